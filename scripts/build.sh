@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Configures and builds one configuration.
+#   scripts/build.sh release   gcc, optimised, tests and benchmarks      -> build/release
+#   scripts/build.sh asan      clang, ASan+UBSan, tests and fuzzers      -> build/asan
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+kind="${1:-release}"
+jobs="${JOBS:-$(nproc)}"
+gen=()
+command -v ninja >/dev/null && gen=(-G Ninja)
+case "$kind" in
+  release)
+    cmake -S "$root" -B "$root/build/release" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DMONITOR_BENCH=ON ;;
+  asan)
+    cmake -S "$root" -B "$root/build/asan" "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+      -DMONITOR_SANITIZE=ON -DMONITOR_FUZZ=ON -DMONITOR_BENCH=OFF ;;
+  *) echo "usage: $0 release|asan" >&2; exit 2 ;;
+esac
+cmake --build "$root/build/$kind" -j "$jobs"

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds both configurations and runs every test:
+# the optimised build, the sanitizer build, and each fuzzer for a bounded time.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+bash tools/install-deps.sh
+
+# The shared-database tests talk to a Firebird server on loopback.
+bash scripts/firebird-server.sh start
+
+export QT_QPA_PLATFORM=offscreen
+status=0
+
+bash scripts/build.sh release
+ctest --test-dir build/release --output-on-failure -j 2 || status=1
+
+bash scripts/build.sh asan
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/asan --output-on-failure -j 2 || status=1
+
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}" || status=1
+
+exit $status
