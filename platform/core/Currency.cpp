@@ -13,7 +13,7 @@ Currency Currency::FromDouble(double value) {
     }
     // A decimal such as 2.675 is stored as 2.67499999...; nudge by a relative
     // epsilon so the value a person typed rounds as written.
-    const double nudged = scaled + std::copysign(std::fabs(scaled) * 1e-12, scaled);
+    const double nudged = scaled + std::copysign(std::fabs(scaled) * 1e-14, scaled);
     return Currency(static_cast<std::int64_t>(std::llround(nudged)));
 }
 
