@@ -1,0 +1,178 @@
+#include "platform/core/CodePage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+namespace {
+
+struct IconvCloser {
+    void operator()(void* handle) const noexcept { iconv_close(static_cast<iconv_t>(handle)); }
+};
+using IconvHandle = std::unique_ptr<void, IconvCloser>;
+
+IconvHandle OpenIconv(const std::string& to, const std::string& from) {
+    iconv_t handle = iconv_open(to.c_str(), from.c_str());
+    if (handle == reinterpret_cast<iconv_t>(-1)) {
+        throw std::runtime_error("conversão de texto de " + from + " para " + to +
+                                 " indisponível neste sistema (iconv)");
+    }
+    return IconvHandle(handle);
+}
+
+// Length of the UTF-8 sequence starting at `p` (1 to 4), or 0 when malformed.
+std::size_t Utf8SequenceLength(const unsigned char* p, std::size_t available) {
+    const unsigned char lead = p[0];
+    std::size_t length = 0;
+    char32_t code = 0;
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        code = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        code = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        code = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (length > available) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (p[i] & 0x3F);
+    }
+    static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kMinimum[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
+void AppendUtf8(char32_t code, std::string& out) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// Runs iconv over the whole input. `onBadInput` is called with the position of
+// a sequence iconv refuses and returns how many input bytes it consumed after
+// appending its own replacement to `out`.
+template <typename OnBadInput>
+std::string Convert(iconv_t handle, std::string_view input, OnBadInput onBadInput) {
+    std::string out;
+    char buffer[1024];
+    char* in = const_cast<char*>(input.data());
+    std::size_t inLeft = input.size();
+    while (inLeft > 0) {
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t result = iconv(handle, &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+        if (result != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG) continue;
+        // EILSEQ or EINVAL (sequence cut at the end): our own fallback.
+        const std::size_t used = onBadInput(reinterpret_cast<const unsigned char*>(in), inLeft, out);
+        in += used;
+        inLeft -= used;
+        iconv(handle, nullptr, nullptr, nullptr, nullptr);
+    }
+    char* outPtr = buffer;
+    std::size_t outLeft = sizeof buffer;
+    iconv(handle, nullptr, nullptr, &outPtr, &outLeft);
+    out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+    return out;
+}
+
+std::string SanitizeUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t length = Utf8SequenceLength(p + i, bytes.size() - i);
+        if (length == 0) {
+            AppendUtf8(0xFFFD, out);
+            ++i;
+        } else {
+            out.append(bytes.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
+bool IsUndefinedIn1252(unsigned char byte) {
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
+
+}  // namespace
+
+const char* CodePageName(CodePage page) {
+    switch (page) {
+        case CodePage::Utf8:
+            return "UTF-8";
+        case CodePage::Cp437:
+            return "CP437";
+        case CodePage::Cp850:
+            return "CP850";
+        case CodePage::Cp852:
+            return "CP852";
+        case CodePage::Cp860:
+            return "CP860";
+        case CodePage::Cp1252:
+            return "CP1252";
+    }
+    return "UTF-8";
+}
+
+std::string FromUtf8(std::string_view utf8, CodePage page) {
+    if (page == CodePage::Utf8) return SanitizeUtf8(utf8);
+    IconvHandle handle = OpenIconv(std::string(CodePageName(page)) + "//TRANSLIT", "UTF-8");
+    auto convert = [&handle](std::string_view piece) {
+        return Convert(static_cast<iconv_t>(handle.get()), piece,
+                       [](const unsigned char* p, std::size_t available, std::string& out) {
+                           out += '?';
+                           const std::size_t length = Utf8SequenceLength(p, available);
+                           return length == 0 ? std::size_t{1} : length;
+                       });
+    };
+    if (page != CodePage::Cp1252) return convert(utf8);
+    // The undefined bytes of Windows-1252 come back as themselves (see ToUtf8);
+    // iconv would transliterate their control characters to "?".
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i + 1 < utf8.size(); ++i) {
+        if (static_cast<unsigned char>(utf8[i]) == 0xC2 &&
+            IsUndefinedIn1252(static_cast<unsigned char>(utf8[i + 1]))) {
+            out += convert(utf8.substr(start, i - start));
+            out += utf8[i + 1];
+            start = i + 2;
+            ++i;
+        }
+    }
+    out += convert(utf8.substr(start));
+    return out;
+}
+
+std::string ToUtf8(std::string_view bytes, CodePage page) {
+    if (page == CodePage::Utf8) return SanitizeUtf8(bytes);
+    IconvHandle handle = OpenIconv("UTF-8", CodePageName(page));
+    return Convert(static_cast<iconv_t>(handle.get()), bytes,
+                   [](const unsigned char* p, std::size_t, std::string& out) {
+                       AppendUtf8(p[0], out);
+                       return std::size_t{1};
+                   });
+}
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#include "platform/core/Directory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/core/ExecutablePath.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+  public:
+    TempFolder() {
+        path_ = fs::temp_directory_path() / ("platform_core_test_" + std::to_string(std::random_device{}()));
+        fs::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& Path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+void Touch(const fs::path& path) {
+    std::ofstream(path) << "x";
+}
+
+TEST(ListFilesWithExtension, MatchesWithoutCaseAndSortsByName) {
+    TempFolder folder;
+    for (const char* name : {"b.txt", "A.TXT", "c.Txt", "d.txt.bak", "e.csv", "txt"})
+        Touch(folder.Path() / name);
+    fs::create_directory(folder.Path() / "sub.txt");
+
+    const auto files = platform::ListFilesWithExtension(folder.Path(), "txt");
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[0].filename(), "A.TXT");
+    EXPECT_EQ(files[1].filename(), "b.txt");
+    EXPECT_EQ(files[2].filename(), "c.Txt");
+    EXPECT_EQ(platform::ListFilesWithExtension(folder.Path(), ".TXT"), files);
+}
+
+TEST(ListFilesWithExtension, MissingFolderGivesNothing) {
+    TempFolder folder;
+    EXPECT_TRUE(platform::ListFilesWithExtension(folder.Path() / "none", "txt").empty());
+}
+
+TEST(ExecutablePath, PointsAtThisTest) {
+    const fs::path exe = platform::ExecutablePath();
+    EXPECT_TRUE(fs::is_regular_file(exe));
+    EXPECT_EQ(exe.filename(), "platform_core_test");
+    EXPECT_EQ(platform::ExecutableDirectory(), exe.parent_path());
+}
+
+}  // namespace
