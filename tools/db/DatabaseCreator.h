@@ -1,0 +1,34 @@
+#pragma once
+// Creates the suite's shared database from the embedded schema, optionally with demo data.
+// Nothing is kept between calls; the database is detached when CreateDatabase returns.
+
+#include <string>
+#include <string_view>
+
+namespace dbtools {
+
+// Firebird's factory password of SYSDBA, used when neither the options nor ISC_PASSWORD give one.
+inline constexpr std::string_view kDefaultPassword = "masterkey";
+inline constexpr std::string_view kDefaultSatLibrary = "libsat-emulador.so";
+inline constexpr std::string_view kDefaultPrinterPort = "extrato.txt";
+
+struct CreateOptions {
+  std::string database;     // plain path: embedded engine; "host:path": through a server
+  std::string user = "SYSDBA";
+  std::string password;     // empty: ISC_PASSWORD, else kDefaultPassword
+  bool demo = false;
+  std::string satLibrary;   // demo only; empty: kDefaultSatLibrary
+  std::string printerPort;  // demo only; empty: kDefaultPrinterPort
+};
+
+// Throws dbtools::DatabaseError when anything fails; a database that this call began to build is
+// dropped again, and an existing database file is never touched.
+void CreateDatabase(const CreateOptions& options);
+
+// The password CreateDatabase uses for these options.
+std::string ResolvePassword(const CreateOptions& options);
+
+// True when the database string names a server ("host:path", not a Windows drive letter).
+bool IsRemoteDatabase(std::string_view database);
+
+}  // namespace dbtools
