@@ -1,0 +1,29 @@
+#include "sat/cfe/CFeArquivo.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "sat/cfe/CFeErro.h"
+
+namespace cfe {
+
+void GravaArquivoXml(const std::filesystem::path& arquivo, const std::string& conteudo) {
+    std::ofstream saida(arquivo, std::ios::binary | std::ios::trunc);
+    if (saida) saida.write(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
+    saida.close();
+    if (!saida)
+        throw ECFeErro("Não foi possível gravar o arquivo \"" + arquivo.string() +
+                       "\": verifique se a pasta existe e se há permissão de escrita");
+}
+
+std::string LeArquivoXml(const std::filesystem::path& arquivo) {
+    std::ifstream entrada(arquivo, std::ios::binary);
+    if (!entrada)
+        throw ECFeErro("Não foi possível ler o arquivo \"" + arquivo.string() +
+                       "\": verifique se ele existe e se há permissão de leitura");
+    std::string conteudo((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
+    if (entrada.bad()) throw ECFeErro("Erro ao ler o arquivo \"" + arquivo.string() + "\"");
+    return conteudo;
+}
+
+}  // namespace cfe
