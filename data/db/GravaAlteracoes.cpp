@@ -1,0 +1,51 @@
+#include "data/db/GravaAlteracoes.h"
+
+#include <chrono>
+#include <random>
+
+#include "data/db/FirebirdError.h"
+#include "data/db/LibraryState.h"
+#include "data/ui/user_interface.h"
+
+namespace db {
+
+void IniciaTransacao() {
+    if (!gConexao) throw FirebirdError("Sem conexão com o banco de dados");
+    std::mt19937 random(static_cast<std::mt19937::result_type>(
+        std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::uniform_int_distribution<std::uint32_t> draw(0, 65634);
+    gTransDesc.TransactionID = draw(random);
+    gTransDesc.IsolationLevel = TTransIsolationLevel::xilReadCommitted;
+    gConexao->StartTransaction(gTransDesc);
+}
+
+bool GravaAlteracoes(TClientDataSet& dataSet) {
+    try {
+        IniciaTransacao();
+        int refused = 0;
+        if (dataSet.Active()) {
+            if (dataSet.State() == TDataSetState::dsInsert || dataSet.State() == TDataSetState::dsEdit) {
+                dataSet.Post();
+            }
+            if (dataSet.ChangeCount() > 0) refused = dataSet.ApplyUpdates(0);
+        }
+        gConexao->Commit(gTransDesc);
+        dataSet.MergeChangeLog();
+        return refused == 0;
+    } catch (const std::exception& e) {
+        // Never leave the transaction open: with waiting on locks, other
+        // statements on the rows it wrote would hang behind it.
+        if (gConexao) {
+            try {
+                gConexao->Rollback(gTransDesc);
+            } catch (const std::exception&) {
+                // The connection itself failed; the error below says so.
+            }
+        }
+        dataSet.CancelApplied();
+        ui::Current().ShowMessage(e.what());
+        return false;
+    }
+}
+
+}  // namespace db

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+namespace db {
+
+enum class TTransIsolationLevel { xilReadCommitted, xilRepeatableRead, xilDirtyRead, xilCustom };
+
+// Describes the one explicit transaction of the program (gTransDesc).
+struct TTransactionDesc {
+    std::uint32_t TransactionID = 0;
+    std::uint32_t GlobalID = 0;  // never set
+    TTransIsolationLevel IsolationLevel = TTransIsolationLevel::xilReadCommitted;
+};
+
+}  // namespace db
