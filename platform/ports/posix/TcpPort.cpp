@@ -1,0 +1,101 @@
+#include "platform/ports/TcpPort.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <memory>
+#include <utility>
+
+#include "platform/ports/PortError.h"
+#include "platform/ports/posix/UniqueFd.h"
+
+namespace platform {
+namespace {
+
+struct AddrInfoFree {
+    void operator()(addrinfo* a) const noexcept { ::freeaddrinfo(a); }
+};
+
+// Connects one address within the time-out; an invalid fd with `err` set when it fails.
+posix::UniqueFd ConnectOne(const addrinfo& ai, std::chrono::milliseconds timeout, const std::string& name, int& err) {
+    posix::UniqueFd fd(::socket(ai.ai_family, ai.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai.ai_protocol));
+    if (!fd.Valid()) {
+        err = errno;
+        return {};
+    }
+    if (::connect(fd.Get(), ai.ai_addr, ai.ai_addrlen) != 0) {
+        if (errno != EINPROGRESS) {
+            err = errno;
+            return {};
+        }
+        if (!posix::WaitReady(fd.Get(), posix::WaitFor::Write, timeout, name)) {
+            err = ETIMEDOUT;
+            return {};
+        }
+        int soError = 0;
+        socklen_t len = sizeof soError;
+        if (::getsockopt(fd.Get(), SOL_SOCKET, SO_ERROR, &soError, &len) != 0) soError = errno;
+        if (soError != 0) {
+            err = soError;
+            return {};
+        }
+    }
+    int one = 1;
+    ::setsockopt(fd.Get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return fd;
+}
+
+}  // namespace
+
+struct TcpPort::Impl {
+    posix::UniqueFd fd;
+};
+
+TcpPort::TcpPort(std::string name, std::string host, std::uint16_t port, std::chrono::milliseconds connectTimeout)
+    : name_(std::move(name)), host_(std::move(host)), port_(port), connectTimeout_(connectTimeout),
+      impl_(std::make_unique<Impl>()) {}
+
+TcpPort::~TcpPort() = default;
+
+void TcpPort::Open() {
+    if (IsOpen()) return;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* raw = nullptr;
+    const std::string service = std::to_string(port_);
+    int rc = ::getaddrinfo(host_.c_str(), service.c_str(), &hints, &raw);
+    if (rc != 0)
+        throw PortError("Erro ao localizar o endereço da porta " + name_ + ": " + ::gai_strerror(rc));
+    std::unique_ptr<addrinfo, AddrInfoFree> list(raw);
+    int err = 0;
+    for (const addrinfo* ai = list.get(); ai != nullptr; ai = ai->ai_next) {
+        posix::UniqueFd fd = ConnectOne(*ai, connectTimeout_, name_, err);
+        if (fd.Valid()) {
+            impl_->fd = std::move(fd);
+            return;
+        }
+    }
+    throw PortError("Erro ao conectar à porta " + name_ + " (" + host_ + ":" + service +
+                    "): " + posix::ErrnoText(err));
+}
+
+void TcpPort::Close() noexcept { impl_->fd.Reset(); }
+
+bool TcpPort::IsOpen() const { return impl_->fd.Valid(); }
+
+std::size_t TcpPort::Write(std::string_view bytes, std::chrono::milliseconds timeout) {
+    if (!IsOpen()) throw PortError("Porta fechada: " + name_);
+    return posix::WriteFd(impl_->fd.Get(), bytes, timeout, name_, true);
+}
+
+std::string TcpPort::Read(std::size_t maxBytes, std::chrono::milliseconds timeout) {
+    if (!IsOpen()) throw PortError("Porta fechada: " + name_);
+    return posix::ReadFd(impl_->fd.Get(), maxBytes, timeout, name_, true);
+}
+
+}  // namespace platform
