@@ -1,6 +1,7 @@
 // TCFe's XML operations that go through the writer and the file system.
 #include "sat/cfe/CFe.h"
 #include "sat/cfe/CFeArquivo.h"
+#include "sat/cfe/CFeR.h"
 #include "sat/cfe/CFeW.h"
 
 namespace cfe {
@@ -18,6 +19,17 @@ std::string TCFe::GerarXML(bool ApenasTagsAplicacao) {
 std::string TCFe::AsXMLString() {
     if (!XMLOriginal.empty()) return XMLOriginal;
     return GerarXML(false);
+}
+
+void TCFe::SetXMLString(const std::string& AValue) {
+    TCFeR leitor(*this, AValue);
+    leitor.LerXml();
+    XMLOriginal = AValue;
+}
+
+void TCFe::LoadFromFile(const std::filesystem::path& AFileName) {
+    SetXMLString(LeArquivoXml(AFileName));
+    NomeArquivo = AFileName.string();
 }
 
 void TCFe::SaveToFile(const std::filesystem::path& AFileName) {
