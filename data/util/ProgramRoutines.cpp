@@ -1,0 +1,14 @@
+#include "data/ui/user_interface.h"
+#include "data/util/Library.h"
+
+namespace util {
+
+std::string VersaoArquivo() {
+    return MONITOR_FILE_VERSION;
+}
+
+bool Confirma(const std::string& message) {
+    return ui::Current().Confirm(message, "Confirmação");
+}
+
+}  // namespace util
