@@ -39,6 +39,7 @@ TestDatabase::TestDatabase(bool demo) : TestDatabase([demo] {
 TestDatabase::TestDatabase(dbtools::CreateOptions options) : folder_(MakeTempFolder()) {
   path_ = (folder_ / "test.fdb").string();
   options.database = path_;
+  options.forcedWrites = false;  // scratch data: no fsync per commit keeps the suites fast
   try {
     dbtools::CreateDatabase(options);
   } catch (...) {

@@ -65,8 +65,23 @@ void CreateDatabase(const CreateOptions& options) {
   std::vector<SqlStatement> statements = SchemaStatements();
   if (!IsRemoteDatabase(options.database)) CheckLocalTarget(options.database);
 
-  FirebirdSession session = FirebirdSession::Create(
-      {options.database, options.user.empty() ? "SYSDBA" : options.user, ResolvePassword(options)});
+  ConnectionParams params{options.database, options.user.empty() ? "SYSDBA" : options.user,
+                          ResolvePassword(options)};
+  // Building needs no fsync per statement: a crash leaves a half-made file either way.
+  params.forcedWrites = 0;
+  FirebirdSession session = [&] {
+    try {
+      return FirebirdSession::Create(params);
+    } catch (const DatabaseError& e) {
+      // Only the server can see its own files; its reason names the case.
+      std::string reason = e.what();
+      if (reason.find("File exists") != std::string::npos || reason.find("file exists") != std::string::npos) {
+        throw DatabaseError("Database file " + options.database +
+                            " already exists: remove it or choose another path (" + reason + ")");
+      }
+      throw;
+    }
+  }();
   try {
     for (const SqlStatement& statement : statements) {
       try {
@@ -76,6 +91,10 @@ void CreateDatabase(const CreateOptions& options) {
       }
     }
     if (options.demo) LoadDemoData(session, demo);
+    if (options.forcedWrites) {
+      params.forcedWrites = 1;
+      FirebirdSession::Attach(params);
+    }
   } catch (...) {
     // A half-built database would look usable later; take it away again.
     try {

@@ -19,6 +19,9 @@ struct CreateOptions {
   bool demo = false;
   std::string satLibrary;   // demo only; empty: kDefaultSatLibrary
   std::string printerPort;  // demo only; empty: kDefaultPrinterPort
+  // Synchronous writes of the finished database. Off only for scratch databases (tests): a
+  // shop's database must survive a power cut.
+  bool forcedWrites = true;
 };
 
 // Throws dbtools::DatabaseError when anything fails; a database that this call began to build is

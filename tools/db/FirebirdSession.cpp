@@ -26,6 +26,7 @@ using Firebird::IXpbBuilder;
 using Firebird::ThrowStatusWrapper;
 
 constexpr unsigned kDialect = 3;
+constexpr unsigned kCharsetNone = 0;
 constexpr unsigned kCharsetUtf8 = 4;       // the connection's character set id
 constexpr unsigned kMaxVarying = 32765;    // largest VARCHAR message field, in bytes
 constexpr unsigned kNumberTextBytes = 64;  // room for any number or date as text
@@ -131,6 +132,7 @@ struct FirebirdSession::Impl {
            dpb->insertString(st, isc_dpb_user_name, params.user.c_str());
            if (!params.password.empty()) dpb->insertString(st, isc_dpb_password, params.password.c_str());
            dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
+           if (params.forcedWrites >= 0) dpb->insertInt(st, isc_dpb_force_write, params.forcedWrites);
            if (create) {
              dpb->insertInt(st, isc_dpb_page_size, kPageSize);
              dpb->insertInt(st, isc_dpb_sql_dialect, kDialect);
@@ -226,11 +228,13 @@ struct FirebirdSession::Impl {
         } else {
           std::vector<unsigned> lengths;
           std::vector<bool> isBlob;
+          std::vector<bool> isText;
           for (unsigned i = 0; i < columns; ++i) {
             unsigned type = declaredOut->getType(st, i) & ~1u;
             isBlob.push_back(type == SQL_BLOB);
             unsigned declaredLength = declaredOut->getLength(st, i);
             bool text = type == SQL_TEXT || type == SQL_VARYING;
+            isText.push_back(text);
             lengths.push_back(text ? declaredLength : kNumberTextBytes);
           }
           // Blobs keep their own type so that they can be read whole.
@@ -239,7 +243,8 @@ struct FirebirdSession::Impl {
             if (isBlob[i]) continue;
             builder->setType(st, i, SQL_VARYING + 1);
             builder->setLength(st, i, lengths[i]);
-            builder->setCharSet(st, i, kCharsetUtf8);
+            // Numbers and dates come as ASCII; only real texts need four bytes a character.
+            builder->setCharSet(st, i, isText[i] ? kCharsetUtf8 : kCharsetNone);
             builder->setScale(st, i, 0);
           }
           Ref<IMessageMetadata> outMeta(builder->getMetadata(st));

@@ -15,6 +15,9 @@ struct ConnectionParams {
   std::string database;  // plain path: embedded engine; "host:path": through a server
   std::string user = "SYSDBA";
   std::string password;
+  // Only when creating or attaching as owner: -1 leaves the database's setting alone, 0 turns
+  // synchronous writes off (much faster, for scratch databases), 1 turns them on.
+  int forcedWrites = -1;
 };
 
 using Row = std::vector<std::optional<std::string>>;  // a NULL column is std::nullopt
