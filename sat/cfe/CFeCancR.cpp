@@ -1,0 +1,94 @@
+#include "sat/cfe/CFeCancR.h"
+
+#include "sat/cfe/CFeCanc.h"
+#include "sat/cfe/XmlScanner.h"
+
+namespace cfe {
+namespace {
+
+std::string SemPrefixoCFe(std::string id) {
+    for (char& c : id)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (std::size_t p = id.find("CFE"); p != std::string::npos; p = id.find("CFE", p)) id.erase(p, 3);
+    return id;
+}
+
+}  // namespace
+
+bool TCFeCancR::LerXml() {
+    XmlScanner leitor(arquivo_);
+    canc_.Clear();
+
+    if (leitor.Extrai(1, "infCFe")) {
+        TCancInfCFe& inf = canc_.infCFe;
+        inf.ID = SemPrefixoCFe(leitor.LerAtributo("Id"));
+        if (auto v = XmlScanner::ConverteDecimal(leitor.LerAtributo("versao"))) inf.versao = *v;
+        inf.chCanc = leitor.LerAtributo("chCanc");
+        // The infCFe-level dates come before ide: the emission of the coupon cancelled.
+        inf.SetdEmi(leitor.LerData("dEmi"));
+        inf.SethEmi(leitor.LerHora("hEmi"));
+    }
+
+    if (leitor.Extrai(1, "ide")) {
+        TCancIde& ide = canc_.ide;
+        ide.cUF = leitor.LerInteiro("cUF");
+        ide.cNF = leitor.LerInteiro("cNF");
+        ide.modelo = leitor.LerInteiro("mod");
+        ide.nserieSAT = leitor.LerInteiro("nserieSAT");
+        ide.nCFe = leitor.LerInteiro("nCFe");
+        // The cancellation's own emission: kept so that a cancellation read and
+        // written again, or printed, still carries its date and time.
+        ide.SetdEmi(leitor.LerData("dEmi"));
+        ide.SethEmi(leitor.LerHora("hEmi"));
+        ide.cDV = leitor.LerInteiro("cDV");
+        ide.CNPJ = leitor.LerDigitos("CNPJ");
+        ide.signAC = leitor.LerTexto("signAC");
+        ide.assinaturaQRCODE = leitor.LerTexto("assinaturaQRCODE");
+        ide.numeroCaixa = leitor.LerInteiro("numeroCaixa");
+    }
+
+    if (leitor.Extrai(1, "emit")) {
+        TCancEmit& emit = canc_.Emit;
+        emit.CNPJ = leitor.LerTexto("CNPJ");
+        emit.xNome = leitor.LerTexto("xNome");
+        emit.xFant = leitor.LerTexto("xFant");
+        emit.IE = leitor.LerTexto("IE");
+        emit.IM = leitor.LerTexto("IM");
+        if (leitor.Extrai(2, "enderEmit")) {
+            TEnderEmit& ender = emit.EnderEmit;
+            ender.xLgr = leitor.LerTexto("xLgr");
+            ender.nro = leitor.LerTexto("nro");
+            ender.xCpl = leitor.LerTexto("xCpl");
+            ender.xBairro = leitor.LerTexto("xBairro");
+            ender.xMun = leitor.LerTexto("xMun");
+            ender.CEP = leitor.LerInteiro("CEP");
+        }
+    }
+
+    if (leitor.Extrai(1, "dest")) {
+        std::string doc = leitor.LerTexto("CNPJ");
+        if (doc.empty()) doc = leitor.LerTexto("CPF");
+        canc_.Dest.CNPJCPF = std::move(doc);
+    }
+
+    if (leitor.Extrai(1, "total")) canc_.Total.vCFe = leitor.LerMoeda("vCFe");
+
+    if (leitor.Extrai(1, "infAdic")) {
+        std::size_t cursor = 0;
+        while (leitor.ExtraiSeguinte(2, "obsFisco", cursor)) {
+            TObsFisco& obs = canc_.InfAdic.obsFisco.New();
+            obs.xCampo = leitor.LerAtributo("xCampo");
+            obs.xTexto = leitor.LerTexto("xTexto");
+        }
+    }
+
+    leitor.UsarArquivoComoGrupo();
+    TSignature& assinatura = canc_.Signature;
+    assinatura.URI = leitor.LerAtributo("Reference URI=", XmlScanner::Busca::GrupoInteiro);
+    assinatura.DigestValue = leitor.LerTexto("DigestValue");
+    assinatura.SignatureValue = leitor.LerTexto("SignatureValue");
+    assinatura.X509Certificate = leitor.LerTexto("X509Certificate");
+    return true;
+}
+
+}  // namespace cfe
