@@ -1,0 +1,39 @@
+// File-system work of the emulator's state folder (POSIX): the default per-user folder, whole-file
+// reads, atomic replacement, and the lock that keeps two processes from interleaving commands.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace satemu {
+
+// $XDG_STATE_HOME/sat-emulador, else $HOME/.local/state/sat-emulador, else /tmp/sat-emulador-<uid>.
+std::filesystem::path DefaultStateFolder();
+
+// Creates the folder and its parents (owner-only for new ones); false when it cannot.
+bool EnsureFolder(const std::filesystem::path& folder);
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+// Writes a temporary file beside the target, flushes it and renames it over the target, so a
+// reader sees either the old or the new content, never a half-written one.
+bool WriteFileAtomically(const std::filesystem::path& path, const std::string& content, bool privateFile = false);
+
+// Exclusive advisory lock on a lock file; released by the destructor (or by the kernel when the
+// process dies). Owns the descriptor.
+class StateLock {
+ public:
+  // Waits up to timeoutMs; Locked() is false when another process held it for that long.
+  StateLock(const std::filesystem::path& lockFile, int timeoutMs);
+  ~StateLock();
+  StateLock(const StateLock&) = delete;
+  StateLock& operator=(const StateLock&) = delete;
+  bool Locked() const { return locked_; }
+
+ private:
+  int fd_ = -1;
+  bool locked_ = false;
+};
+
+}  // namespace satemu

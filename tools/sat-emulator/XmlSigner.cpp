@@ -1,0 +1,77 @@
+#include "tools/sat-emulator/XmlSigner.h"
+
+#include "tools/sat-emulator/TestCertificate.h"
+
+#include <xmlsec/base64.h>
+#include <xmlsec/crypto.h>
+#include <xmlsec/templates.h>
+#include <xmlsec/xmldsig.h>
+#include <xmlsec/xmlsec.h>
+#include <xmlsec/xmltree.h>
+
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+namespace satemu {
+
+namespace {
+
+struct DSigCtxFree { void operator()(xmlSecDSigCtx* p) const { xmlSecDSigCtxDestroy(p); } };
+
+// xmlsec and its OpenSSL back end are set up once per process and stay up: the library is never
+// unloaded (linked with -z nodelete), so they are never torn down under a host that uses them.
+void InitialiseOnce() {
+  static std::once_flag once;
+  static bool ok = false;
+  std::call_once(once, [] {
+    xmlInitParser();
+    ok = xmlSecInit() >= 0 && xmlSecCheckVersion() == 1 && xmlSecCryptoAppInit(nullptr) >= 0 &&
+         xmlSecCryptoInit() >= 0;
+    // Devices write Base64 values on one line (xmlsec wants a positive width: one no value reaches).
+    xmlSecBase64SetDefaultLineSize(1 << 20);
+  });
+  if (!ok) throw std::runtime_error("xmlsec nao pode ser inicializado");
+}
+
+void Require(bool ok, const char* what) {
+  if (!ok) throw std::runtime_error(std::string("falha na assinatura XML: ") + what);
+}
+
+}  // namespace
+
+void SignEnveloped(xmlDoc* doc, xmlNode* signedElement, const std::string& id, const TestCertificate& certificate) {
+  InitialiseOnce();
+  xmlAttr* idAttr = xmlHasProp(signedElement, BAD_CAST "Id");
+  Require(idAttr != nullptr, "atributo Id ausente");
+  xmlAddID(nullptr, doc, BAD_CAST id.c_str(), idAttr);
+
+  xmlNode* signature = xmlSecTmplSignatureCreate(doc, xmlSecTransformInclC14NId, xmlSecTransformRsaSha256Id, nullptr);
+  Require(signature != nullptr, "modelo Signature");
+  xmlAddChild(xmlDocGetRootElement(doc), signature);
+  const std::string uri = "#" + id;
+  xmlNode* reference = xmlSecTmplSignatureAddReference(signature, xmlSecTransformSha256Id, nullptr,
+                                                       BAD_CAST uri.c_str(), nullptr);
+  Require(reference != nullptr, "Reference");
+  Require(xmlSecTmplReferenceAddTransform(reference, xmlSecTransformEnvelopedId) != nullptr, "transform enveloped");
+  Require(xmlSecTmplReferenceAddTransform(reference, xmlSecTransformInclC14NId) != nullptr, "transform c14n");
+  xmlNode* keyInfo = xmlSecTmplSignatureEnsureKeyInfo(signature, nullptr);
+  Require(keyInfo != nullptr, "KeyInfo");
+  xmlNode* x509 = xmlSecTmplKeyInfoAddX509Data(keyInfo);
+  Require(x509 != nullptr && xmlSecTmplX509DataAddCertificate(x509) != nullptr, "X509Data");
+
+  std::unique_ptr<xmlSecDSigCtx, DSigCtxFree> ctx(xmlSecDSigCtxCreate(nullptr));
+  Require(ctx != nullptr, "contexto");
+  const std::string& keyPem = certificate.KeyPem();
+  const std::string& certPem = certificate.CertificatePem();
+  ctx->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(keyPem.data()),
+                                              static_cast<xmlSecSize>(keyPem.size()), xmlSecKeyDataFormatPem,
+                                              nullptr, nullptr, nullptr);
+  Require(ctx->signKey != nullptr, "chave");
+  Require(xmlSecCryptoAppKeyCertLoadMemory(ctx->signKey, reinterpret_cast<const xmlSecByte*>(certPem.data()),
+                                           static_cast<xmlSecSize>(certPem.size()), xmlSecKeyDataFormatPem) >= 0,
+          "certificado");
+  Require(xmlSecDSigCtxSign(ctx.get(), signature) >= 0, "xmlSecDSigCtxSign");
+}
+
+}  // namespace satemu
