@@ -1,0 +1,89 @@
+#include "sat/device/FiscalSATStatus.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace sat {
+
+namespace {
+
+constexpr std::array<const char*, 2> kStatusLan = {"CONECTADO", "NAO_CONECTADO"};
+constexpr std::array<const char*, 3> kNivelBateria = {"ALTO", "MEDIO", "BAIXO"};
+constexpr std::array<const char*, 5> kEstadoOperacao = {
+    "DESBLOQUEADO", "BLOQUEIO_SEFAZ", "BLOQUEIO_CONTRIBUINTE", "BLOQUEIO_AUTONOMO",
+    "BLOQUEIO_DESATIVACAO"};
+
+std::string Aparar(const std::string& texto) {
+    const auto primeiro = texto.find_first_not_of(" \t\r\n");
+    if (primeiro == std::string::npos) return {};
+    const auto ultimo = texto.find_last_not_of(" \t\r\n");
+    return texto.substr(primeiro, ultimo - primeiro + 1);
+}
+
+std::string Maiusculas(std::string texto) {
+    for (char& c : texto) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return texto;
+}
+
+template <std::size_t N>
+std::size_t Procurar(const std::array<const char*, N>& textos, const std::string& texto) {
+    const std::string procurado = Maiusculas(Aparar(texto));
+    for (std::size_t i = 0; i < N; ++i) {
+        if (procurado == textos[i]) return i;
+    }
+    return 0;
+}
+
+bool SoDigitos(const std::string& texto) {
+    if (texto.empty()) return false;
+    for (char c : texto) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void TFiscalSATStatus::Clear() { *this = TFiscalSATStatus(); }
+
+const char* StatusLanToStr(TStatusLan valor) { return kStatusLan[static_cast<std::size_t>(valor)]; }
+const char* NivelBateriaToStr(TNivelBateria valor) { return kNivelBateria[static_cast<std::size_t>(valor)]; }
+const char* EstadoOperacaoToStr(TEstadoOperacao valor) {
+    return kEstadoOperacao[static_cast<std::size_t>(valor)];
+}
+
+TStatusLan StrToStatusLan(const std::string& texto) {
+    return static_cast<TStatusLan>(Procurar(kStatusLan, texto));
+}
+
+TNivelBateria StrToNivelBateria(const std::string& texto) {
+    return static_cast<TNivelBateria>(Procurar(kNivelBateria, texto));
+}
+
+TEstadoOperacao StrToEstadoOperacao(const std::string& texto) {
+    const std::string aparado = Aparar(texto);
+    if (SoDigitos(aparado)) {
+        const std::size_t numero = aparado.size() > 2 ? kEstadoOperacao.size() : std::stoul(aparado);
+        return numero < kEstadoOperacao.size() ? static_cast<TEstadoOperacao>(numero)
+                                               : TEstadoOperacao::opDESBLOQUEADO;
+    }
+    return static_cast<TEstadoOperacao>(Procurar(kEstadoOperacao, aparado));
+}
+
+rtl::TDateTime DataHoraSATToDateTime(const std::string& texto) {
+    const std::string aparado = Aparar(texto);
+    if (aparado.size() != 14 || !SoDigitos(aparado)) return 0;
+    const auto parte = [&](std::size_t inicio, std::size_t tamanho) {
+        return std::stoi(aparado.substr(inicio, tamanho));
+    };
+    try {
+        return rtl::EncodeDateTime(parte(0, 4), parte(4, 2), parte(6, 2), parte(8, 2), parte(10, 2),
+                                   parte(12, 2));
+    } catch (const std::invalid_argument&) {
+        return 0;
+    }
+}
+
+}  // namespace sat

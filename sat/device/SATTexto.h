@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Small text and path helpers shared by the SAT component's files.
+namespace sat {
+
+// Without blanks, tabs and line breaks at either end.
+std::string Aparar(std::string_view texto);
+
+// The digits of `texto`, in order.
+std::string SomenteDigitos(std::string_view texto);
+
+// `pasta` ending in a path delimiter ("/" or "\" kept when already there,
+// else the platform's own is added). Empty stays empty.
+std::string ComDelimitador(const std::string& pasta);
+
+// UTF-8 text <-> filesystem path, the same on every platform.
+std::filesystem::path TextoParaCaminho(const std::string& texto);
+std::string CaminhoParaTexto(const std::filesystem::path& caminho);
+
+// `numero` zero-filled on the left to at least `digitos` digits.
+std::string ZerosAEsquerda(long long numero, int digitos);
+
+}  // namespace sat
