@@ -38,6 +38,46 @@ void Require(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string("falha na assinatura XML: ") + what);
 }
 
+bool IsBlank(const xmlChar* text) {
+  for (; text && *text; ++text)
+    if (*text != ' ' && *text != '\n' && *text != '\r' && *text != '\t') return false;
+  return true;
+}
+
+// xmlsec lays its template out with line breaks; devices write the signature on one line. Done
+// before signing, so SignedInfo is signed exactly as it is sent.
+void RemoveBlankText(xmlNode* node) {
+  for (xmlNode* child = node->children; child;) {
+    xmlNode* next = child->next;
+    if (child->type == XML_TEXT_NODE && IsBlank(child->content)) {
+      xmlUnlinkNode(child);
+      xmlFreeNode(child);
+    } else if (child->type == XML_ELEMENT_NODE) {
+      RemoveBlankText(child);
+    }
+    child = next;
+  }
+}
+
+// The certificate text outside SignedInfo, trimmed of the line breaks xmlsec puts around it.
+void TrimCertificate(xmlNode* node) {
+  for (xmlNode* child = node->children; child; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE) continue;
+    if (xmlStrcmp(child->name, BAD_CAST "X509Certificate") == 0) {
+      xmlChar* text = xmlNodeGetContent(child);
+      std::string value = text ? reinterpret_cast<const char*>(text) : "";
+      xmlFree(text);
+      const auto b = value.find_first_not_of(" \r\n\t");
+      const auto e = value.find_last_not_of(" \r\n\t");
+      value = b == std::string::npos ? std::string() : value.substr(b, e - b + 1);
+      xmlNodeSetContent(child, nullptr);
+      xmlAddChild(child, xmlNewText(BAD_CAST value.c_str()));
+    } else {
+      TrimCertificate(child);
+    }
+  }
+}
+
 }  // namespace
 
 void SignEnveloped(xmlDoc* doc, xmlNode* signedElement, const std::string& id, const TestCertificate& certificate) {
@@ -59,6 +99,7 @@ void SignEnveloped(xmlDoc* doc, xmlNode* signedElement, const std::string& id, c
   Require(keyInfo != nullptr, "KeyInfo");
   xmlNode* x509 = xmlSecTmplKeyInfoAddX509Data(keyInfo);
   Require(x509 != nullptr && xmlSecTmplX509DataAddCertificate(x509) != nullptr, "X509Data");
+  RemoveBlankText(signature);
 
   std::unique_ptr<xmlSecDSigCtx, DSigCtxFree> ctx(xmlSecDSigCtxCreate(nullptr));
   Require(ctx != nullptr, "contexto");
@@ -72,6 +113,7 @@ void SignEnveloped(xmlDoc* doc, xmlNode* signedElement, const std::string& id, c
                                            static_cast<xmlSecSize>(certPem.size()), xmlSecKeyDataFormatPem) >= 0,
           "certificado");
   Require(xmlSecDSigCtxSign(ctx.get(), signature) >= 0, "xmlSecDSigCtxSign");
+  TrimCertificate(signature);
 }
 
 }  // namespace satemu
