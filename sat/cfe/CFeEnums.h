@@ -1,19 +1,21 @@
 #pragma once
 
 // The coded values of the CF-e-SAT layout (ER SAT), named after their codes.
+// Each has int underneath, so a stray number cast in is a value ToCode can
+// report rather than undefined behaviour.
 // The code each value writes, and the codes a reader accepts, are in the code
 // lists of CFeCodeLists.h; convert with ToCode / FromCode (CFeCodes.h).
 
 namespace cfe {
 
 // ide/tpAmb
-enum TTipoAmbiente { taProducao, taHomologacao };
+enum TTipoAmbiente : int { taProducao, taHomologacao };
 
 // emit/cRegTrib
-enum TRegTrib { RTSimplesNacional, RTRegimeNormal };
+enum TRegTrib : int { RTSimplesNacional, RTRegimeNormal };
 
 // emit/cRegTribISSQN
-enum TRegTribISSQN {
+enum TRegTribISSQN : int {
     RTISSNenhum,
     RTISSMicroempresaMunicipal,
     RTISSEstimativa,
@@ -24,16 +26,16 @@ enum TRegTribISSQN {
 };
 
 // emit/indRatISSQN
-enum TIndRatISSQN { irSim, irNao };
+enum TIndRatISSQN : int { irSim, irNao };
 
 // det/prod/indRegra
-enum TIndRegra { irArredondamento, irTruncamento };
+enum TIndRegra : int { irArredondamento, irTruncamento };
 
 // det/imposto/ISSQN/indIncFisc
-enum TIndIncFisc { iiSim, iiNao };
+enum TIndIncFisc : int { iiSim, iiNao };
 
 // pgto/MP/cMP
-enum TCodigoMP {
+enum TCodigoMP : int {
     mpDinheiro,
     mpCheque,
     mpCartaodeCredito,
@@ -52,7 +54,7 @@ enum TCodigoMP {
 };
 
 // det/imposto/ICMS/Orig: origin of the goods.
-enum TOrigemMercadoria {
+enum TOrigemMercadoria : int {
     oeNacional,
     oeEstrangeiraImportacaoDireta,
     oeEstrangeiraAdquiridaBrasil,
@@ -66,7 +68,7 @@ enum TOrigemMercadoria {
 
 // det/imposto/ICMS/CST (regime normal). The last six share codes with the
 // plain ones (or have none) and exist for other document kinds.
-enum TCSTIcms {
+enum TCSTIcms : int {
     cst00,
     cst10,
     cst20,
@@ -90,7 +92,7 @@ enum TCSTIcms {
 };
 
 // det/imposto/ICMS/CSOSN (Simples Nacional).
-enum TCSOSNIcms {
+enum TCSOSNIcms : int {
     csosnVazio,
     csosn101,
     csosn102,
@@ -105,7 +107,7 @@ enum TCSOSNIcms {
 };
 
 // det/imposto/PIS/CST
-enum TCstPis {
+enum TCstPis : int {
     pis01, pis02, pis03, pis04, pis05, pis06, pis07, pis08, pis09,
     pis49,
     pis50, pis51, pis52, pis53, pis54, pis55, pis56,
@@ -115,7 +117,7 @@ enum TCstPis {
 };
 
 // det/imposto/COFINS/CST
-enum TCstCofins {
+enum TCstCofins : int {
     cof01, cof02, cof03, cof04, cof05, cof06, cof07, cof08, cof09,
     cof49,
     cof50, cof51, cof52, cof53, cof54, cof55, cof56,
