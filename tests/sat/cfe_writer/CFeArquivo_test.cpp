@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "sat/cfe/CFeArquivo.h"
+#include "sat/cfe/CFeCanc.h"
 #include "sat/cfe/CFeErro.h"
 #include "tests/sat/cfe_writer/CFeWriterFixture.h"
 
@@ -28,6 +29,36 @@ TEST(CFeArquivo, LoadFromFileLeODocumentoEGuardaOTexto) {
     EXPECT_EQ(lido.GerarXML(true), xml);
 
     EXPECT_THROW(lido.LoadFromFile(pasta / "nao-existe.xml"), ECFeErro);
+    std::filesystem::remove_all(pasta);
+}
+
+}  // namespace
+}  // namespace cfe
+
+namespace cfe {
+namespace {
+
+TEST(CFeArquivo, CancelamentoLidoDeArquivo) {
+    auto pasta = std::filesystem::path(testing::TempDir()) / "cfe_writer_load_canc";
+    std::filesystem::create_directories(pasta);
+    TCFeCanc canc;
+    canc.infCFe.versao = 0.07;
+    canc.infCFe.ID = "35160961099008000141599000026320000110123456";
+    canc.infCFe.chCanc = "CFe35160961099008000141599000026310000100500297";
+    canc.ide.CNPJ = "16716114000172";
+    canc.ide.signAC = "SGR-SAT";
+    canc.ide.numeroCaixa = 1;
+    canc.ide.nserieSAT = 900002631;
+    canc.SaveToFile(pasta / "canc.xml");
+    const std::string xml = canc.XMLOriginal;
+
+    TCFeCanc lido;
+    lido.LoadFromFile(pasta / "canc.xml");
+    EXPECT_EQ(lido.XMLOriginal, xml);
+    EXPECT_EQ(lido.NomeArquivo, (pasta / "canc.xml").string());
+    EXPECT_EQ(lido.infCFe.chCanc, canc.infCFe.chCanc);
+    EXPECT_EQ(lido.ide.nserieSAT, 900002631);
+    EXPECT_EQ(lido.ide.numeroCaixa, 1);
     std::filesystem::remove_all(pasta);
 }
 

@@ -143,6 +143,14 @@ TEST(CFeWGrupos, ProdCompletoComObservacoesDoFisco) {
     EXPECT_EQ(Trecho(cfe.GerarXML(true), "prod"), com("", ""));
 }
 
+TEST(CFeWGrupos, ValoresFiltradosComESemRetiradaDeAcentos) {
+    TCFe cfe = VendaSimples();
+    cfe.Det[0].Prod.xProd = "A & B <\xC3\xA7>";
+    EXPECT_NE(cfe.GerarXML(true).find("<xProd>A &amp; B &lt;c&gt;</xProd>"), std::string::npos);
+    cfe.RetirarAcentos = false;
+    EXPECT_NE(cfe.GerarXML(true).find("<xProd>A &amp; B &lt;\xC3\xA7&gt;</xProd>"), std::string::npos);
+}
+
 TEST(CFeWGrupos, CESTSoAPartirDaVersao008) {
     TCFe cfe = VendaSimples();
     cfe.Det[0].Prod.CEST = "0100100";
