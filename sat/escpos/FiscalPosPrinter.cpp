@@ -53,7 +53,7 @@ std::string Escapado(std::string_view bytes) {
 TFiscalPosPrinter::TFiscalPosPrinter()
     : comandos_(CriaComandosModelo(modelo_)), comandosTexto_(CriaComandosModelo(TFiscalPosPrinterModelo::ppTexto)) {
     buffer_.SetOnAdd([this] {
-        if (linhasBuffer_ > 0 && !imprimindoBuffer_ && static_cast<int>(buffer_.Count()) > linhasBuffer_) Imprimir();
+        if (linhasBuffer_ > 0 && static_cast<int>(buffer_.Count()) > linhasBuffer_) Imprimir();
     });
 }
 
@@ -111,17 +111,21 @@ void TFiscalPosPrinter::Desativar() {
     inicializado_ = false;
 }
 
+void TFiscalPosPrinter::AbrirParaImprimir() {
+    if (Ativo()) return;
+    if (!controlePorta_) throw EFiscalPosPrinterErro("Não está Ativo");
+    Ativar();
+}
+
 void TFiscalPosPrinter::Imprimir(const std::string& texto, bool pulaLinha, bool decodificarTags,
                                  bool codificarPagina, int copias) {
-    if (!controlePorta_ && !Ativo()) throw EFiscalPosPrinterErro("Não está Ativo");
+    // The port is opened before the buffer is emptied: a port that cannot be opened loses no line.
+    AbrirParaImprimir();
+    FechaAoSair fecha(*this, controlePorta_);
     std::string tudo;
-    {
-        imprimindoBuffer_ = true;
-        for (const std::string& linha : buffer_.Take()) {
-            tudo += linha;
-            tudo += "\r\n";
-        }
-        imprimindoBuffer_ = false;
+    for (const std::string& linha : buffer_.Take()) {
+        tudo += linha;
+        tudo += "\r\n";
     }
     tudo += texto;
     if (pulaLinha) tudo += "\r\n";
@@ -135,18 +139,21 @@ void TFiscalPosPrinter::Imprimir(const std::string& texto, bool pulaLinha, bool 
 }
 
 void TFiscalPosPrinter::ImprimirLinha(const std::string& linha, bool traduzirTags) {
-    if (!controlePorta_ && !Ativo()) throw EFiscalPosPrinterErro("Não está Ativo");
+    AbrirParaImprimir();
+    FechaAoSair fecha(*this, controlePorta_);
     bool zerou = false;
     Enviar(TraduzirTexto(ConverterPagina(linha + "\r\n"), traduzirTags, zerou), zerou);
 }
 
 void TFiscalPosPrinter::ImprimirCmd(std::string_view comando) {
-    if (!controlePorta_ && !Ativo()) throw EFiscalPosPrinterErro("Não está Ativo");
-    const bool abriu = !Ativo();
-    if (abriu) Ativar();
+    AbrirParaImprimir();
     FechaAoSair fecha(*this, controlePorta_);
-    if (onEnviarDados_) onEnviarDados_(comando);
-    else EscreverPorta(comando);
+    if (onEnviarDados_) {
+        Log("Enviar", comando);
+        onEnviarDados_(comando);
+    } else {
+        EscreverPorta(comando);
+    }
 }
 
 void TFiscalPosPrinter::CortarPapel(bool parcial) {
@@ -214,8 +221,6 @@ std::string TFiscalPosPrinter::TraduzirTexto(const std::string& texto, bool deco
 }
 
 void TFiscalPosPrinter::Enviar(std::string bytes, bool zerou) {
-    if (!Ativo()) Ativar();  // only reached with ControlePorta
-    FechaAoSair fecha(*this, controlePorta_);
     const std::string init = comandos_->Inicializacao(espacoEntreLinhas_, paginaDeCodigo_);
     if (!inicializado_ && !zerou && !init.empty() && bytes.find(init) == std::string::npos) bytes.insert(0, init);
     if (onEnviarDados_) {

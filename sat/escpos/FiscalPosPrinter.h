@@ -112,7 +112,8 @@ public:
 private:
     std::string ConverterPagina(const std::string& texto) const;
     std::string TraduzirTexto(const std::string& texto, bool decodificarTags, bool& zerou);
-    void Enviar(std::string bytes, bool zerou);
+    void AbrirParaImprimir();
+    void Enviar(std::string bytes, bool zerou);  // port open
     void EscreverPorta(std::string_view bytes);
     void Log(std::string_view oque, std::string_view bytes) const;
     std::string Perguntar(std::string_view pedido, std::size_t bytesResposta, std::chrono::milliseconds tempo);
@@ -144,7 +145,6 @@ private:
     std::unique_ptr<EscPosEpson> comandosTexto_;  // for IgnorarTags
     std::unique_ptr<platform::Port> port_;
     bool inicializado_ = false;
-    bool imprimindoBuffer_ = false;
     TFiscalPosPrinterBuffer buffer_;
 };
 

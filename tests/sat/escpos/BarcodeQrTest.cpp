@@ -22,7 +22,7 @@ struct Epson : TFiscalPosPrinter {
     Epson() { SetModelo(M::ppEscPosEpson); }
 };
 
-TEST(Barcode, ContentIsPreparedPerKind) {
+TEST(EscPosBarcode, ContentIsPreparedPerKind) {
     struct Case {
         TipoCodigoBarras tipo;
         const char* entrada;
@@ -42,7 +42,7 @@ TEST(Barcode, ContentIsPreparedPerKind) {
     EXPECT_EQ(PreparaConteudoCodigoBarras(TipoCodigoBarras::Code128, std::string(300, 'x')).size(), 255u);
 }
 
-TEST(Barcode, EpsonBytes) {
+TEST(EscPosBarcode, EpsonBytes) {
     struct Case {
         const char* entrada;
         std::string bytes;
@@ -73,7 +73,7 @@ TEST(Barcode, EpsonBytes) {
     EXPECT_EQ(p.CodificarTexto("<code128c>" + chave + "</code128c>"), kPadrao + B({0x1D, 'k', 73, 24}) + "{C" + pares);
 }
 
-TEST(Barcode, SettingsGiveWidthHeightAndTextPosition) {
+TEST(EscPosBarcode, SettingsGiveWidthHeightAndTextPosition) {
     Epson p;
     p.ConfigBarras() = {true, 9, 300, 0};
     EXPECT_EQ(p.CodificarTexto("<ean8>1</ean8>"),
@@ -83,7 +83,7 @@ TEST(Barcode, SettingsGiveWidthHeightAndTextPosition) {
               B({0x1D, 'w', 1, 0x1D, 'h', 20, 0x1D, 'H', 0, 0x1D, 'k', 68, 7}) + "0000001");
 }
 
-TEST(Barcode, ModelsWithoutCode128cGetPlainCode128) {
+TEST(EscPosBarcode, ModelsWithoutCode128cGetPlainCode128) {
     TFiscalPosPrinter p;
     p.SetModelo(M::ppEscBematech);
     EXPECT_EQ(p.CodificarTexto("<code128>ABC</code128>"), kPadrao + B({0x1D, 'k', 73, 3}) + "ABC");
@@ -93,7 +93,7 @@ TEST(Barcode, ModelsWithoutCode128cGetPlainCode128) {
     EXPECT_EQ(p.CodificarTexto("<code128c>12345</code128c>"), "012345");
 }
 
-TEST(QrCode, EpsonBytesWithTheConfiguredModelSizeAndLevel) {
+TEST(EscPosQrCode, EpsonBytesWithTheConfiguredModelSizeAndLevel) {
     Epson p;
     const std::string esperado = B({0x1D, '(', 'k', 4, 0, '1', 'A', '2', 0}) +    // model 2
                                  B({0x1D, '(', 'k', 3, 0, '1', 'C', 4}) +         // module 4
@@ -113,7 +113,7 @@ TEST(QrCode, EpsonBytesWithTheConfiguredModelSizeAndLevel) {
     EXPECT_EQ(p.ConfigQRCode().ErrorLevel, 0);
 }
 
-TEST(QrCode, HundredBytesOfDataAreSentWithLength103And0) {
+TEST(EscPosQrCode, HundredBytesOfDataAreSentWithLength103And0) {
     Epson p;
     const std::string dados(100, 'Q');
     const std::string bytes = p.CodificarTexto("<qrcode>" + dados + "</qrcode>");
@@ -125,7 +125,7 @@ TEST(QrCode, HundredBytesOfDataAreSentWithLength103And0) {
               std::string::npos);
 }
 
-TEST(QrCode, OtherModelsUseTheirOwnCommand) {
+TEST(EscPosQrCode, OtherModelsUseTheirOwnCommand) {
     TFiscalPosPrinter p;
     p.SetModelo(M::ppEscBematech);
     EXPECT_EQ(p.CodificarTexto("<qrcode>ab</qrcode>"), B({0x1D, 'k', 'Q', 1, 4, 0, 1, 2, 0}) + "ab");

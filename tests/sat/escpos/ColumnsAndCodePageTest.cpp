@@ -18,9 +18,9 @@ struct Colunas {
 
 void PrintTo(const Colunas& c, std::ostream* os) { *os << static_cast<int>(c.modelo) << "/" << c.normal; }
 
-class ColumnCases : public ::testing::TestWithParam<Colunas> {};
+class EscPosColumnCases : public ::testing::TestWithParam<Colunas> {};
 
-TEST_P(ColumnCases, FontsHaveTheirColumnCountsAndLinesFollowTheFontInForce) {
+TEST_P(EscPosColumnCases, FontsHaveTheirColumnCountsAndLinesFollowTheFontInForce) {
     const Colunas& c = GetParam();
     TFiscalPosPrinter p;
     p.SetModelo(c.modelo);
@@ -36,14 +36,14 @@ TEST_P(ColumnCases, FontsHaveTheirColumnCountsAndLinesFollowTheFontInForce) {
     EXPECT_EQ(p.CodificarTexto("<c><e><n></fn></linha_simples>"), std::string(static_cast<std::size_t>(c.normal), '-'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, ColumnCases,
+INSTANTIATE_TEST_SUITE_P(Models, EscPosColumnCases,
                          ::testing::Values(Colunas{M::ppEscPosEpson, 48, 64, 24}, Colunas{M::ppEscPosEpson, 40, 53, 20},
                                            Colunas{M::ppEscPosEpson, 42, 56, 21}, Colunas{M::ppEscBematech, 48, 64, 24},
                                            Colunas{M::ppEscElgin, 48, 64, 24}, Colunas{M::ppEscDiebold, 48, 64, 24},
                                            Colunas{M::ppEscDaruma, 48, 57, 24}, Colunas{M::ppEscDaruma, 40, 47, 20},
                                            Colunas{M::ppTexto, 48, 64, 24}));
 
-TEST(PaddedBlocks, AlignToTheColumnCountInForce) {
+TEST(EscPosPaddedBlocks, AlignToTheColumnCountInForce) {
     TFiscalPosPrinter p;
     p.SetModelo(M::ppEscPosEpson);
     p.SetColunasFonteNormal(10);
@@ -56,7 +56,7 @@ TEST(PaddedBlocks, AlignToTheColumnCountInForce) {
     EXPECT_EQ(p.CodificarTexto("<ce>texto mais largo</ce>"), "texto mais largo");
 }
 
-TEST(PaddedBlocks, Utf8PageCountsCharactersNotBytes) {
+TEST(EscPosPaddedBlocks, Utf8PageCountsCharactersNotBytes) {
     TFiscalPosPrinter p;
     p.SetModelo(M::ppTexto);
     p.SetColunasFonteNormal(6);
@@ -71,21 +71,21 @@ struct Pagina {
 
 void PrintTo(const Pagina& c, std::ostream* os) { *os << NumeroPaginaCodigo(c.pagina); }
 
-class CodePageCases : public ::testing::TestWithParam<Pagina> {};
+class EscPosCodePageCases : public ::testing::TestWithParam<Pagina> {};
 
-TEST_P(CodePageCases, AccentedPortugueseTextInThePrintersPage) {
+TEST_P(EscPosCodePageCases, AccentedPortugueseTextInThePrintersPage) {
     TFiscalPosPrinter p;
     p.SetModelo(M::ppEscPosEpson);
     p.SetPaginaDeCodigo(GetParam().pagina);
     EXPECT_EQ(p.CodificarTexto("<n>Ação É</n>"), "\x1B" "E\x01" + GetParam().bytes + std::string("\x1B" "E\0", 3));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, CodePageCases,
+INSTANTIATE_TEST_SUITE_P(Pages, EscPosCodePageCases,
                          ::testing::Values(Pagina{P::pc850, "A\x87\xC6o \x90"}, Pagina{P::pc860, "A\x87\x84o \x90"},
                                            Pagina{P::pc1252, "A\xE7\xE3o \xC9"}, Pagina{P::pcNone, "Acao E"},
                                            Pagina{P::pcUTF8, "Ação É"}));
 
-TEST(CodePage, MoreLettersOfTheReceipt) {
+TEST(EscPosCodePage, MoreLettersOfTheReceipt) {
     TFiscalPosPrinter p;
     p.SetPaginaDeCodigo(P::pc850);
     EXPECT_EQ(p.CodificarTexto("ELETRÔNICO NÃO acréscimo"), "ELETR\xE2NICO N\xC7O acr\x82scimo");
@@ -96,7 +96,7 @@ TEST(CodePage, MoreLettersOfTheReceipt) {
     EXPECT_EQ(p.CodificarTexto("sem conversão", true, false), "sem conversão");
 }
 
-TEST(CodePage, InitialisationSelectsThePage) {
+TEST(EscPosCodePage, InitialisationSelectsThePage) {
     struct Case {
         M modelo;
         P pagina;

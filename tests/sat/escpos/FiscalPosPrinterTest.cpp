@@ -47,7 +47,7 @@ struct DriverEmMemoria {
     }
 };
 
-TEST(FiscalPosPrinter, DefaultsAreThoseOfTheDriver) {
+TEST(EscPosFiscalPosPrinter, DefaultsAreThoseOfTheDriver) {
     TFiscalPosPrinter p;
     EXPECT_EQ(p.Modelo(), M::ppTexto);
     EXPECT_EQ(p.Porta(), "");
@@ -75,7 +75,7 @@ TEST(FiscalPosPrinter, DefaultsAreThoseOfTheDriver) {
     EXPECT_FALSE(p.Ativo());
 }
 
-TEST(FiscalPosPrinter, RefusesToPrintWhenOffOrWithoutPort) {
+TEST(EscPosFiscalPosPrinter, RefusesToPrintWhenOffOrWithoutPort) {
     DriverEmMemoria d;
     d.p.Buffer().Add("linha");
     EXPECT_EQ(Mensagem([&] { d.p.Imprimir(); }), "Não está Ativo");
@@ -88,7 +88,7 @@ TEST(FiscalPosPrinter, RefusesToPrintWhenOffOrWithoutPort) {
     EXPECT_EQ(Mensagem([&] { semPorta.Imprimir("x"); }), "Porta não definida");
 }
 
-TEST(FiscalPosPrinter, PrintsTheBufferOnceInitialisedAndKeepsThePortOpen) {
+TEST(EscPosFiscalPosPrinter, PrintsTheBufferOnceInitialisedAndKeepsThePortOpen) {
     DriverEmMemoria d;
     d.p.Ativar();
     d.p.Buffer().AddStrings({"<n>A</n>", "B"});
@@ -108,7 +108,7 @@ TEST(FiscalPosPrinter, PrintsTheBufferOnceInitialisedAndKeepsThePortOpen) {
     EXPECT_EQ(*d.bytes, "\x1B@" + kInitEpson850 + "D") << "a reset in the text already initialises";
 }
 
-TEST(FiscalPosPrinter, CopiesAndLineAndCommandPrints) {
+TEST(EscPosFiscalPosPrinter, CopiesAndLineAndCommandPrints) {
     DriverEmMemoria d;
     d.p.Ativar();
     d.p.Inicializar();
@@ -127,7 +127,7 @@ TEST(FiscalPosPrinter, CopiesAndLineAndCommandPrints) {
     EXPECT_EQ(*d.bytes, " \n \n\x1DV\x01 \n\x1Bp\x01\x32\xC8");
 }
 
-TEST(FiscalPosPrinter, PortControlOpensAndClosesForEachPrint) {
+TEST(EscPosFiscalPosPrinter, PortControlOpensAndClosesForEachPrint) {
     DriverEmMemoria d;
     d.p.SetControlePorta(true);
     d.p.Imprimir("A");
@@ -137,7 +137,17 @@ TEST(FiscalPosPrinter, PortControlOpensAndClosesForEachPrint) {
     EXPECT_EQ(*d.bytes, kInitEpson850 + "A" + kInitEpson850 + "B");
 }
 
-TEST(FiscalPosPrinter, ChangingModelClosesThePort) {
+TEST(EscPosFiscalPosPrinter, PortThatCannotOpenLosesNoPendingLine) {
+    TFiscalPosPrinter p;
+    p.SetControlePorta(true);
+    p.SetPorta("/nao/existe/cupom.txt");
+    p.Buffer().Add("linha");
+    const std::string msg = Mensagem([&] { p.Imprimir(); });
+    EXPECT_NE(msg.find("/nao/existe/cupom.txt"), std::string::npos) << msg;
+    EXPECT_EQ(p.Buffer().Count(), 1u);
+}
+
+TEST(EscPosFiscalPosPrinter, ChangingModelClosesThePort) {
     DriverEmMemoria d;
     d.p.Ativar();
     d.p.SetModelo(M::ppEscBematech);
@@ -147,7 +157,7 @@ TEST(FiscalPosPrinter, ChangingModelClosesThePort) {
     EXPECT_FALSE(d.p.Ativo());
 }
 
-TEST(FiscalPosPrinter, HostHookTakesTheBytesInsteadOfThePort) {
+TEST(EscPosFiscalPosPrinter, HostHookTakesTheBytesInsteadOfThePort) {
     DriverEmMemoria d;
     std::string noGancho;
     d.p.SetOnEnviarDados([&](std::string_view b) { noGancho.append(b); });
@@ -157,7 +167,7 @@ TEST(FiscalPosPrinter, HostHookTakesTheBytesInsteadOfThePort) {
     EXPECT_TRUE(d.bytes->empty());
 }
 
-TEST(FiscalPosPrinter, BufferPrintsByItselfPastLinhasBuffer) {
+TEST(EscPosFiscalPosPrinter, BufferPrintsByItselfPastLinhasBuffer) {
     DriverEmMemoria d;
     d.p.Ativar();
     d.p.Inicializar();
@@ -171,7 +181,7 @@ TEST(FiscalPosPrinter, BufferPrintsByItselfPastLinhasBuffer) {
     EXPECT_TRUE(d.p.Buffer().Empty());
 }
 
-TEST(FiscalPosPrinter, PortFailingMidPrintNamesThePortAndIsDropped) {
+TEST(EscPosFiscalPosPrinter, PortFailingMidPrintNamesThePortAndIsDropped) {
     TFiscalPosPrinter p;
     p.SetModelo(M::ppEscPosEpson);
     p.SetPorta("COM3");
@@ -187,7 +197,7 @@ TEST(FiscalPosPrinter, PortFailingMidPrintNamesThePortAndIsDropped) {
     EXPECT_FALSE(p.Ativo()) << "the next Ativar reconnects";
 }
 
-TEST(FiscalPosPrinter, PortThatTakesNothingFailsAfterTenTries) {
+TEST(EscPosFiscalPosPrinter, PortThatTakesNothingFailsAfterTenTries) {
     TFiscalPosPrinter p;
     p.SetPorta("COM1");
     int tentativas = 0;
@@ -198,7 +208,7 @@ TEST(FiscalPosPrinter, PortThatTakesNothingFailsAfterTenTries) {
     EXPECT_EQ(tentativas, 10);
 }
 
-TEST(FiscalPosPrinter, LogRecordsWhatWasSent) {
+TEST(EscPosFiscalPosPrinter, LogRecordsWhatWasSent) {
     const fs::path log = fs::temp_directory_path() / ("posprinter-log-" + std::to_string(::getpid()) + ".log");
     fs::remove(log);
     DriverEmMemoria d;
@@ -214,7 +224,7 @@ TEST(FiscalPosPrinter, LogRecordsWhatWasSent) {
 
 // --- real ports ---
 
-TEST(FiscalPosPrinterRealPorts, TextFileHoldsTheExactBytes) {
+TEST(EscPosFiscalPosPrinterRealPorts, TextFileHoldsTheExactBytes) {
     const fs::path dir = fs::temp_directory_path() / ("posprinter-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path arq = dir / "cupom.txt";
@@ -239,7 +249,7 @@ TEST(FiscalPosPrinterRealPorts, TextFileHoldsTheExactBytes) {
     fs::remove_all(dir);
 }
 
-TEST(FiscalPosPrinterRealPorts, SerialLineGetsTheBytesAndAnswersStatus) {
+TEST(EscPosFiscalPosPrinterRealPorts, SerialLineGetsTheBytesAndAnswersStatus) {
     testing_channels::PseudoTerminal pty;
     TFiscalPosPrinter p;
     p.SetModelo(M::ppEscPosEpson);
@@ -270,7 +280,7 @@ TEST(FiscalPosPrinterRealPorts, SerialLineGetsTheBytesAndAnswersStatus) {
     EXPECT_TRUE(p.LerStatusImpressora(20ms).SemResposta) << "a silent printer is reported, not waited for";
 }
 
-TEST(FiscalPosPrinterRealPorts, TcpPrinterGetsTheBytesAndADroppedLineNamesThePort) {
+TEST(EscPosFiscalPosPrinterRealPorts, TcpPrinterGetsTheBytesAndADroppedLineNamesThePort) {
     testing_channels::TcpListener impressora;
     const std::string porta = "TCP:127.0.0.1:" + std::to_string(impressora.Port());
     TFiscalPosPrinter p;

@@ -22,9 +22,9 @@ std::string B(std::initializer_list<int> v) {
     return s;
 }
 
-class TagCases : public ::testing::TestWithParam<Case> {};
+class EscPosTagCases : public ::testing::TestWithParam<Case> {};
 
-TEST_P(TagCases, TranslateToTheModelsBytes) {
+TEST_P(EscPosTagCases, TranslateToTheModelsBytes) {
     const Case& c = GetParam();
     TFiscalPosPrinter p;
     p.SetModelo(c.modelo);
@@ -33,7 +33,7 @@ TEST_P(TagCases, TranslateToTheModelsBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Epson, TagCases,
+    Epson, EscPosTagCases,
     ::testing::Values(
         Case{M::ppEscPosEpson, "<e>x</e>", B({0x1D, '!', 16}) + "x" + B({0x1D, '!', 0})},
         Case{M::ppEscPosEpson, "<N>a</n>", B({0x1B, 'E', 1}) + "a" + B({0x1B, 'E', 0})},
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{M::ppEscPosEpson, "<qrcode_tipo>1</qrcode_tipo><barra_altura>80</barra_altura>", ""}));
 
 INSTANTIATE_TEST_SUITE_P(
-    OtherModels, TagCases,
+    OtherModels, EscPosTagCases,
     ::testing::Values(
         Case{M::ppEscBematech, "<n>a</n>", B({0x1B, 'E'}) + "a" + B({0x1B, 'F'})},
         Case{M::ppEscBematech, "<e>a</e>", B({0x1B, 'W', 1}) + "a" + B({0x1B, 'W', 0})},
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{M::ppTexto, "</zera></ce><n>Total</n><e>12</e></corte_total></logo></beep></abre_gaveta>", "Total12"},
         Case{M::ppTexto, "<c></linha_dupla>", std::string(64, '=')}));
 
-TEST(TagTranslation, NothingTranslatedWhenOffAndNoCommandBytesWhenIgnored) {
+TEST(EscPosTagTranslation, NothingTranslatedWhenOffAndNoCommandBytesWhenIgnored) {
     TFiscalPosPrinter p;
     p.SetModelo(M::ppEscPosEpson);
     p.SetColunasFonteNormal(10);
@@ -94,7 +94,7 @@ TEST(TagTranslation, NothingTranslatedWhenOffAndNoCommandBytesWhenIgnored) {
     EXPECT_EQ(p.CodificarTexto("<n>a</n></ce><ce>b</ce></linha_simples>"), "a    b     ----------");
 }
 
-TEST(TagTranslation, SettingsBlocksChangeTheDriversSettingsClamped) {
+TEST(EscPosTagTranslation, SettingsBlocksChangeTheDriversSettingsClamped) {
     TFiscalPosPrinter p;
     p.SetModelo(M::ppEscPosEpson);
     p.CodificarTexto(
@@ -112,7 +112,7 @@ TEST(TagTranslation, SettingsBlocksChangeTheDriversSettingsClamped) {
     EXPECT_EQ(p.ConfigQRCode().ErrorLevel, 0);
 }
 
-TEST(TagTranslation, UnsupportedTagsPerModel) {
+TEST(EscPosTagTranslation, UnsupportedTagsPerModel) {
     TFiscalPosPrinter p;
     auto has = [&](const char* tag) {
         auto tags = p.GetTagsNaoSuportadas();
