@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "sat/escpos/TipoCodigoBarras.h"
 
@@ -76,6 +77,7 @@ void TradutorTags::Texto(std::string_view texto, Saida& out) const {
 
 void TradutorTags::TraduzirEm(std::string_view texto, Saida& out) {
     const std::string minusculo = Lower(texto);
+    std::vector<std::string> semFechamento;
     std::size_t i = 0;
     while (i < texto.size()) {
         const std::size_t abre = texto.find('<', i);
@@ -89,23 +91,30 @@ void TradutorTags::TraduzirEm(std::string_view texto, Saida& out) {
             Texto(texto.substr(abre), out);
             return;
         }
+        // "a < b <n>": only the last "<" before the ">" can open a tag; the text before it stays.
+        if (const std::size_t ultimo = texto.rfind('<', fecha); ultimo != abre) {
+            Texto(texto.substr(abre, ultimo - abre), out);
+            i = ultimo;
+            continue;
+        }
         const std::string_view nome = std::string_view(minusculo).substr(abre + 1, fecha - abre - 1);
-        if (nome.find('<') == std::string_view::npos) {
-            if (TagSimples(nome, out)) {
-                i = fecha + 1;
-                continue;
+        if (TagSimples(nome, out)) {
+            i = fecha + 1;
+            continue;
+        }
+        if (EhBloco(nome)) {
+            const std::string fim = "</" + std::string(nome) + ">";
+            // once a block has no end from some point on, it has none further on either
+            const bool semFim = std::find(semFechamento.begin(), semFechamento.end(), fim) != semFechamento.end();
+            const std::size_t inicioFim = semFim ? std::string::npos : minusculo.find(fim, fecha + 1);
+            if (inicioFim != std::string::npos) {
+                Bloco(nome, texto.substr(fecha + 1, inicioFim - fecha - 1), out);
+                i = inicioFim + fim.size();
+            } else {
+                if (!semFim) semFechamento.push_back(fim);
+                i = fecha + 1;  // an opening tag without its end is dropped
             }
-            if (EhBloco(nome)) {
-                const std::string fim = "</" + std::string(nome) + ">";
-                const std::size_t inicioFim = minusculo.find(fim, fecha + 1);
-                if (inicioFim != std::string::npos) {
-                    Bloco(nome, texto.substr(fecha + 1, inicioFim - fecha - 1), out);
-                    i = inicioFim + fim.size();
-                } else {
-                    i = fecha + 1;  // an opening tag without its end is dropped
-                }
-                continue;
-            }
+            continue;
         }
         Texto("<", out);  // not a tag: stays as text
         i = abre + 1;
@@ -172,7 +181,7 @@ bool TradutorTags::TagSimples(std::string_view nome, Saida& out) {
     } else if (nome == "/zera") {
         estado_ = EstadoFonte{};
         b += c.Zera + ctx_.Comandos.Inicializacao(ctx_.EspacoEntreLinhas, ctx_.PaginaDeCodigo);
-        zerou_ = true;
+        zerou_ = zerou_ || !c.Zera.empty();  // with tags ignored nothing reached the printer
     } else if (nome == "/logo") {
         b += ctx_.Comandos.Logo(ctx_.ConfigLogo);
     } else if (nome == "/lf") {

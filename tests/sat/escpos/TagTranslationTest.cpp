@@ -131,3 +131,21 @@ TEST(EscPosTagTranslation, UnsupportedTagsPerModel) {
 
 }  // namespace
 }  // namespace sat
+
+namespace sat {
+namespace {
+
+TEST(EscPosTagTranslation, HostileTextStaysTextAndEndsQuickly) {
+    TFiscalPosPrinter p;
+    p.SetModelo(TFiscalPosPrinterModelo::ppEscPosEpson);
+    std::string muitosAbre;
+    for (int k = 0; k < 20000; ++k) muitosAbre += "<a ";
+    EXPECT_EQ(p.CodificarTexto(muitosAbre + ">"), muitosAbre + ">");
+    std::string semFim;
+    for (int k = 0; k < 20000; ++k) semFim += "<ce>x";
+    EXPECT_EQ(p.CodificarTexto(semFim), std::string(20000, 'x'));
+    EXPECT_EQ(p.CodificarTexto("a < b <n>c"), "a < b \x1B" "E\x01" "c");
+}
+
+}  // namespace
+}  // namespace sat
