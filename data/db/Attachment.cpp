@@ -45,11 +45,12 @@ Attachment Attachment::Open(const ConnectParams& params) {
     return Attachment(a);
 }
 
-Attachment Attachment::Create(const ConnectParams& params, const std::string& charset) {
+Attachment Attachment::Create(const ConnectParams& params, const std::string& charset, bool forcedWrites) {
     detail::ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
     FillConnectBlock(dpb, params);
     dpb.Int(isc_dpb_page_size, 8192);
     dpb.String(isc_dpb_set_db_charset, charset);
+    dpb.Int(isc_dpb_force_write, forcedWrites ? 1 : 0);
     detail::Status status;
     Firebird::IProvider* provider = Provider(status);
     Firebird::IAttachment* a =

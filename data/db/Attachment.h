@@ -27,8 +27,10 @@ class Attachment {
 public:
     static Attachment Open(const ConnectParams& params);
     // Creates a new database file (page size 8192, default character set
-    // `charset`) and returns the attachment to it.
-    static Attachment Create(const ConnectParams& params, const std::string& charset = "WIN1252");
+    // `charset`) and returns the attachment to it. Without forced writes the
+    // engine does not flush each commit to disk (scratch databases only).
+    static Attachment Create(const ConnectParams& params, const std::string& charset = "WIN1252",
+                             bool forcedWrites = true);
 
     Attachment(Attachment&&) noexcept;
     Attachment& operator=(Attachment&&) noexcept;

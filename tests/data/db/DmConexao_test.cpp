@@ -30,7 +30,7 @@ protected:
     std::string MakeDatabase(const char* file) {
         fs::create_directories(folder_ / "Dados");
         std::string path = (folder_ / "Dados" / file).string();
-        db::Attachment::Create({path, "SYSDBA", "x"}).Detach();
+        db::Attachment::Create({path, "SYSDBA", "x"}, "WIN1252", false).Detach();
         return path;
     }
 

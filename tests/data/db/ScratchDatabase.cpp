@@ -18,7 +18,7 @@ std::filesystem::path MakeTempFolder(const std::string& prefix) {
 
 ScratchDatabase::ScratchDatabase(const std::vector<std::string>& ddl) : folder_(MakeTempFolder("dbaccess-")) {
     path_ = (folder_ / "SCRATCH.FDB").string();
-    db::Attachment attachment = db::Attachment::Create({path_, "SYSDBA", "masterkey"});
+    db::Attachment attachment = db::Attachment::Create({path_, "SYSDBA", "masterkey"}, "WIN1252", false);
     for (const std::string& statement : ddl) {
         db::Transaction t = attachment.StartTransaction();
         attachment.ExecuteImmediate(t, statement);
