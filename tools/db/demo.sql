@@ -105,7 +105,8 @@ VALUES (1, 0, 0, 'N', 0,
 /* ---------------------------------------------------------------- products */
 
 /* Normal regime in São Paulo: rice and beans at the reduced 7 %, general goods at 18 %,
-   soft drinks and beer under tax substitution (060, CFOP 5405, monophasic PIS/COFINS 04),
+   soft drinks and beer under tax substitution (060, CFOP 5405, monophasic PIS/COFINS 04; their
+   18 % is the rate of the substitution, the shop charges no ICMS of its own),
    fresh fruit exempt (040). PIS 0.65 % and COFINS 3 % (cumulative) where they apply. */
 INSERT INTO PRODUTOS (ID, DESCRICAO, REFERENCIA, EAN13, GRUPO, SUBGRUPO, UNIDADE, QUANT_CAIXA,
   ALIQUOTA_ICMS, ALIQUOTA_IPI, ESTOQUE, PRECO_COMPRA, PRECO_VENDA, TIPOPROD, PERC_DESC, PERC_COM,
@@ -138,7 +139,7 @@ INSERT INTO PRODUTOS (ID, DESCRICAO, REFERENCIA, EAN13, GRUPO, SUBGRUPO, UNIDADE
   EXCECAO_NCM, CST_INTERNO, CFOP_INTERNO, BENS_CONSUMO, PROD_COMPONENTE, COD_CEST, PESAVEL,
   CST_PIS, CST_COFINS)
 VALUES (3, 'REFRIGERANTE COLA PET 2L', 'REF2L', '7896543210036', 0, 0, 'UN', 6,
-  0, 0, 96, 5.4, 8.49, 0, 0, 0,
+  18, 0, 96, 5.4, 8.49, 0, 0, 0,
   'T', 0, 57.2, 'S', 'N', '22021000', 0,
   'N', 'N', 'T', 'T', 40, 0, 0, 'N',
   0, '060', '5405', 'N', 'N', '0300700', 'N',
@@ -150,7 +151,7 @@ INSERT INTO PRODUTOS (ID, DESCRICAO, REFERENCIA, EAN13, GRUPO, SUBGRUPO, UNIDADE
   EXCECAO_NCM, CST_INTERNO, CFOP_INTERNO, BENS_CONSUMO, PROD_COMPONENTE, COD_CEST, PESAVEL,
   CST_PIS, CST_COFINS)
 VALUES (4, 'CERVEJA PILSEN LATA 350ML', 'CRV350', '7896543210043', 0, 0, 'UN', 12,
-  0, 0, 240, 2.35, 3.79, 0, 0, 0,
+  18, 0, 240, 2.35, 3.79, 0, 0, 0,
   'T', 0, 61.3, 'S', 'N', '22030000', 0,
   'N', 'N', 'T', 'T', 70, 0, 0, 'N',
   0, '060', '5405', 'N', 'N', '0302100', 'N',

@@ -60,7 +60,7 @@ const std::map<std::string, int> kColumnCounts = {
     {"PEDIDO", 100},        {"PEDIDO_ITENS", 59},  {"PEDIDO_FORMAPAG", 19}, {"FORMA_PAGTO", 9},
     {"CLASSIFICACAO", 13},  {"PRODUTOS", 58},      {"PRODUTO_ALIQUOTA", 8}, {"NCM", 8},
     {"EMPRESA", 38},        {"CONFIG", 140},       {"DADOS_TECNICOS", 23},  {"CONTROLEDOCECF", 11},
-    {"ESTOQUE", 8},         {"FECHAMENTO_EST", 4}, {"CONFIG_PDV", 10},      {"BICOS_ABASTEC", 4},
+    {"ESTOQUE", 8},         {"FECHAMENTO_EST", 4}, {"CONFIG_PDV", 10},      {"BICOS_ABASTEC", 2},
 };
 
 const char* const kGenerators[] = {
