@@ -40,6 +40,30 @@ std::vector<SqlStatement> SchemaStatements() {
   return statements;
 }
 
+FirebirdSession CreateEmpty(const ConnectionParams& params) {
+  try {
+    return FirebirdSession::Create(params);
+  } catch (const DatabaseError& e) {
+    // Only the server can see its own files; its reason names the case.
+    std::string reason = e.what();
+    if (reason.find("File exists") != std::string::npos || reason.find("file exists") != std::string::npos) {
+      throw DatabaseError("Database file " + params.database +
+                          " already exists: remove it or choose another path (" + reason + ")");
+    }
+    throw;
+  }
+}
+
+void RunSchema(FirebirdSession& session, const std::vector<SqlStatement>& statements) {
+  for (const SqlStatement& statement : statements) {
+    try {
+      session.Execute(statement.text);
+    } catch (const DatabaseError& e) {
+      throw DatabaseError("schema.sql, line " + std::to_string(statement.line) + ": " + e.what());
+    }
+  }
+}
+
 }  // namespace
 
 bool IsRemoteDatabase(std::string_view database) {
@@ -69,39 +93,31 @@ void CreateDatabase(const CreateOptions& options) {
                           ResolvePassword(options)};
   // Building needs no fsync per statement: a crash leaves a half-made file either way.
   params.forcedWrites = 0;
-  FirebirdSession session = [&] {
+  {
+    FirebirdSession session = CreateEmpty(params);
     try {
-      return FirebirdSession::Create(params);
-    } catch (const DatabaseError& e) {
-      // Only the server can see its own files; its reason names the case.
-      std::string reason = e.what();
-      if (reason.find("File exists") != std::string::npos || reason.find("file exists") != std::string::npos) {
-        throw DatabaseError("Database file " + options.database +
-                            " already exists: remove it or choose another path (" + reason + ")");
+      RunSchema(session, statements);
+      if (options.demo) LoadDemoData(session, demo);
+    } catch (const std::exception& e) {
+      // A half-built database would look usable later; take it away again.
+      try {
+        session.DropDatabase();
+      } catch (const std::exception&) {
+        throw DatabaseError(std::string(e.what()) + "; the half-built database " + options.database +
+                            " could not be removed: delete it by hand");
       }
       throw;
     }
-  }();
-  try {
-    for (const SqlStatement& statement : statements) {
-      try {
-        session.Execute(statement.text);
-      } catch (const DatabaseError& e) {
-        throw DatabaseError("schema.sql, line " + std::to_string(statement.line) + ": " + e.what());
-      }
-    }
-    if (options.demo) LoadDemoData(session, demo);
-    if (options.forcedWrites) {
-      params.forcedWrites = 1;
-      FirebirdSession::Attach(params);
-    }
-  } catch (...) {
-    // A half-built database would look usable later; take it away again.
+  }
+  if (options.forcedWrites) {
+    params.forcedWrites = 1;
     try {
-      session.DropDatabase();
-    } catch (...) {
+      FirebirdSession::Attach(params);
+    } catch (const DatabaseError& e) {
+      throw DatabaseError("Database " + options.database +
+                          " was created, but synchronous writes could not be switched on (" +
+                          e.what() + "); run gfix -write sync on it");
     }
-    throw;
   }
 }
 

@@ -44,6 +44,17 @@ TEST(DbCreateCreator, NeverOverwritesAnExistingFile) {
   EXPECT_NE(ErrorOf(options).find("already exists"), std::string::npos);
 }
 
+TEST(DbCreateCreator, ShopDatabasesWriteSynchronouslyScratchOnesDoNot) {
+  TestDatabase scratch;
+  CreateOptions options;
+  options.database = (scratch.Folder() / "shop.fdb").string();
+  dbtools::CreateDatabase(options);
+  auto shop = dbtools::FirebirdSession::Attach({options.database, "SYSDBA", ""});
+  EXPECT_EQ(shop.Query("SELECT MON$FORCED_WRITES FROM MON$DATABASE")[0][0], "1");
+  auto test = dbtools::FirebirdSession::Attach({scratch.Path(), "SYSDBA", ""});
+  EXPECT_EQ(test.Query("SELECT MON$FORCED_WRITES FROM MON$DATABASE")[0][0], "0");
+}
+
 TEST(DbCreateCreator, NamesAMissingFolderAndAnEmptyPath) {
   CreateOptions options;
   EXPECT_EQ(ErrorOf(options), "No database path given");
