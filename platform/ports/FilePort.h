@@ -10,7 +10,7 @@
 namespace platform {
 
 class FilePort final : public Port {
-public:
+  public:
     enum class Mode { Append, Truncate };
 
     FilePort(std::string name, std::string path, Mode mode);
@@ -25,7 +25,7 @@ public:
 
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     struct Impl;
     std::string name_;
     std::string path_;

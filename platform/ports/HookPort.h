@@ -10,7 +10,7 @@
 namespace platform {
 
 class HookPort final : public Port {
-public:
+  public:
     HookPort(std::string name, PortHook hook);
 
     void Open() override;
@@ -20,7 +20,7 @@ public:
     std::string Read(std::size_t maxBytes, std::chrono::milliseconds timeout) override;
     const std::string& Name() const override { return name_; }
 
-private:
+  private:
     std::string name_;
     PortHook hook_;
     bool open_ = false;

@@ -11,7 +11,7 @@
 namespace platform {
 
 class MemoryPort final : public Port {
-public:
+  public:
     explicit MemoryPort(std::string name = "MEMORIA",
                         std::shared_ptr<std::string> sink = std::make_shared<std::string>());
 
@@ -25,7 +25,7 @@ public:
     // Everything written since the sink was created (shared with whoever else holds it).
     const std::shared_ptr<std::string>& Sink() const { return sink_; }
 
-private:
+  private:
     std::string name_;
     std::shared_ptr<std::string> sink_;
     bool open_ = false;

@@ -10,7 +10,7 @@
 namespace platform {
 
 class Port {
-public:
+  public:
     Port() = default;
     Port(const Port&) = delete;
     Port& operator=(const Port&) = delete;

@@ -14,7 +14,9 @@ std::string Upper(std::string_view s) {
     return out;
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
@@ -40,8 +42,10 @@ PortAddress ParseTcp(std::string_view name) {
         if (close == std::string_view::npos) throw PortError("Endereço TCP inválido na porta: " + a.name);
         a.host = std::string(rest.substr(1, close - 1));
         std::string_view after = rest.substr(close + 1);
-        if (StartsWith(after, ":")) portText = after.substr(1);
-        else if (!after.empty()) throw PortError("Endereço TCP inválido na porta: " + a.name);
+        if (StartsWith(after, ":"))
+            portText = after.substr(1);
+        else if (!after.empty())
+            throw PortError("Endereço TCP inválido na porta: " + a.name);
     } else {
         auto colon = rest.rfind(':');
         if (colon != std::string_view::npos && rest.find(':') == colon) {

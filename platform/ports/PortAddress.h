@@ -23,9 +23,9 @@ constexpr std::uint16_t kDefaultPrinterTcpPort = 9100;
 
 struct PortAddress {
     PortKind kind = PortKind::File;
-    std::string name;   // as given
-    std::string path;   // Serial, TextFile, File: the OS path
-    std::string host;   // Tcp
+    std::string name;                                // as given
+    std::string path;                                // Serial, TextFile, File: the OS path
+    std::string host;                                // Tcp
     std::uint16_t tcpPort = kDefaultPrinterTcpPort;  // Tcp
 };
 

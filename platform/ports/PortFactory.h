@@ -15,7 +15,7 @@ namespace platform {
 struct PortOptions {
     SerialSettings serial;
     std::chrono::milliseconds connectTimeout{3000};  // TCP connection
-    PortHook hook;                                    // "USB"/"DLL" ports; empty = none installed
+    PortHook hook;                                   // "USB"/"DLL" ports; empty = none installed
 };
 
 std::unique_ptr<Port> CreatePort(std::string_view name, const PortOptions& options = {});

@@ -11,7 +11,7 @@
 namespace platform {
 
 class SerialPort final : public Port {
-public:
+  public:
     // name: as the user gave it; devicePath: the OS device (/dev/ttyS0).
     SerialPort(std::string name, std::string devicePath, SerialSettings settings);
     ~SerialPort() override;
@@ -27,7 +27,7 @@ public:
     const std::string& DevicePath() const { return devicePath_; }
     const SerialSettings& Settings() const { return settings_; }
 
-private:
+  private:
     struct Impl;
     std::string name_;
     std::string devicePath_;

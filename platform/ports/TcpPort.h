@@ -11,7 +11,7 @@
 namespace platform {
 
 class TcpPort final : public Port {
-public:
+  public:
     TcpPort(std::string name, std::string host, std::uint16_t port,
             std::chrono::milliseconds connectTimeout = std::chrono::milliseconds(3000));
     ~TcpPort() override;
@@ -27,7 +27,7 @@ public:
     const std::string& Host() const { return host_; }
     std::uint16_t TcpPortNumber() const { return port_; }
 
-private:
+  private:
     struct Impl;
     std::string name_;
     std::string host_;

@@ -7,7 +7,7 @@
 namespace sat {
 
 class EFiscalPosPrinterErro : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

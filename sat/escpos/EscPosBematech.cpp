@@ -26,10 +26,14 @@ EscPosBematech::EscPosBematech() {
 std::string EscPosBematech::PaginaDeCodigo(TFiscalPosPaginaCodigo pagina) const {
     // Bematech's own table numbers; pages it lacks are left at the printer's setting.
     switch (pagina) {
-        case TFiscalPosPaginaCodigo::pc437: return B({ESC, 't', 3});
-        case TFiscalPosPaginaCodigo::pc850: return B({ESC, 't', 2});
-        case TFiscalPosPaginaCodigo::pc860: return B({ESC, 't', 4});
-        default: break;
+        case TFiscalPosPaginaCodigo::pc437:
+            return B({ESC, 't', 3});
+        case TFiscalPosPaginaCodigo::pc850:
+            return B({ESC, 't', 2});
+        case TFiscalPosPaginaCodigo::pc860:
+            return B({ESC, 't', 4});
+        default:
+            break;
     }
     return {};
 }
@@ -50,8 +54,8 @@ std::string EscPosBematech::QRCode(std::string_view dados, const TFiscalPosConfi
     // GS k Q: error level (1-4), module size, version (0 = automatic), encoding (1 = byte), length.
     const TFiscalPosConfigQRCode cfg = TFiscalPosConfigQRCode::Clamped(c);
     const std::size_t len = dados.size();
-    std::string s = B({GS, 'k', 'Q', cfg.ErrorLevel + 1, cfg.LarguraModulo, 0, 1, static_cast<int>(len & 0xFF),
-                       static_cast<int>((len >> 8) & 0xFF)});
+    std::string s = B({GS, 'k', 'Q', cfg.ErrorLevel + 1, cfg.LarguraModulo, 0, 1,
+                       static_cast<int>(len & 0xFF), static_cast<int>((len >> 8) & 0xFF)});
     s.append(dados);
     return s;
 }

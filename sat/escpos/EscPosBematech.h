@@ -7,7 +7,7 @@
 namespace sat {
 
 class EscPosBematech : public EscPosEpson {
-public:
+  public:
     EscPosBematech();
 
     TFiscalPosPrinterModelo Modelo() const override { return TFiscalPosPrinterModelo::ppEscBematech; }

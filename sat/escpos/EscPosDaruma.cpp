@@ -36,9 +36,13 @@ std::string EscPosDaruma::PaginaDeCodigo(TFiscalPosPaginaCodigo) const {
     return {};  // the page is chosen in the printer's own set-up
 }
 
-std::string EscPosDaruma::AbreGaveta(int, const TFiscalPosConfigGaveta&) const { return B({ESC, 'p'}); }
+std::string EscPosDaruma::AbreGaveta(int, const TFiscalPosConfigGaveta&) const {
+    return B({ESC, 'p'});
+}
 
-std::string EscPosDaruma::Logo(const TFiscalPosConfigLogo&) const { return {}; }
+std::string EscPosDaruma::Logo(const TFiscalPosConfigLogo&) const {
+    return {};
+}
 
 std::string EscPosDaruma::QRCode(std::string_view dados, const TFiscalPosConfigQRCode& c) const {
     // ESC 0x81 nL nH width level data, with n = data length + 2.
@@ -56,21 +60,44 @@ std::optional<std::string> EscPosDaruma::CodigoBarras(TipoCodigoBarras tipo, std
     // ESC b type width height show-text data NUL.
     int t = 0;
     switch (tipo) {
-        case TipoCodigoBarras::EAN13: t = 1; break;
-        case TipoCodigoBarras::EAN8: t = 2; break;
-        case TipoCodigoBarras::Std: t = 3; break;
-        case TipoCodigoBarras::Inter: t = 4; break;
+        case TipoCodigoBarras::EAN13:
+            t = 1;
+            break;
+        case TipoCodigoBarras::EAN8:
+            t = 2;
+            break;
+        case TipoCodigoBarras::Std:
+            t = 3;
+            break;
+        case TipoCodigoBarras::Inter:
+            t = 4;
+            break;
         case TipoCodigoBarras::Code128:
         case TipoCodigoBarras::Code128A:
         case TipoCodigoBarras::Code128B:
-        case TipoCodigoBarras::Code128C: t = 5; break;
-        case TipoCodigoBarras::Code39: t = 6; break;
-        case TipoCodigoBarras::Code93: t = 7; break;
-        case TipoCodigoBarras::UPCA: t = 8; break;
-        case TipoCodigoBarras::Codabar: t = 9; break;
-        case TipoCodigoBarras::MSI: t = 10; break;
-        case TipoCodigoBarras::Code11: t = 11; break;
-        case TipoCodigoBarras::UPCE: return std::nullopt;
+        case TipoCodigoBarras::Code128C:
+            t = 5;
+            break;
+        case TipoCodigoBarras::Code39:
+            t = 6;
+            break;
+        case TipoCodigoBarras::Code93:
+            t = 7;
+            break;
+        case TipoCodigoBarras::UPCA:
+            t = 8;
+            break;
+        case TipoCodigoBarras::Codabar:
+            t = 9;
+            break;
+        case TipoCodigoBarras::MSI:
+            t = 10;
+            break;
+        case TipoCodigoBarras::Code11:
+            t = 11;
+            break;
+        case TipoCodigoBarras::UPCE:
+            return std::nullopt;
     }
     const int largura = cfg.LarguraLinha == 0 ? 2 : std::clamp(cfg.LarguraLinha, 2, 5);
     const int altura = cfg.Altura == 0 ? 50 : std::clamp(cfg.Altura, 50, 200);

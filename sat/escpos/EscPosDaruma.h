@@ -6,7 +6,7 @@
 namespace sat {
 
 class EscPosDaruma : public EscPosEpson {
-public:
+  public:
     EscPosDaruma();
 
     TFiscalPosPrinterModelo Modelo() const override { return TFiscalPosPrinterModelo::ppEscDaruma; }

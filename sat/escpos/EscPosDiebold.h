@@ -7,7 +7,7 @@
 namespace sat {
 
 class EscPosDiebold : public EscPosEpson {
-public:
+  public:
     EscPosDiebold();
 
     TFiscalPosPrinterModelo Modelo() const override { return TFiscalPosPrinterModelo::ppEscDiebold; }

@@ -6,7 +6,7 @@
 namespace sat {
 
 class EscPosElgin : public EscPosBematech {
-public:
+  public:
     TFiscalPosPrinterModelo Modelo() const override { return TFiscalPosPrinterModelo::ppEscElgin; }
     std::string QRCode(std::string_view dados, const TFiscalPosConfigQRCode& cfg) const override {
         return EscPosEpson::QRCode(dados, cfg);

@@ -41,13 +41,19 @@ std::string EscPosEpson::EspacoEntreLinhas(std::uint8_t espaco) const {
 
 std::string EscPosEpson::PaginaDeCodigo(TFiscalPosPaginaCodigo pagina) const {
     switch (pagina) {
-        case TFiscalPosPaginaCodigo::pc437: return B({ESC, 't', 0});
-        case TFiscalPosPaginaCodigo::pc850: return B({ESC, 't', 2});
-        case TFiscalPosPaginaCodigo::pc852: return B({ESC, 't', 18});
-        case TFiscalPosPaginaCodigo::pc860: return B({ESC, 't', 3});
-        case TFiscalPosPaginaCodigo::pc1252: return B({ESC, 't', 16});
+        case TFiscalPosPaginaCodigo::pc437:
+            return B({ESC, 't', 0});
+        case TFiscalPosPaginaCodigo::pc850:
+            return B({ESC, 't', 2});
+        case TFiscalPosPaginaCodigo::pc852:
+            return B({ESC, 't', 18});
+        case TFiscalPosPaginaCodigo::pc860:
+            return B({ESC, 't', 3});
+        case TFiscalPosPaginaCodigo::pc1252:
+            return B({ESC, 't', 16});
         case TFiscalPosPaginaCodigo::pcNone:
-        case TFiscalPosPaginaCodigo::pcUTF8: break;
+        case TFiscalPosPaginaCodigo::pcUTF8:
+            break;
     }
     return {};
 }
@@ -83,14 +89,30 @@ std::optional<std::string> EscPosEpson::CodigoBarras(TipoCodigoBarras tipo, std:
     int m = 0;
     std::string dados(preparado);
     switch (tipo) {
-        case TipoCodigoBarras::UPCA: m = 65; break;
-        case TipoCodigoBarras::UPCE: m = 66; break;
-        case TipoCodigoBarras::EAN13: m = 67; break;
-        case TipoCodigoBarras::EAN8: m = 68; break;
-        case TipoCodigoBarras::Code39: m = 69; break;
-        case TipoCodigoBarras::Inter: m = 70; break;
-        case TipoCodigoBarras::Codabar: m = 71; break;
-        case TipoCodigoBarras::Code93: m = 72; break;
+        case TipoCodigoBarras::UPCA:
+            m = 65;
+            break;
+        case TipoCodigoBarras::UPCE:
+            m = 66;
+            break;
+        case TipoCodigoBarras::EAN13:
+            m = 67;
+            break;
+        case TipoCodigoBarras::EAN8:
+            m = 68;
+            break;
+        case TipoCodigoBarras::Code39:
+            m = 69;
+            break;
+        case TipoCodigoBarras::Inter:
+            m = 70;
+            break;
+        case TipoCodigoBarras::Codabar:
+            m = 71;
+            break;
+        case TipoCodigoBarras::Code93:
+            m = 72;
+            break;
         case TipoCodigoBarras::Code128:
         case TipoCodigoBarras::Code128A:
         case TipoCodigoBarras::Code128B:
@@ -100,7 +122,8 @@ std::optional<std::string> EscPosEpson::CodigoBarras(TipoCodigoBarras tipo, std:
             break;
         case TipoCodigoBarras::Std:
         case TipoCodigoBarras::Code11:
-        case TipoCodigoBarras::MSI: return std::nullopt;
+        case TipoCodigoBarras::MSI:
+            return std::nullopt;
     }
     dados.resize(std::min<std::size_t>(dados.size(), 255));
     const int largura = cfg.LarguraLinha == 0 ? 2 : std::clamp(cfg.LarguraLinha, 1, 4);
@@ -111,7 +134,9 @@ std::optional<std::string> EscPosEpson::CodigoBarras(TipoCodigoBarras tipo, std:
     return s;
 }
 
-std::vector<std::string> EscPosEpson::TagsNaoSuportadas() const { return {"<i>", "</i>", "<std>", "<code11>", "<msi>"}; }
+std::vector<std::string> EscPosEpson::TagsNaoSuportadas() const {
+    return {"<i>", "</i>", "<std>", "<code11>", "<msi>"};
+}
 
 std::vector<std::string> EscPosEpson::PedidosStatus() const {
     // DLE EOT n: 1 printer, 2 off-line cause, 4 paper roll sensor.

@@ -14,7 +14,7 @@
 namespace sat {
 
 class EscPosEpson {
-public:
+  public:
     EscPosEpson();
     EscPosEpson(const EscPosEpson&) = delete;
     EscPosEpson& operator=(const EscPosEpson&) = delete;
@@ -48,7 +48,7 @@ public:
     virtual TFiscalPosPrinterStatus InterpretaStatus(const std::vector<int>& respostas,
                                                      const TFiscalPosConfigGaveta& gaveta) const;
 
-protected:
+  protected:
     EscPosComandos cmd_;
 };
 

@@ -10,12 +10,18 @@ namespace sat {
 
 std::unique_ptr<EscPosEpson> CriaComandosModelo(TFiscalPosPrinterModelo modelo) {
     switch (modelo) {
-        case TFiscalPosPrinterModelo::ppTexto: return std::make_unique<EscPosTexto>();
-        case TFiscalPosPrinterModelo::ppEscPosEpson: return std::make_unique<EscPosEpson>();
-        case TFiscalPosPrinterModelo::ppEscBematech: return std::make_unique<EscPosBematech>();
-        case TFiscalPosPrinterModelo::ppEscDaruma: return std::make_unique<EscPosDaruma>();
-        case TFiscalPosPrinterModelo::ppEscElgin: return std::make_unique<EscPosElgin>();
-        case TFiscalPosPrinterModelo::ppEscDiebold: return std::make_unique<EscPosDiebold>();
+        case TFiscalPosPrinterModelo::ppTexto:
+            return std::make_unique<EscPosTexto>();
+        case TFiscalPosPrinterModelo::ppEscPosEpson:
+            return std::make_unique<EscPosEpson>();
+        case TFiscalPosPrinterModelo::ppEscBematech:
+            return std::make_unique<EscPosBematech>();
+        case TFiscalPosPrinterModelo::ppEscDaruma:
+            return std::make_unique<EscPosDaruma>();
+        case TFiscalPosPrinterModelo::ppEscElgin:
+            return std::make_unique<EscPosElgin>();
+        case TFiscalPosPrinterModelo::ppEscDiebold:
+            return std::make_unique<EscPosDiebold>();
     }
     return std::make_unique<EscPosTexto>();
 }

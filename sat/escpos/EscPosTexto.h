@@ -7,7 +7,7 @@
 namespace sat {
 
 class EscPosTexto : public EscPosEpson {
-public:
+  public:
     EscPosTexto();
 
     TFiscalPosPrinterModelo Modelo() const override { return TFiscalPosPrinterModelo::ppTexto; }

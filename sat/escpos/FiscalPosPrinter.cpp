@@ -19,7 +19,7 @@ constexpr int kFalhasSeguidas = 10;
 
 // Closes a port opened for one operation when `ControlePorta` asks for it, even on error.
 class FechaAoSair {
-public:
+  public:
     FechaAoSair(TFiscalPosPrinter& p, bool fechar) : p_(p), fechar_(fechar) {}
     FechaAoSair(const FechaAoSair&) = delete;
     FechaAoSair& operator=(const FechaAoSair&) = delete;
@@ -27,7 +27,7 @@ public:
         if (fechar_) p_.Desativar();
     }
 
-private:
+  private:
     TFiscalPosPrinter& p_;
     bool fechar_;
 };
@@ -51,7 +51,8 @@ std::string Escapado(std::string_view bytes) {
 }  // namespace
 
 TFiscalPosPrinter::TFiscalPosPrinter()
-    : comandos_(CriaComandosModelo(modelo_)), comandosTexto_(CriaComandosModelo(TFiscalPosPrinterModelo::ppTexto)) {
+    : comandos_(CriaComandosModelo(modelo_)),
+      comandosTexto_(CriaComandosModelo(TFiscalPosPrinterModelo::ppTexto)) {
     buffer_.SetOnAdd([this] {
         if (linhasBuffer_ > 0 && static_cast<int>(buffer_.Count()) > linhasBuffer_) Imprimir();
     });
@@ -75,9 +76,13 @@ int TFiscalPosPrinter::ColunasFonteCondensada() const {
     return ColunasCondensadas(colunasFonteNormal_, comandos_->RazaoCondensado());
 }
 
-int TFiscalPosPrinter::ColunasFonteExpandida() const { return ColunasExpandidas(colunasFonteNormal_); }
+int TFiscalPosPrinter::ColunasFonteExpandida() const {
+    return ColunasExpandidas(colunasFonteNormal_);
+}
 
-bool TFiscalPosPrinter::Ativo() const { return port_ && port_->IsOpen(); }
+bool TFiscalPosPrinter::Ativo() const {
+    return port_ && port_->IsOpen();
+}
 
 void TFiscalPosPrinter::Ativar() {
     if (Ativo()) return;
@@ -132,7 +137,8 @@ void TFiscalPosPrinter::Imprimir(const std::string& texto, bool pulaLinha, bool 
     if (tudo.empty()) return;
 
     bool zerou = false;
-    const std::string bytes = TraduzirTexto(codificarPagina ? ConverterPagina(tudo) : tudo, decodificarTags, zerou);
+    const std::string bytes =
+        TraduzirTexto(codificarPagina ? ConverterPagina(tudo) : tudo, decodificarTags, zerou);
     std::string todas;
     for (int k = 0; k < std::max(copias, 1); ++k) todas += bytes;
     Enviar(std::move(todas), zerou);
@@ -169,7 +175,9 @@ void TFiscalPosPrinter::PularLinhas(int linhas) {
     ImprimirCmd(bytes);
 }
 
-void TFiscalPosPrinter::AbrirGaveta(int gaveta) { ImprimirCmd(comandos_->AbreGaveta(gaveta, configGaveta_)); }
+void TFiscalPosPrinter::AbrirGaveta(int gaveta) {
+    ImprimirCmd(comandos_->AbreGaveta(gaveta, configGaveta_));
+}
 
 void TFiscalPosPrinter::Zerar() {
     ImprimirCmd(comandos_->Cmd().Zera + comandos_->Inicializacao(espacoEntreLinhas_, paginaDeCodigo_));
@@ -181,22 +189,32 @@ void TFiscalPosPrinter::Inicializar() {
     inicializado_ = !controlePorta_;
 }
 
-std::vector<std::string> TFiscalPosPrinter::GetTagsNaoSuportadas() const { return comandos_->TagsNaoSuportadas(); }
+std::vector<std::string> TFiscalPosPrinter::GetTagsNaoSuportadas() const {
+    return comandos_->TagsNaoSuportadas();
+}
 
-std::string TFiscalPosPrinter::CodificarTexto(const std::string& texto, bool decodificarTags, bool codificarPagina) {
+std::string TFiscalPosPrinter::CodificarTexto(const std::string& texto, bool decodificarTags,
+                                              bool codificarPagina) {
     bool zerou = false;
     return TraduzirTexto(codificarPagina ? ConverterPagina(texto) : texto, decodificarTags, zerou);
 }
 
 std::string TFiscalPosPrinter::ConverterPagina(const std::string& texto) const {
     switch (paginaDeCodigo_) {
-        case TFiscalPosPaginaCodigo::pcNone: return RemoverAcentos(texto);
-        case TFiscalPosPaginaCodigo::pcUTF8: return texto;
-        case TFiscalPosPaginaCodigo::pc437: return platform::FromUtf8(texto, platform::CodePage::Cp437);
-        case TFiscalPosPaginaCodigo::pc850: return platform::FromUtf8(texto, platform::CodePage::Cp850);
-        case TFiscalPosPaginaCodigo::pc852: return platform::FromUtf8(texto, platform::CodePage::Cp852);
-        case TFiscalPosPaginaCodigo::pc860: return platform::FromUtf8(texto, platform::CodePage::Cp860);
-        case TFiscalPosPaginaCodigo::pc1252: return platform::FromUtf8(texto, platform::CodePage::Cp1252);
+        case TFiscalPosPaginaCodigo::pcNone:
+            return RemoverAcentos(texto);
+        case TFiscalPosPaginaCodigo::pcUTF8:
+            return texto;
+        case TFiscalPosPaginaCodigo::pc437:
+            return platform::FromUtf8(texto, platform::CodePage::Cp437);
+        case TFiscalPosPaginaCodigo::pc850:
+            return platform::FromUtf8(texto, platform::CodePage::Cp850);
+        case TFiscalPosPaginaCodigo::pc852:
+            return platform::FromUtf8(texto, platform::CodePage::Cp852);
+        case TFiscalPosPaginaCodigo::pc860:
+            return platform::FromUtf8(texto, platform::CodePage::Cp860);
+        case TFiscalPosPaginaCodigo::pc1252:
+            return platform::FromUtf8(texto, platform::CodePage::Cp1252);
     }
     return texto;
 }
@@ -222,7 +240,8 @@ std::string TFiscalPosPrinter::TraduzirTexto(const std::string& texto, bool deco
 
 void TFiscalPosPrinter::Enviar(std::string bytes, bool zerou) {
     const std::string init = comandos_->Inicializacao(espacoEntreLinhas_, paginaDeCodigo_);
-    if (!inicializado_ && !zerou && !init.empty() && bytes.find(init) == std::string::npos) bytes.insert(0, init);
+    if (!inicializado_ && !zerou && !init.empty() && bytes.find(init) == std::string::npos)
+        bytes.insert(0, init);
     if (onEnviarDados_) {
         Log("Enviar", bytes);
         onEnviarDados_(bytes);
@@ -249,7 +268,8 @@ void TFiscalPosPrinter::EscreverPorta(std::string_view bytes) {
             throw falha(e.what());
         }
         if (n == 0) {
-            if (++falhas >= kFalhasSeguidas) throw falha("a impressora não recebeu os dados; verifique se está ligada");
+            if (++falhas >= kFalhasSeguidas)
+                throw falha("a impressora não recebeu os dados; verifique se está ligada");
         } else {
             falhas = 0;
             enviados += n;
@@ -261,8 +281,8 @@ void TFiscalPosPrinter::Log(std::string_view oque, std::string_view bytes) const
     if (arqLog_.empty()) return;
     std::ofstream log(arqLog_, std::ios::app | std::ios::binary);
     if (!log) return;  // the log never stops a print
-    log << rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss.zzz", rtl::Now()) << " - " << oque << ": " << Escapado(bytes)
-        << "\n";
+    log << rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss.zzz", rtl::Now()) << " - " << oque << ": "
+        << Escapado(bytes) << "\n";
 }
 
 }  // namespace sat

@@ -25,7 +25,7 @@ namespace sat {
 class EscPosEpson;
 
 class TFiscalPosPrinter {
-public:
+  public:
     // Builds the port for a `Porta` text; the default one parses the name (platform::CreatePort).
     using TFabricaPorta = std::function<std::unique_ptr<platform::Port>(const std::string& porta)>;
     // Takes every byte a print produces instead of the port (when assigned).
@@ -55,7 +55,9 @@ public:
     void SetPaginaDeCodigo(TFiscalPosPaginaCodigo pagina) { paginaDeCodigo_ = pagina; }
     TFiscalPosConfigBarras& ConfigBarras() { return configBarras_; }
     const TFiscalPosConfigQRCode& ConfigQRCode() const { return configQRCode_; }
-    void SetConfigQRCode(const TFiscalPosConfigQRCode& cfg) { configQRCode_ = TFiscalPosConfigQRCode::Clamped(cfg); }
+    void SetConfigQRCode(const TFiscalPosConfigQRCode& cfg) {
+        configQRCode_ = TFiscalPosConfigQRCode::Clamped(cfg);
+    }
     TFiscalPosConfigLogo& ConfigLogo() { return configLogo_; }
     TFiscalPosConfigGaveta& ConfigGaveta() { return configGaveta_; }
     bool ControlePorta() const { return controlePorta_; }
@@ -100,23 +102,26 @@ public:
     void Inicializar();
 
     // Ask the printer; only on serial and TCP ports.
-    TFiscalPosPrinterStatus LerStatusImpressora(std::chrono::milliseconds tempo = std::chrono::milliseconds(500));
+    TFiscalPosPrinterStatus LerStatusImpressora(
+        std::chrono::milliseconds tempo = std::chrono::milliseconds(500));
     std::string LerInfoImpressora(std::chrono::milliseconds tempo = std::chrono::milliseconds(500));
 
     std::vector<std::string> GetTagsNaoSuportadas() const;
 
     // The bytes a print of `texto` would carry (code page and tags, no initialisation): no port needed.
     // Settings blocks in the text do change the settings, as in a print.
-    std::string CodificarTexto(const std::string& texto, bool decodificarTags = true, bool codificarPagina = true);
+    std::string CodificarTexto(const std::string& texto, bool decodificarTags = true,
+                               bool codificarPagina = true);
 
-private:
+  private:
     std::string ConverterPagina(const std::string& texto) const;
     std::string TraduzirTexto(const std::string& texto, bool decodificarTags, bool& zerou);
     void AbrirParaImprimir();
     void Enviar(std::string bytes, bool zerou);  // port open
     void EscreverPorta(std::string_view bytes);
     void Log(std::string_view oque, std::string_view bytes) const;
-    std::string Perguntar(std::string_view pedido, std::size_t bytesResposta, std::chrono::milliseconds tempo);
+    std::string Perguntar(std::string_view pedido, std::size_t bytesResposta,
+                          std::chrono::milliseconds tempo);
     void ChecarPortaLeitura();
 
     TFiscalPosPrinterModelo modelo_ = TFiscalPosPrinterModelo::ppTexto;

@@ -10,7 +10,7 @@
 namespace sat {
 
 class TFiscalPosPrinterBuffer {
-public:
+  public:
     void Add(std::string linha);
     void AddStrings(const std::vector<std::string>& linhas);
     void Clear() { linhas_.clear(); }
@@ -24,7 +24,7 @@ public:
     // Called after every Add; installed by the owning driver.
     void SetOnAdd(std::function<void()> onAdd) { onAdd_ = std::move(onAdd); }
 
-private:
+  private:
     std::vector<std::string> linhas_;
     std::function<void()> onAdd_;
 };

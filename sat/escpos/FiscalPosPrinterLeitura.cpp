@@ -34,13 +34,14 @@ std::string TFiscalPosPrinter::Perguntar(std::string_view pedido, std::size_t by
     const auto limite = std::chrono::steady_clock::now() + tempo;
     try {
         while (resposta.size() < bytesResposta) {
-            const auto resta =
-                std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+            const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(
+                limite - std::chrono::steady_clock::now());
             if (resta.count() <= 0) break;
             std::string parte = port_->Read(bytesResposta - resposta.size(), resta);
             if (parte.empty()) break;  // no answer in time
             resposta += parte;
-            if (bytesResposta > 1 && resposta.find('\0', 1) != std::string::npos) break;  // text answers end in NUL
+            if (bytesResposta > 1 && resposta.find('\0', 1) != std::string::npos)
+                break;  // text answers end in NUL
         }
     } catch (const platform::PortError& e) {
         Desativar();

@@ -13,13 +13,20 @@ TFiscalPosConfigQRCode TFiscalPosConfigQRCode::Clamped(TFiscalPosConfigQRCode c)
 
 int NumeroPaginaCodigo(TFiscalPosPaginaCodigo pagina) {
     switch (pagina) {
-        case TFiscalPosPaginaCodigo::pcNone: return 0;
-        case TFiscalPosPaginaCodigo::pc437: return 437;
-        case TFiscalPosPaginaCodigo::pc850: return 850;
-        case TFiscalPosPaginaCodigo::pc852: return 852;
-        case TFiscalPosPaginaCodigo::pc860: return 860;
-        case TFiscalPosPaginaCodigo::pcUTF8: return 65001;
-        case TFiscalPosPaginaCodigo::pc1252: return 1252;
+        case TFiscalPosPaginaCodigo::pcNone:
+            return 0;
+        case TFiscalPosPaginaCodigo::pc437:
+            return 437;
+        case TFiscalPosPaginaCodigo::pc850:
+            return 850;
+        case TFiscalPosPaginaCodigo::pc852:
+            return 852;
+        case TFiscalPosPaginaCodigo::pc860:
+            return 860;
+        case TFiscalPosPaginaCodigo::pcUTF8:
+            return 65001;
+        case TFiscalPosPaginaCodigo::pc1252:
+            return 1252;
     }
     return 0;
 }

@@ -6,7 +6,14 @@
 
 namespace sat {
 
-enum class TFiscalPosPrinterModelo { ppTexto, ppEscPosEpson, ppEscBematech, ppEscDaruma, ppEscElgin, ppEscDiebold };
+enum class TFiscalPosPrinterModelo {
+    ppTexto,
+    ppEscPosEpson,
+    ppEscBematech,
+    ppEscDaruma,
+    ppEscElgin,
+    ppEscDiebold
+};
 
 enum class TFiscalPosPaginaCodigo { pcNone, pc437, pc850, pc852, pc860, pcUTF8, pc1252 };
 

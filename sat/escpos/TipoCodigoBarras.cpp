@@ -31,13 +31,20 @@ std::string ZerosEsquerda(std::string s, std::size_t tamanho) {
 
 std::optional<TipoCodigoBarras> TipoCodigoBarrasDaTag(std::string_view nome) {
     static constexpr std::array<std::pair<std::string_view, TipoCodigoBarras>, 15> kTags{{
-        {"ean8", TipoCodigoBarras::EAN8},        {"ean13", TipoCodigoBarras::EAN13},
-        {"std", TipoCodigoBarras::Std},          {"inter", TipoCodigoBarras::Inter},
-        {"code11", TipoCodigoBarras::Code11},    {"code39", TipoCodigoBarras::Code39},
-        {"code93", TipoCodigoBarras::Code93},    {"code128", TipoCodigoBarras::Code128},
-        {"code128a", TipoCodigoBarras::Code128A}, {"code128b", TipoCodigoBarras::Code128B},
-        {"code128c", TipoCodigoBarras::Code128C}, {"upca", TipoCodigoBarras::UPCA},
-        {"upce", TipoCodigoBarras::UPCE},        {"codabar", TipoCodigoBarras::Codabar},
+        {"ean8", TipoCodigoBarras::EAN8},
+        {"ean13", TipoCodigoBarras::EAN13},
+        {"std", TipoCodigoBarras::Std},
+        {"inter", TipoCodigoBarras::Inter},
+        {"code11", TipoCodigoBarras::Code11},
+        {"code39", TipoCodigoBarras::Code39},
+        {"code93", TipoCodigoBarras::Code93},
+        {"code128", TipoCodigoBarras::Code128},
+        {"code128a", TipoCodigoBarras::Code128A},
+        {"code128b", TipoCodigoBarras::Code128B},
+        {"code128c", TipoCodigoBarras::Code128C},
+        {"upca", TipoCodigoBarras::UPCA},
+        {"upce", TipoCodigoBarras::UPCE},
+        {"codabar", TipoCodigoBarras::Codabar},
         {"msi", TipoCodigoBarras::MSI},
     }};
     for (const auto& [tag, tipo] : kTags)
@@ -48,19 +55,33 @@ std::optional<TipoCodigoBarras> TipoCodigoBarrasDaTag(std::string_view nome) {
 std::string PreparaConteudoCodigoBarras(TipoCodigoBarras tipo, std::string_view conteudo) {
     std::string s;
     switch (tipo) {
-        case TipoCodigoBarras::EAN13: s = ZerosEsquerda(Digitos(conteudo), 12); break;
-        case TipoCodigoBarras::EAN8: s = ZerosEsquerda(Digitos(conteudo), 7); break;
-        case TipoCodigoBarras::UPCA: s = ZerosEsquerda(Digitos(conteudo), 11); break;
+        case TipoCodigoBarras::EAN13:
+            s = ZerosEsquerda(Digitos(conteudo), 12);
+            break;
+        case TipoCodigoBarras::EAN8:
+            s = ZerosEsquerda(Digitos(conteudo), 7);
+            break;
+        case TipoCodigoBarras::UPCA:
+            s = ZerosEsquerda(Digitos(conteudo), 11);
+            break;
         case TipoCodigoBarras::UPCE:
         case TipoCodigoBarras::Std:
-        case TipoCodigoBarras::MSI: s = Digitos(conteudo); break;
+        case TipoCodigoBarras::MSI:
+            s = Digitos(conteudo);
+            break;
         case TipoCodigoBarras::Inter:
             s = Digitos(conteudo);
             if (s.size() % 2 != 0) s.insert(0, 1, '0');
             break;
-        case TipoCodigoBarras::Code11: s = Filtra(conteudo, "0123456789-"); break;
-        case TipoCodigoBarras::Code39: s = Filtra(conteudo, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ -.$/+%*"); break;
-        case TipoCodigoBarras::Codabar: s = Filtra(conteudo, "0123456789-$:/.+ABCDabcd"); break;
+        case TipoCodigoBarras::Code11:
+            s = Filtra(conteudo, "0123456789-");
+            break;
+        case TipoCodigoBarras::Code39:
+            s = Filtra(conteudo, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ -.$/+%*");
+            break;
+        case TipoCodigoBarras::Codabar:
+            s = Filtra(conteudo, "0123456789-$:/.+ABCDabcd");
+            break;
         case TipoCodigoBarras::Code128C:
             s = Digitos(conteudo);
             if (s.size() % 2 != 0) s.insert(0, 1, '0');
@@ -68,7 +89,9 @@ std::string PreparaConteudoCodigoBarras(TipoCodigoBarras tipo, std::string_view 
         case TipoCodigoBarras::Code93:
         case TipoCodigoBarras::Code128:
         case TipoCodigoBarras::Code128A:
-        case TipoCodigoBarras::Code128B: s = std::string(conteudo); break;
+        case TipoCodigoBarras::Code128B:
+            s = std::string(conteudo);
+            break;
     }
     if (s.size() > kMaxConteudo) {
         s.resize(kMaxConteudo);

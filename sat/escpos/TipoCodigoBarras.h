@@ -8,7 +8,21 @@
 namespace sat {
 
 enum class TipoCodigoBarras {
-    EAN8, EAN13, Std, Inter, Code11, Code39, Code93, Code128, Code128A, Code128B, Code128C, UPCA, UPCE, Codabar, MSI
+    EAN8,
+    EAN13,
+    Std,
+    Inter,
+    Code11,
+    Code39,
+    Code93,
+    Code128,
+    Code128A,
+    Code128B,
+    Code128C,
+    UPCA,
+    UPCE,
+    Codabar,
+    MSI
 };
 
 // The kind a block tag name stands for ("ean13", "code128c", ...), compared lower-case.

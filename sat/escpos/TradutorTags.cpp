@@ -35,12 +35,26 @@ bool ParseBool(std::string_view s) {
     return v == "1" || v == "s" || v == "t" || v == "sim" || v == "true";
 }
 
-std::uint8_t Byte(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+std::uint8_t Byte(int v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+}
 
-constexpr std::array<std::string_view, 16> kBlocosConfig{
-    "ae",        "ad",        "ce",         "abre_gaveta",   "qrcode_tipo", "qrcode_largura",
-    "qrcode_error", "barra_mostrar", "barra_largura", "barra_altura", "logo_imprimir", "logo_kc1",
-    "logo_kc2",  "logo_fatorx", "logo_fatory", "qrcode"};
+constexpr std::array<std::string_view, 16> kBlocosConfig{"ae",
+                                                         "ad",
+                                                         "ce",
+                                                         "abre_gaveta",
+                                                         "qrcode_tipo",
+                                                         "qrcode_largura",
+                                                         "qrcode_error",
+                                                         "barra_mostrar",
+                                                         "barra_largura",
+                                                         "barra_altura",
+                                                         "logo_imprimir",
+                                                         "logo_kc1",
+                                                         "logo_kc2",
+                                                         "logo_fatorx",
+                                                         "logo_fatory",
+                                                         "qrcode"};
 
 }  // namespace
 
@@ -48,13 +62,16 @@ int ColunasCondensadas(int colunasNormal, double razao) {
     return static_cast<int>(std::floor(static_cast<double>(colunasNormal) / razao));
 }
 
-int ColunasExpandidas(int colunasNormal) { return colunasNormal / 2; }
+int ColunasExpandidas(int colunasNormal) {
+    return colunasNormal / 2;
+}
 
 TradutorTags::TradutorTags(ContextoTraducao contexto) : ctx_(contexto) {}
 
 int TradutorTags::ColunasAtuais() const {
     if (estado_.Expandido) return ColunasExpandidas(ctx_.ColunasFonteNormal);
-    if (estado_.Condensado || estado_.FonteB) return ColunasCondensadas(ctx_.ColunasFonteNormal, ctx_.RazaoCondensado);
+    if (estado_.Condensado || estado_.FonteB)
+        return ColunasCondensadas(ctx_.ColunasFonteNormal, ctx_.RazaoCondensado);
     return ctx_.ColunasFonteNormal;
 }
 
@@ -105,7 +122,8 @@ void TradutorTags::TraduzirEm(std::string_view texto, Saida& out) {
         if (EhBloco(nome)) {
             const std::string fim = "</" + std::string(nome) + ">";
             // once a block has no end from some point on, it has none further on either
-            const bool semFim = std::find(semFechamento.begin(), semFechamento.end(), fim) != semFechamento.end();
+            const bool semFim =
+                std::find(semFechamento.begin(), semFechamento.end(), fim) != semFechamento.end();
             const std::size_t inicioFim = semFim ? std::string::npos : minusculo.find(fim, fecha + 1);
             if (inicioFim != std::string::npos) {
                 Bloco(nome, texto.substr(fecha + 1, inicioFim - fecha - 1), out);
@@ -134,20 +152,34 @@ bool TradutorTags::TagSimples(std::string_view nome, Saida& out) {
         flag = valor;
         b += cmd;
     };
-    if (nome == "e") liga(estado_.Expandido, true, c.ExpandidoLigado);
-    else if (nome == "/e") liga(estado_.Expandido, false, c.ExpandidoDesligado);
-    else if (nome == "n") liga(estado_.Negrito, true, c.NegritoLigado);
-    else if (nome == "/n") liga(estado_.Negrito, false, c.NegritoDesligado);
-    else if (nome == "s") liga(estado_.Sublinhado, true, c.SublinhadoLigado);
-    else if (nome == "/s") liga(estado_.Sublinhado, false, c.SublinhadoDesligado);
-    else if (nome == "c") liga(estado_.Condensado, true, c.CondensadoLigado);
-    else if (nome == "/c") liga(estado_.Condensado, false, c.CondensadoDesligado);
-    else if (nome == "i") liga(estado_.Italico, true, c.ItalicoLigado);
-    else if (nome == "/i") liga(estado_.Italico, false, c.ItalicoDesligado);
-    else if (nome == "in") liga(estado_.Invertido, true, c.InvertidoLigado);
-    else if (nome == "/in") liga(estado_.Invertido, false, c.InvertidoDesligado);
-    else if (nome == "/fa") liga(estado_.FonteB, false, c.FonteA);
-    else if (nome == "/fb") liga(estado_.FonteB, true, c.FonteB);
+    if (nome == "e")
+        liga(estado_.Expandido, true, c.ExpandidoLigado);
+    else if (nome == "/e")
+        liga(estado_.Expandido, false, c.ExpandidoDesligado);
+    else if (nome == "n")
+        liga(estado_.Negrito, true, c.NegritoLigado);
+    else if (nome == "/n")
+        liga(estado_.Negrito, false, c.NegritoDesligado);
+    else if (nome == "s")
+        liga(estado_.Sublinhado, true, c.SublinhadoLigado);
+    else if (nome == "/s")
+        liga(estado_.Sublinhado, false, c.SublinhadoDesligado);
+    else if (nome == "c")
+        liga(estado_.Condensado, true, c.CondensadoLigado);
+    else if (nome == "/c")
+        liga(estado_.Condensado, false, c.CondensadoDesligado);
+    else if (nome == "i")
+        liga(estado_.Italico, true, c.ItalicoLigado);
+    else if (nome == "/i")
+        liga(estado_.Italico, false, c.ItalicoDesligado);
+    else if (nome == "in")
+        liga(estado_.Invertido, true, c.InvertidoLigado);
+    else if (nome == "/in")
+        liga(estado_.Invertido, false, c.InvertidoDesligado);
+    else if (nome == "/fa")
+        liga(estado_.FonteB, false, c.FonteA);
+    else if (nome == "/fb")
+        liga(estado_.FonteB, true, c.FonteB);
     else if (nome == "/fn") {
         const bool fonteB = estado_.FonteB;
         const TAlinhamentoPos alinhamento = estado_.Alinhamento;
@@ -250,8 +282,10 @@ void TradutorTags::Bloco(std::string_view nome, std::string_view conteudo, Saida
         out.bytes += ctx_.Comandos.QRCode(valor, ctx_.ConfigQRCode);
     } else if (auto tipo = TipoCodigoBarrasDaTag(nome)) {
         const std::string preparado = PreparaConteudoCodigoBarras(*tipo, valor);
-        if (auto cmd = ctx_.Comandos.CodigoBarras(*tipo, preparado, ctx_.ConfigBarras)) out.bytes += *cmd;
-        else Texto(preparado, out);
+        if (auto cmd = ctx_.Comandos.CodigoBarras(*tipo, preparado, ctx_.ConfigBarras))
+            out.bytes += *cmd;
+        else
+            Texto(preparado, out);
     }
 }
 

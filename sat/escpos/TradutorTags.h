@@ -33,7 +33,7 @@ int ColunasCondensadas(int colunasNormal, double razao);
 int ColunasExpandidas(int colunasNormal);
 
 class TradutorTags {
-public:
+  public:
     explicit TradutorTags(ContextoTraducao contexto);
 
     std::string Traduzir(std::string_view texto);
@@ -43,7 +43,7 @@ public:
     const EstadoFonte& Estado() const { return estado_; }
     int ColunasAtuais() const;
 
-private:
+  private:
     struct Saida {
         std::string bytes;
         std::size_t visiveis = 0;  // characters that take a column

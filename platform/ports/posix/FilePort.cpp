@@ -29,9 +29,13 @@ void FilePort::Open() {
     impl_->fd = std::move(fd);
 }
 
-void FilePort::Close() noexcept { impl_->fd.Reset(); }
+void FilePort::Close() noexcept {
+    impl_->fd.Reset();
+}
 
-bool FilePort::IsOpen() const { return impl_->fd.Valid(); }
+bool FilePort::IsOpen() const {
+    return impl_->fd.Valid();
+}
 
 std::size_t FilePort::Write(std::string_view bytes, std::chrono::milliseconds timeout) {
     if (!IsOpen()) throw PortError("Porta fechada: " + name_);

@@ -21,7 +21,8 @@ struct AddrInfoFree {
 };
 
 // Connects one address within the time-out; an invalid fd with `err` set when it fails.
-posix::UniqueFd ConnectOne(const addrinfo& ai, std::chrono::milliseconds timeout, const std::string& name, int& err) {
+posix::UniqueFd ConnectOne(const addrinfo& ai, std::chrono::milliseconds timeout, const std::string& name,
+                           int& err) {
     posix::UniqueFd fd(::socket(ai.ai_family, ai.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai.ai_protocol));
     if (!fd.Valid()) {
         err = errno;
@@ -55,8 +56,12 @@ struct TcpPort::Impl {
     posix::UniqueFd fd;
 };
 
-TcpPort::TcpPort(std::string name, std::string host, std::uint16_t port, std::chrono::milliseconds connectTimeout)
-    : name_(std::move(name)), host_(std::move(host)), port_(port), connectTimeout_(connectTimeout),
+TcpPort::TcpPort(std::string name, std::string host, std::uint16_t port,
+                 std::chrono::milliseconds connectTimeout)
+    : name_(std::move(name)),
+      host_(std::move(host)),
+      port_(port),
+      connectTimeout_(connectTimeout),
       impl_(std::make_unique<Impl>()) {}
 
 TcpPort::~TcpPort() = default;
@@ -84,9 +89,13 @@ void TcpPort::Open() {
                     "): " + posix::ErrnoText(err));
 }
 
-void TcpPort::Close() noexcept { impl_->fd.Reset(); }
+void TcpPort::Close() noexcept {
+    impl_->fd.Reset();
+}
 
-bool TcpPort::IsOpen() const { return impl_->fd.Valid(); }
+bool TcpPort::IsOpen() const {
+    return impl_->fd.Valid();
+}
 
 std::size_t TcpPort::Write(std::string_view bytes, std::chrono::milliseconds timeout) {
     if (!IsOpen()) throw PortError("Porta fechada: " + name_);

@@ -38,7 +38,8 @@ bool WaitReady(int fd, WaitFor what, std::chrono::milliseconds timeout, const st
     p.events = what == WaitFor::Read ? POLLIN : POLLOUT;
     auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
         int ms = left.count() < 0 ? 0 : static_cast<int>(left.count());
         int r = ::poll(&p, 1, ms);
         if (r > 0) return true;  // ready, or an error condition the next call reports
@@ -47,8 +48,8 @@ bool WaitReady(int fd, WaitFor what, std::chrono::milliseconds timeout, const st
     }
 }
 
-std::size_t WriteFd(int fd, std::string_view bytes, std::chrono::milliseconds timeout, const std::string& portName,
-                    bool useSend) {
+std::size_t WriteFd(int fd, std::string_view bytes, std::chrono::milliseconds timeout,
+                    const std::string& portName, bool useSend) {
     if (bytes.empty()) return 0;
     if (!WaitReady(fd, WaitFor::Write, timeout, portName)) return 0;
     for (;;) {
@@ -61,8 +62,8 @@ std::size_t WriteFd(int fd, std::string_view bytes, std::chrono::milliseconds ti
     }
 }
 
-std::string ReadFd(int fd, std::size_t maxBytes, std::chrono::milliseconds timeout, const std::string& portName,
-                   bool zeroIsEnd) {
+std::string ReadFd(int fd, std::size_t maxBytes, std::chrono::milliseconds timeout,
+                   const std::string& portName, bool zeroIsEnd) {
     if (maxBytes == 0 || !WaitReady(fd, WaitFor::Read, timeout, portName)) return {};
     std::string buf(maxBytes, '\0');
     for (;;) {

@@ -8,7 +8,7 @@
 namespace platform::posix {
 
 class UniqueFd {
-public:
+  public:
     UniqueFd() = default;
     explicit UniqueFd(int fd) : fd_(fd) {}
     UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
@@ -22,7 +22,7 @@ public:
     int Release() noexcept;
     void Reset(int fd = -1) noexcept;
 
-private:
+  private:
     int fd_ = -1;
 };
 
@@ -36,12 +36,12 @@ std::string ErrnoText(int err);
 
 // Writes with the descriptor in non-blocking mode: returns the count taken, 0 on time-out.
 // `useSend` selects send(MSG_NOSIGNAL) so a closed peer gives EPIPE instead of SIGPIPE.
-std::size_t WriteFd(int fd, std::string_view bytes, std::chrono::milliseconds timeout, const std::string& portName,
-                    bool useSend);
+std::size_t WriteFd(int fd, std::string_view bytes, std::chrono::milliseconds timeout,
+                    const std::string& portName, bool useSend);
 
 // Reads what is available within timeout; empty on time-out. Throws on failure, and on end of
 // stream when `zeroIsEnd` (sockets; a raw terminal returns 0 bytes when it has nothing).
-std::string ReadFd(int fd, std::size_t maxBytes, std::chrono::milliseconds timeout, const std::string& portName,
-                   bool zeroIsEnd);
+std::string ReadFd(int fd, std::size_t maxBytes, std::chrono::milliseconds timeout,
+                   const std::string& portName, bool zeroIsEnd);
 
 }  // namespace platform::posix

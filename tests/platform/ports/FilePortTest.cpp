@@ -18,10 +18,11 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 class FilePortTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ports-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() /
+               ("ports-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -32,7 +33,9 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    static void Put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+    static void Put(const fs::path& p, const std::string& text) {
+        std::ofstream(p, std::ios::binary) << text;
+    }
 
     fs::path dir_;
 };
@@ -45,7 +48,9 @@ TEST_F(FilePortTest, TextFileStartsEmptyOnEachOpeningAndIsAppendedTo) {
     EXPECT_EQ(port->Write(std::string("a\0\x1B", 3), 1s), 3u);
     EXPECT_EQ(port->Write("b\r\n", 1s), 3u);
     port->Close();
-    EXPECT_EQ(Contents(file), std::string("a\0\x1B" "b\r\n", 6));
+    EXPECT_EQ(Contents(file), std::string("a\0\x1B"
+                                          "b\r\n",
+                                          6));
     port->Open();
     port->Write("c", 1s);
     port->Close();

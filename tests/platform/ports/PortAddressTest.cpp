@@ -15,7 +15,9 @@ struct Case {
     std::uint16_t tcpPort;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class PortAddressCases : public ::testing::TestWithParam<Case> {};
 
@@ -42,8 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"tcp:impressora.loja:9101", PortKind::Tcp, "", "impressora.loja", 9101},
                       Case{"TCP:[::1]", PortKind::Tcp, "", "::1", 9100},
                       Case{"TCP:[::1]:9200", PortKind::Tcp, "", "::1", 9200},
-                      Case{"USB", PortKind::Hook, "", "", 0},
-                      Case{"DLL:Elgin", PortKind::Hook, "", "", 0},
+                      Case{"USB", PortKind::Hook, "", "", 0}, Case{"DLL:Elgin", PortKind::Hook, "", "", 0},
                       Case{"/tmp/cupom.txt", PortKind::TextFile, "/tmp/cupom.txt", "", 0},
                       Case{"CUPOM.TXT", PortKind::TextFile, "CUPOM.TXT", "", 0},
                       Case{"LPT1", PortKind::File, "/dev/lp0", "", 0},
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"\\\\caixa1\\bematech", PortKind::File, "\\\\caixa1\\bematech", "", 0}));
 
 TEST(PortAddress, RefusesNamesThatLeadNowhere) {
-    for (const char* bad : {"COM0", "COMx", "TCP:", "TCP::9100", "TCP:host:99999", "TCP:host:abc", "TCP:[::1"}) {
+    for (const char* bad :
+         {"COM0", "COMx", "TCP:", "TCP::9100", "TCP:host:99999", "TCP:host:abc", "TCP:[::1"}) {
         EXPECT_THROW(ParsePortName(bad), PortError) << bad;
     }
     try {

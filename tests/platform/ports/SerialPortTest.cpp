@@ -32,8 +32,9 @@ TEST(SerialPort, BytesArriveIntactOnThePseudoTerminal) {
 
 TEST(SerialPort, ReadsWhatThePrinterAnswersAndTimesOutQuietly) {
     PseudoTerminal pty;
-    SerialPort port("COM9", pty.SlavePath(), SerialSettings{115200, 8, SerialParity::Even, SerialStopBits::Two,
-                                                            SerialHandshake::None});
+    SerialPort port(
+        "COM9", pty.SlavePath(),
+        SerialSettings{115200, 8, SerialParity::Even, SerialStopBits::Two, SerialHandshake::None});
     port.Open();
     EXPECT_TRUE(port.Read(16, 20ms).empty());
     testing_channels::WriteAll(pty.Master(), std::string("\x12\x00", 2));

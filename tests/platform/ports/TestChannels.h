@@ -2,13 +2,13 @@
 // Test-side ends of real channels: the master of a pseudo-terminal pair and a TCP listener on
 // 127.0.0.1. Reading waits with poll and a time-out, never with sleeps.
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <arpa/inet.h>
 
 #include <chrono>
 #include <cstdint>
@@ -18,12 +18,14 @@
 namespace testing_channels {
 
 // Reads until `count` bytes came or the time ran out; returns what came.
-inline std::string ReadExactly(int fd, std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+inline std::string ReadExactly(int fd, std::size_t count,
+                               std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
     std::string out;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     char buf[4096];
     while (out.size() < count) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
@@ -50,7 +52,7 @@ inline void WriteAll(int fd, const std::string& bytes) {
 }
 
 class PseudoTerminal {
-public:
+  public:
     PseudoTerminal() {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
@@ -71,14 +73,14 @@ public:
     int Master() const { return master_; }
     const std::string& SlavePath() const { return slave_; }
 
-private:
+  private:
     int master_ = -1;
     int keepOpen_ = -1;
     std::string slave_;
 };
 
 class TcpListener {
-public:
+  public:
     TcpListener() {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
@@ -116,7 +118,7 @@ public:
         peer_ = -1;
     }
 
-private:
+  private:
     int fd_ = -1;
     int peer_ = -1;
     std::uint16_t port_ = 0;

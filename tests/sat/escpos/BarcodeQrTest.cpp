@@ -28,15 +28,13 @@ TEST(EscPosBarcode, ContentIsPreparedPerKind) {
         const char* entrada;
         const char* saida;
     };
-    for (const Case& c : {Case{TipoCodigoBarras::EAN13, "78-9", "000000000789"},
-                          Case{TipoCodigoBarras::EAN8, "12", "0000012"},
-                          Case{TipoCodigoBarras::UPCA, "1", "00000000001"},
-                          Case{TipoCodigoBarras::Inter, "123", "0123"},
-                          Case{TipoCodigoBarras::Inter, "1234", "1234"},
-                          Case{TipoCodigoBarras::Code39, "ab-CD 1*", "-CD 1*"},
-                          Case{TipoCodigoBarras::Codabar, "A12x3B", "A123B"},
-                          Case{TipoCodigoBarras::Code128C, "123", "0123"},
-                          Case{TipoCodigoBarras::Code128, "Ab 1", "Ab 1"}}) {
+    for (const Case& c :
+         {Case{TipoCodigoBarras::EAN13, "78-9", "000000000789"},
+          Case{TipoCodigoBarras::EAN8, "12", "0000012"}, Case{TipoCodigoBarras::UPCA, "1", "00000000001"},
+          Case{TipoCodigoBarras::Inter, "123", "0123"}, Case{TipoCodigoBarras::Inter, "1234", "1234"},
+          Case{TipoCodigoBarras::Code39, "ab-CD 1*", "-CD 1*"},
+          Case{TipoCodigoBarras::Codabar, "A12x3B", "A123B"}, Case{TipoCodigoBarras::Code128C, "123", "0123"},
+          Case{TipoCodigoBarras::Code128, "Ab 1", "Ab 1"}}) {
         EXPECT_EQ(PreparaConteudoCodigoBarras(c.tipo, c.entrada), c.saida) << c.entrada;
     }
     EXPECT_EQ(PreparaConteudoCodigoBarras(TipoCodigoBarras::Code128, std::string(300, 'x')).size(), 255u);
@@ -49,7 +47,8 @@ TEST(EscPosBarcode, EpsonBytes) {
     };
     const std::string chave = "35150811111111111111591234567890001234567890";  // 44 digits
     std::string pares;
-    for (std::size_t i = 0; i < chave.size(); i += 2) pares += static_cast<char>((chave[i] - '0') * 10 + chave[i + 1] - '0');
+    for (std::size_t i = 0; i < chave.size(); i += 2)
+        pares += static_cast<char>((chave[i] - '0') * 10 + chave[i + 1] - '0');
     for (const Case& c : {
              Case{"<ean13>789</ean13>", kPadrao + B({0x1D, 'k', 67, 12}) + "000000000789"},
              Case{"<ean8>1234567</ean8>", kPadrao + B({0x1D, 'k', 68, 7}) + "1234567"},
@@ -70,7 +69,8 @@ TEST(EscPosBarcode, EpsonBytes) {
         EXPECT_EQ(p.CodificarTexto(c.entrada), c.bytes) << c.entrada;
     }
     Epson p;
-    EXPECT_EQ(p.CodificarTexto("<code128c>" + chave + "</code128c>"), kPadrao + B({0x1D, 'k', 73, 24}) + "{C" + pares);
+    EXPECT_EQ(p.CodificarTexto("<code128c>" + chave + "</code128c>"),
+              kPadrao + B({0x1D, 'k', 73, 24}) + "{C" + pares);
 }
 
 TEST(EscPosBarcode, SettingsGiveWidthHeightAndTextPosition) {
@@ -88,18 +88,19 @@ TEST(EscPosBarcode, ModelsWithoutCode128cGetPlainCode128) {
     p.SetModelo(M::ppEscBematech);
     EXPECT_EQ(p.CodificarTexto("<code128>ABC</code128>"), kPadrao + B({0x1D, 'k', 73, 3}) + "ABC");
     p.SetModelo(M::ppEscDaruma);
-    EXPECT_EQ(p.CodificarTexto("<ean13>1</ean13>"), B({0x1B, 'b', 1, 2, 50, 0}) + "000000000001" + std::string(1, '\0'));
+    EXPECT_EQ(p.CodificarTexto("<ean13>1</ean13>"),
+              B({0x1B, 'b', 1, 2, 50, 0}) + "000000000001" + std::string(1, '\0'));
     p.SetModelo(M::ppTexto);
     EXPECT_EQ(p.CodificarTexto("<code128c>12345</code128c>"), "012345");
 }
 
 TEST(EscPosQrCode, EpsonBytesWithTheConfiguredModelSizeAndLevel) {
     Epson p;
-    const std::string esperado = B({0x1D, '(', 'k', 4, 0, '1', 'A', '2', 0}) +    // model 2
-                                 B({0x1D, '(', 'k', 3, 0, '1', 'C', 4}) +         // module 4
-                                 B({0x1D, '(', 'k', 3, 0, '1', 'E', '0'}) +       // level L
+    const std::string esperado = B({0x1D, '(', 'k', 4, 0, '1', 'A', '2', 0}) +       // model 2
+                                 B({0x1D, '(', 'k', 3, 0, '1', 'C', 4}) +            // module 4
+                                 B({0x1D, '(', 'k', 3, 0, '1', 'E', '0'}) +          // level L
                                  B({0x1D, '(', 'k', 6, 0, '1', 'P', '0'}) + "abc" +  // store
-                                 B({0x1D, '(', 'k', 3, 0, '1', 'Q', '0'});         // print
+                                 B({0x1D, '(', 'k', 3, 0, '1', 'Q', '0'});           // print
     EXPECT_EQ(p.CodificarTexto("<qrcode>abc</qrcode>"), esperado);
 
     // the receipt's form: model and level set for the code, the printer's own restored after
@@ -121,7 +122,8 @@ TEST(EscPosQrCode, HundredBytesOfDataAreSentWithLength103And0) {
     EXPECT_NE(bytes.find(store), std::string::npos);
 
     const std::string longo(300, 'L');  // 303 = 0x012F
-    EXPECT_NE(p.CodificarTexto("<qrcode>" + longo + "</qrcode>").find(B({0x1D, '(', 'k', 0x2F, 0x01, '1', 'P', '0'}) + longo),
+    EXPECT_NE(p.CodificarTexto("<qrcode>" + longo + "</qrcode>")
+                  .find(B({0x1D, '(', 'k', 0x2F, 0x01, '1', 'P', '0'}) + longo),
               std::string::npos);
 }
 
@@ -130,7 +132,8 @@ TEST(EscPosQrCode, OtherModelsUseTheirOwnCommand) {
     p.SetModelo(M::ppEscBematech);
     EXPECT_EQ(p.CodificarTexto("<qrcode>ab</qrcode>"), B({0x1D, 'k', 'Q', 1, 4, 0, 1, 2, 0}) + "ab");
     p.SetModelo(M::ppEscElgin);
-    EXPECT_EQ(p.CodificarTexto("<qrcode>ab</qrcode>").substr(0, 9), B({0x1D, '(', 'k', 4, 0, '1', 'A', '2', 0}));
+    EXPECT_EQ(p.CodificarTexto("<qrcode>ab</qrcode>").substr(0, 9),
+              B({0x1D, '(', 'k', 4, 0, '1', 'A', '2', 0}));
     p.SetModelo(M::ppEscDaruma);
     EXPECT_EQ(p.CodificarTexto("<qrcode>ab</qrcode>"), B({0x1B, 0x81, 4, 0, 4, 'L'}) + "ab");
 }

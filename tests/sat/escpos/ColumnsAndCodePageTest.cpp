@@ -16,7 +16,9 @@ struct Colunas {
     int expandida;
 };
 
-void PrintTo(const Colunas& c, std::ostream* os) { *os << static_cast<int>(c.modelo) << "/" << c.normal; }
+void PrintTo(const Colunas& c, std::ostream* os) {
+    *os << static_cast<int>(c.modelo) << "/" << c.normal;
+}
 
 class EscPosColumnCases : public ::testing::TestWithParam<Colunas> {};
 
@@ -29,30 +31,41 @@ TEST_P(EscPosColumnCases, FontsHaveTheirColumnCountsAndLinesFollowTheFontInForce
     EXPECT_EQ(p.ColunasFonteExpandida(), c.expandida);
     p.SetIgnorarTags(true);  // only the drawn characters
     EXPECT_EQ(p.CodificarTexto("</linha_simples>"), std::string(static_cast<std::size_t>(c.normal), '-'));
-    EXPECT_EQ(p.CodificarTexto("<c></linha_simples>"), std::string(static_cast<std::size_t>(c.condensada), '-'));
-    EXPECT_EQ(p.CodificarTexto("</fb></linha_dupla>"), std::string(static_cast<std::size_t>(c.condensada), '='));
+    EXPECT_EQ(p.CodificarTexto("<c></linha_simples>"),
+              std::string(static_cast<std::size_t>(c.condensada), '-'));
+    EXPECT_EQ(p.CodificarTexto("</fb></linha_dupla>"),
+              std::string(static_cast<std::size_t>(c.condensada), '='));
     EXPECT_EQ(p.CodificarTexto("<e></linha_dupla>"), std::string(static_cast<std::size_t>(c.expandida), '='));
-    EXPECT_EQ(p.CodificarTexto("<e></e></linha_simples>"), std::string(static_cast<std::size_t>(c.normal), '-'));
-    EXPECT_EQ(p.CodificarTexto("<c><e><n></fn></linha_simples>"), std::string(static_cast<std::size_t>(c.normal), '-'));
+    EXPECT_EQ(p.CodificarTexto("<e></e></linha_simples>"),
+              std::string(static_cast<std::size_t>(c.normal), '-'));
+    EXPECT_EQ(p.CodificarTexto("<c><e><n></fn></linha_simples>"),
+              std::string(static_cast<std::size_t>(c.normal), '-'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, EscPosColumnCases,
-                         ::testing::Values(Colunas{M::ppEscPosEpson, 48, 64, 24}, Colunas{M::ppEscPosEpson, 40, 53, 20},
-                                           Colunas{M::ppEscPosEpson, 42, 56, 21}, Colunas{M::ppEscBematech, 48, 64, 24},
-                                           Colunas{M::ppEscElgin, 48, 64, 24}, Colunas{M::ppEscDiebold, 48, 64, 24},
-                                           Colunas{M::ppEscDaruma, 48, 57, 24}, Colunas{M::ppEscDaruma, 40, 47, 20},
-                                           Colunas{M::ppTexto, 48, 64, 24}));
+INSTANTIATE_TEST_SUITE_P(
+    Models, EscPosColumnCases,
+    ::testing::Values(Colunas{M::ppEscPosEpson, 48, 64, 24}, Colunas{M::ppEscPosEpson, 40, 53, 20},
+                      Colunas{M::ppEscPosEpson, 42, 56, 21}, Colunas{M::ppEscBematech, 48, 64, 24},
+                      Colunas{M::ppEscElgin, 48, 64, 24}, Colunas{M::ppEscDiebold, 48, 64, 24},
+                      Colunas{M::ppEscDaruma, 48, 57, 24}, Colunas{M::ppEscDaruma, 40, 47, 20},
+                      Colunas{M::ppTexto, 48, 64, 24}));
 
 TEST(EscPosPaddedBlocks, AlignToTheColumnCountInForce) {
     TFiscalPosPrinter p;
     p.SetModelo(M::ppEscPosEpson);
     p.SetColunasFonteNormal(10);
-    const std::string negrito = "\x1B" "E\x01" "ab\x1B" "E";
+    const std::string negrito =
+        "\x1B"
+        "E\x01"
+        "ab\x1B"
+        "E";
     EXPECT_EQ(p.CodificarTexto("<ae>ab</ae>|"), "ab        |");
     EXPECT_EQ(p.CodificarTexto("<ad>ab</ad>|"), "        ab|");
     EXPECT_EQ(p.CodificarTexto("<ce>abc</ce>|"), "   abc    |");
     EXPECT_EQ(p.CodificarTexto("<CE><n>ab</n></ce>"), "    " + negrito + std::string(1, '\0') + "    ");
-    EXPECT_EQ(p.CodificarTexto("<e><ad>ab</ad>"), "\x1D!\x10" "   ab");
+    EXPECT_EQ(p.CodificarTexto("<e><ad>ab</ad>"),
+              "\x1D!\x10"
+              "   ab");
     EXPECT_EQ(p.CodificarTexto("<ce>texto mais largo</ce>"), "texto mais largo");
 }
 
@@ -69,7 +82,9 @@ struct Pagina {
     std::string bytes;
 };
 
-void PrintTo(const Pagina& c, std::ostream* os) { *os << NumeroPaginaCodigo(c.pagina); }
+void PrintTo(const Pagina& c, std::ostream* os) {
+    *os << NumeroPaginaCodigo(c.pagina);
+}
 
 class EscPosCodePageCases : public ::testing::TestWithParam<Pagina> {};
 
@@ -77,11 +92,18 @@ TEST_P(EscPosCodePageCases, AccentedPortugueseTextInThePrintersPage) {
     TFiscalPosPrinter p;
     p.SetModelo(M::ppEscPosEpson);
     p.SetPaginaDeCodigo(GetParam().pagina);
-    EXPECT_EQ(p.CodificarTexto("<n>Ação É</n>"), "\x1B" "E\x01" + GetParam().bytes + std::string("\x1B" "E\0", 3));
+    EXPECT_EQ(p.CodificarTexto("<n>Ação É</n>"),
+              "\x1B"
+              "E\x01" +
+                  GetParam().bytes +
+                  std::string("\x1B"
+                              "E\0",
+                              3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, EscPosCodePageCases,
-                         ::testing::Values(Pagina{P::pc850, "A\x87\xC6o \x90"}, Pagina{P::pc860, "A\x87\x84o \x90"},
+                         ::testing::Values(Pagina{P::pc850, "A\x87\xC6o \x90"},
+                                           Pagina{P::pc860, "A\x87\x84o \x90"},
                                            Pagina{P::pc1252, "A\xE7\xE3o \xC9"}, Pagina{P::pcNone, "Acao E"},
                                            Pagina{P::pcUTF8, "Ação É"}));
 
@@ -103,14 +125,31 @@ TEST(EscPosCodePage, InitialisationSelectsThePage) {
         std::uint8_t espaco;
         std::string bytes;
     };
-    for (const Case& c : {Case{M::ppEscPosEpson, P::pc437, 0, "\x1B\x40\x1B" "2\x1Bt" + std::string(1, '\0')},
-                          Case{M::ppEscPosEpson, P::pc850, 0, "\x1B\x40\x1B" "2\x1Bt\x02"},
-                          Case{M::ppEscPosEpson, P::pc852, 30, "\x1B\x40\x1B" "3\x1E\x1Bt\x12"},
-                          Case{M::ppEscPosEpson, P::pc860, 0, "\x1B\x40\x1B" "2\x1Bt\x03"},
-                          Case{M::ppEscPosEpson, P::pc1252, 0, "\x1B\x40\x1B" "2\x1Bt\x10"},
-                          Case{M::ppEscPosEpson, P::pcUTF8, 0, "\x1B\x40\x1B" "2"},
-                          Case{M::ppEscPosEpson, P::pcNone, 0, "\x1B\x40\x1B" "2"},
-                          Case{M::ppEscBematech, P::pc850, 0, "\x1B\x40\x1B" "2\x1Bt\x02"},
+    for (const Case& c : {Case{M::ppEscPosEpson, P::pc437, 0,
+                               "\x1B\x40\x1B"
+                               "2\x1Bt" +
+                                   std::string(1, '\0')},
+                          Case{M::ppEscPosEpson, P::pc850, 0,
+                               "\x1B\x40\x1B"
+                               "2\x1Bt\x02"},
+                          Case{M::ppEscPosEpson, P::pc852, 30,
+                               "\x1B\x40\x1B"
+                               "3\x1E\x1Bt\x12"},
+                          Case{M::ppEscPosEpson, P::pc860, 0,
+                               "\x1B\x40\x1B"
+                               "2\x1Bt\x03"},
+                          Case{M::ppEscPosEpson, P::pc1252, 0,
+                               "\x1B\x40\x1B"
+                               "2\x1Bt\x10"},
+                          Case{M::ppEscPosEpson, P::pcUTF8, 0,
+                               "\x1B\x40\x1B"
+                               "2"},
+                          Case{M::ppEscPosEpson, P::pcNone, 0,
+                               "\x1B\x40\x1B"
+                               "2"},
+                          Case{M::ppEscBematech, P::pc850, 0,
+                               "\x1B\x40\x1B"
+                               "2\x1Bt\x02"},
                           Case{M::ppTexto, P::pc850, 0, ""}}) {
         TFiscalPosPrinter p;
         p.SetModelo(c.modelo);

@@ -11,7 +11,7 @@
 namespace sat::testing_ports {
 
 class FailingPort final : public platform::Port {
-public:
+  public:
     FailingPort(std::string name, int failOnWrite, std::shared_ptr<std::string> sink)
         : name_(std::move(name)), failOn_(failOnWrite), sink_(std::move(sink)) {}
     void Open() override { open_ = true; }
@@ -27,7 +27,7 @@ public:
     std::string Read(std::size_t, std::chrono::milliseconds) override { return {}; }
     const std::string& Name() const override { return name_; }
 
-private:
+  private:
     std::string name_;
     int failOn_;
     int writes_ = 0;
@@ -36,7 +36,7 @@ private:
 };
 
 class StalledPort final : public platform::Port {
-public:
+  public:
     explicit StalledPort(int* attempts) : attempts_(attempts) {}
     void Open() override { open_ = true; }
     void Close() noexcept override { open_ = false; }
@@ -48,7 +48,7 @@ public:
     std::string Read(std::size_t, std::chrono::milliseconds) override { return {}; }
     const std::string& Name() const override { return name_; }
 
-private:
+  private:
     int* attempts_;
     std::string name_ = "COM1";
     bool open_ = false;

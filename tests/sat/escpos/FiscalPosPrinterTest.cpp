@@ -20,7 +20,9 @@ using M = TFiscalPosPrinterModelo;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-const std::string kInitEpson850 = "\x1B" "2\x1Bt\x02";  // ESC 2, ESC t 2
+const std::string kInitEpson850 =
+    "\x1B"
+    "2\x1Bt\x02";  // ESC 2, ESC t 2
 
 std::string Mensagem(const std::function<void()>& f) {
     try {
@@ -93,7 +95,12 @@ TEST(EscPosFiscalPosPrinter, PrintsTheBufferOnceInitialisedAndKeepsThePortOpen) 
     d.p.Ativar();
     d.p.Buffer().AddStrings({"<n>A</n>", "B"});
     d.p.Imprimir();
-    EXPECT_EQ(*d.bytes, kInitEpson850 + "\x1B" "E\x01" "A\x1B" "E" + std::string(1, '\0') + "\r\nB\r\n");
+    EXPECT_EQ(*d.bytes, kInitEpson850 +
+                            "\x1B"
+                            "E\x01"
+                            "A\x1B"
+                            "E" +
+                            std::string(1, '\0') + "\r\nB\r\n");
     EXPECT_TRUE(d.p.Buffer().Empty());
     d.bytes->clear();
     d.p.Imprimir("C", true);
@@ -118,7 +125,10 @@ TEST(EscPosFiscalPosPrinter, CopiesAndLineAndCommandPrints) {
     d.bytes->clear();
     d.p.ImprimirLinha("<n>Y");
     d.p.ImprimirCmd(std::string("\x1B@", 2));
-    EXPECT_EQ(*d.bytes, "\x1B" "E\x01" "Y\r\n\x1B@");
+    EXPECT_EQ(*d.bytes,
+              "\x1B"
+              "E\x01"
+              "Y\r\n\x1B@");
     d.bytes->clear();
     d.p.SetLinhasEntreCupons(2);
     d.p.CortarPapel(true);
@@ -201,7 +211,8 @@ TEST(EscPosFiscalPosPrinter, PortThatTakesNothingFailsAfterTenTries) {
     TFiscalPosPrinter p;
     p.SetPorta("COM1");
     int tentativas = 0;
-    p.SetFabricaPorta([&](const std::string&) { return std::make_unique<testing_ports::StalledPort>(&tentativas); });
+    p.SetFabricaPorta(
+        [&](const std::string&) { return std::make_unique<testing_ports::StalledPort>(&tentativas); });
     p.Ativar();
     const std::string msg = Mensagem([&] { p.Imprimir("x"); });
     EXPECT_EQ(msg.rfind("Erro ao enviar dados para a porta: COM1", 0), 0u) << msg;
@@ -209,7 +220,8 @@ TEST(EscPosFiscalPosPrinter, PortThatTakesNothingFailsAfterTenTries) {
 }
 
 TEST(EscPosFiscalPosPrinter, LogRecordsWhatWasSent) {
-    const fs::path log = fs::temp_directory_path() / ("posprinter-log-" + std::to_string(::getpid()) + ".log");
+    const fs::path log =
+        fs::temp_directory_path() / ("posprinter-log-" + std::to_string(::getpid()) + ".log");
     fs::remove(log);
     DriverEmMemoria d;
     d.p.SetArqLog(log.string());
@@ -240,7 +252,12 @@ TEST(EscPosFiscalPosPrinterRealPorts, TextFileHoldsTheExactBytes) {
     std::ifstream in(arq, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
-    EXPECT_EQ(s.str(), "\x1B" "2\x1Bt\x10\x1B" "a\x01" "A\xC7\xC3O\r\n\x1DV" + std::string(1, '\0') + "\r\n");
+    EXPECT_EQ(s.str(),
+              "\x1B"
+              "2\x1Bt\x10\x1B"
+              "a\x01"
+              "A\xC7\xC3O\r\n\x1DV" +
+                  std::string(1, '\0') + "\r\n");
     EXPECT_EQ(Mensagem([&] {
                   p.Ativar();
                   p.LerStatusImpressora(10ms);
@@ -257,7 +274,12 @@ TEST(EscPosFiscalPosPrinterRealPorts, SerialLineGetsTheBytesAndAnswersStatus) {
     p.ConfigSerial().baud = 115200;
     p.Ativar();
     p.Imprimir("<n>ok</n>");
-    const std::string esperado = kInitEpson850 + "\x1B" "E\x01" "ok\x1B" "E" + std::string(1, '\0');
+    const std::string esperado = kInitEpson850 +
+                                 "\x1B"
+                                 "E\x01"
+                                 "ok\x1B"
+                                 "E" +
+                                 std::string(1, '\0');
     EXPECT_EQ(testing_channels::ReadExactly(pty.Master(), esperado.size()), esperado);
 
     // The printer answers DLE EOT 1, 2 and 4: drawer pin high, cover open, paper near its end.
@@ -278,6 +300,23 @@ TEST(EscPosFiscalPosPrinterRealPorts, SerialLineGetsTheBytesAndAnswersStatus) {
     EXPECT_FALSE(st.OffLine);
 
     EXPECT_TRUE(p.LerStatusImpressora(20ms).SemResposta) << "a silent printer is reported, not waited for";
+}
+
+TEST(EscPosFiscalPosPrinterRealPorts, InformationComesFromTheSerialLine) {
+    testing_channels::PseudoTerminal pty;
+    TFiscalPosPrinter p;
+    p.SetModelo(M::ppEscPosEpson);
+    p.SetPorta(pty.SlavePath());
+    p.Ativar();
+    std::thread impressora([&] {
+        for (const char* resposta : {"EPSON", "TM-T20", "1.01", ""}) {
+            if (testing_channels::ReadExactly(pty.Master(), 3).size() != 3) return;
+            testing_channels::WriteAll(pty.Master(), std::string("_") + resposta + std::string(1, '\0'));
+        }
+    });
+    const std::string info = p.LerInfoImpressora(2s);
+    impressora.join();
+    EXPECT_EQ(info, "Fabricante=EPSON\nModelo=TM-T20\nFirmware=1.01\nSerial=\n");
 }
 
 TEST(EscPosFiscalPosPrinterRealPorts, TcpPrinterGetsTheBytesAndADroppedLineNamesThePort) {

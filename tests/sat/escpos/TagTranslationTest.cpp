@@ -14,7 +14,9 @@ struct Case {
     std::string bytes;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << static_cast<int>(c.modelo) << " " << c.entrada; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << static_cast<int>(c.modelo) << " " << c.entrada;
+}
 
 std::string B(std::initializer_list<int> v) {
     std::string s;
@@ -50,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{M::ppEscPosEpson, "</beep>", B({0x1B, '(', 'A', 4, 0, '0', '7', 3, '\n'})},
         Case{M::ppEscPosEpson, "</zera>", B({0x1B, '@', 0x1B, '2', 0x1B, 't', 2})},
         Case{M::ppEscPosEpson, "</logo>", B({0x1D, '(', 'L', 6, 0, '0', 'E', 32, 32, 1, 1})},
-        Case{M::ppEscPosEpson, "<logo_kc1>49</logo_kc1><logo_kc2>0</logo_kc2><logo_fatory>2</logo_fatory></logo>",
+        Case{M::ppEscPosEpson,
+             "<logo_kc1>49</logo_kc1><logo_kc2>0</logo_kc2><logo_fatory>2</logo_fatory></logo>",
              B({0x1C, 'p', 1, 2})},
         Case{M::ppEscPosEpson, "<logo_imprimir>0</logo_imprimir></logo>", ""},
         Case{M::ppEscPosEpson, "a</lf>b</cr>", "a \nb\r"},
@@ -65,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{M::ppEscBematech, "<n>a</n>", B({0x1B, 'E'}) + "a" + B({0x1B, 'F'})},
         Case{M::ppEscBematech, "<e>a</e>", B({0x1B, 'W', 1}) + "a" + B({0x1B, 'W', 0})},
         Case{M::ppEscBematech, "<i>a</i>", B({0x1B, '4'}) + "a" + B({0x1B, '5'})},
-        Case{M::ppEscBematech, "<c>a</c></fb></fa>", B({0x1B, 0x0F}) + "a" + B({0x1B, 'H', 0x1B, 0x0F, 0x1B, 'H'})},
+        Case{M::ppEscBematech, "<c>a</c></fb></fa>",
+             B({0x1B, 0x0F}) + "a" + B({0x1B, 'H', 0x1B, 0x0F, 0x1B, 'H'})},
         Case{M::ppEscBematech, "</corte_total></corte_parcial>", B({0x1B, 'w', 0x1B, 'm'})},
         Case{M::ppEscBematech, "</ce><s>", B({0x1B, 'a', 1, 0x1B, '-', 1})},
         Case{M::ppEscElgin, "<n></n><e></e>", B({0x1B, 'E', 0x1B, 'F', 0x1B, 'W', 1, 0x1B, 'W', 0})},
@@ -80,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{M::ppEscDiebold, "<e>a</e>", B({0x1D, '!', 16}) + "a" + B({0x1B, '!', 0})},
         Case{M::ppEscDiebold, "<i>a</i>", B({0x1B, '4'}) + "a" + B({0x1B, '5'})},
         Case{M::ppEscDiebold, "<n></n></corte_total>", B({0x1B, 'E', 1, 0x1B, 'E', 0, 0x1D, 'V', 0})},
-        Case{M::ppTexto, "</zera></ce><n>Total</n><e>12</e></corte_total></logo></beep></abre_gaveta>", "Total12"},
+        Case{M::ppTexto, "</zera></ce><n>Total</n><e>12</e></corte_total></logo></beep></abre_gaveta>",
+             "Total12"},
         Case{M::ppTexto, "<c></linha_dupla>", std::string(64, '=')}));
 
 TEST(EscPosTagTranslation, NothingTranslatedWhenOffAndNoCommandBytesWhenIgnored) {
@@ -144,7 +149,10 @@ TEST(EscPosTagTranslation, HostileTextStaysTextAndEndsQuickly) {
     std::string semFim;
     for (int k = 0; k < 20000; ++k) semFim += "<ce>x";
     EXPECT_EQ(p.CodificarTexto(semFim), std::string(20000, 'x'));
-    EXPECT_EQ(p.CodificarTexto("a < b <n>c"), "a < b \x1B" "E\x01" "c");
+    EXPECT_EQ(p.CodificarTexto("a < b <n>c"),
+              "a < b \x1B"
+              "E\x01"
+              "c");
 }
 
 }  // namespace
