@@ -195,8 +195,9 @@ std::int64_t OptionalDecimal(const xmlNode* parent, const char* name, int scale,
 
 Sale ReadSale(const std::string& xml) {
   Sale sale;
-  sale.doc = ParseXml(xml);
-  if (!sale.doc) Refuse("XML mal formado");
+  std::string error;
+  sale.doc = ParseXml(xml, &error);
+  if (!sale.doc) Refuse("XML mal formado: " + error);
   const xmlNode* root = xmlDocGetRootElement(sale.doc.get());
   if (!IsNamed(root, "CFe")) Refuse("o elemento raiz deve ser CFe");
   sale.infCFe = Child(root, "infCFe");

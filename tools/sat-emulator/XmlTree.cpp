@@ -4,6 +4,7 @@
 #include <libxml/xmlsave.h>
 
 #include <cstring>
+#include <stdexcept>
 
 namespace satemu {
 
@@ -13,10 +14,18 @@ const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
 
 }  // namespace
 
-XmlDocPtr ParseXml(std::string_view text) {
+XmlDocPtr ParseXml(std::string_view text, std::string* error) {
   if (text.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
-  return XmlDocPtr(xmlReadMemory(text.data(), static_cast<int>(text.size()), "dados.xml", nullptr,
-                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOBLANKS));
+  xmlResetLastError();
+  XmlDocPtr doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), "dados.xml", nullptr,
+                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOBLANKS));
+  if (!doc && error) {
+    const xmlError* e = xmlGetLastError();
+    std::string message = e && e->message ? e->message : "documento vazio";
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    *error = message + (e ? " (linha " + std::to_string(e->line) + ")" : "");
+  }
+  return doc;
 }
 
 bool IsNamed(const xmlNode* node, const char* name) {
@@ -66,9 +75,34 @@ std::string Attribute(const xmlNode* node, const char* name) {
   return out;
 }
 
+std::string ToUtf8(const std::string& text) {
+  // Valid UTF-8 stays; anything else is taken as Windows-1252/Latin-1 bytes, as INI files are.
+  size_t i = 0;
+  bool valid = true;
+  while (i < text.size() && valid) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    valid = len != 0 && i + len <= text.size();
+    for (size_t k = 1; valid && k < len; ++k) valid = (static_cast<unsigned char>(text[i + k]) >> 6) == 2;
+    i += len;
+  }
+  if (valid) return text;
+  std::string out;
+  for (char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out += ch;
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
 xmlNode* AddText(xmlNode* parent, const char* name, const std::string& text) {
   xmlNode* node = xmlNewChild(parent, nullptr, X(name), nullptr);
-  if (!text.empty()) xmlAddChild(node, xmlNewText(X(text.c_str())));
+  if (!text.empty()) xmlAddChild(node, xmlNewText(X(ToUtf8(text).c_str())));
   return node;
 }
 
@@ -80,11 +114,14 @@ void AddCopy(xmlNode* parent, const xmlNode* node) {
 }
 
 std::string Serialize(xmlDoc* doc) {
-  xmlChar* buffer = nullptr;
-  int size = 0;
-  xmlDocDumpFormatMemoryEnc(doc, &buffer, &size, "UTF-8", 0);
-  std::string out(reinterpret_cast<const char*>(buffer), static_cast<size_t>(size));
-  xmlFree(buffer);
+  // Empty elements as start and end tag: text scanners look for the end tag of a group.
+  std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), xmlBufferFree);
+  xmlSaveCtxt* save = xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_EMPTY);
+  if (!save) throw std::runtime_error("falha ao gerar o XML");
+  xmlSaveDoc(save, doc);
+  xmlSaveClose(save);
+  std::string out(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+                  static_cast<size_t>(xmlBufferLength(buffer.get())));
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
   return out;
 }

@@ -16,8 +16,11 @@ struct XmlDocDeleter {
 };
 using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocDeleter>;
 
-// Null when the text is not well-formed XML.
-XmlDocPtr ParseXml(std::string_view text);
+// Null when the text is not well-formed XML; error (when given) then says why and where.
+XmlDocPtr ParseXml(std::string_view text, std::string* error = nullptr);
+
+// text as UTF-8: unchanged when it already is, else read as Latin-1 bytes.
+std::string ToUtf8(const std::string& text);
 
 // The first child element named name (no namespace checks), or null.
 xmlNode* Child(const xmlNode* parent, const char* name);
@@ -30,7 +33,7 @@ std::string Text(const xmlNode* node);
 std::string ChildText(const xmlNode* parent, const char* name);
 std::string Attribute(const xmlNode* node, const char* name);
 
-// Appends <name>text</name> to parent and returns it.
+// Appends <name>text</name> (text made UTF-8) to parent and returns it.
 xmlNode* AddText(xmlNode* parent, const char* name, const std::string& text);
 xmlNode* AddGroup(xmlNode* parent, const char* name);
 // Appends a deep copy of node to parent (nothing when node is null).

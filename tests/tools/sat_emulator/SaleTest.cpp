@@ -96,7 +96,51 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ItemNumbering", "<det nItem=\"2\">", "<det nItem=\"3\">", "06010", "nItem"},
         Refusal{"UnknownIcmsGroup", "<ICMS40><Orig>0</Orig><CST>40</CST></ICMS40>", "<ICMS40><Orig>0</Orig><CST>10</CST></ICMS40>", "06010", "CST"},
         Refusal{"DeviceFieldSent", "<indRegra>A</indRegra><vDesc>", "<indRegra>A</indRegra><vItem>1.00</vItem><vDesc>", "06010", "vItem"},
-        Refusal{"NotXml", "</CFe>", "", "06010", "mal formado"}),
+        Refusal{"NotXml", "</CFe>", "", "06010", "mal formado: "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Computed {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> edits;  // fixture text -> replacement
+  std::vector<std::string> expected;                        // parts of the coupon
+};
+
+void PrintTo(const Computed& c, std::ostream* os) { *os << c.name; }
+
+class ComputedValuesTest : public EmulatorTest, public ::testing::WithParamInterface<Computed> {};
+
+TEST_P(ComputedValuesTest, DeviceComputesItemsTaxesAndTotals) {
+  std::string xml = SaleXml();
+  for (const auto& [from, to] : GetParam().edits) xml = Replace(xml, from, to);
+  const auto f = Fields(Sale(xml));
+  ASSERT_EQ(f[1], "06000") << f[2];
+  const std::string coupon = DecodeBase64(f[6]);
+  for (const std::string& part : GetParam().expected) EXPECT_NE(coupon.find(part), std::string::npos) << part;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComputedValuesTest,
+    ::testing::Values(
+        Computed{"SubtotalDiscountIsApportioned",
+                 {{"<total><vCFeLei12741>", "<total><DescAcrEntr><vDescSubtot>3.43</vDescSubtot></DescAcrEntr><vCFeLei12741>"}},
+                 {"<vItem>21.60</vItem><vRatDesc>2.40</vRatDesc>", "<vICMS>3.89</vICMS>", "<vItem>9.29</vItem><vRatDesc>1.03</vRatDesc>",
+                  "<vCFe>30.89</vCFe><DescAcrEntr><vDescSubtot>3.43</vDescSubtot></DescAcrEntr>", "<vTroco>4.11</vTroco>"}},
+        Computed{"ServiceItemCarriesIssqn",
+                 {{"<ICMS><ICMS40><Orig>0</Orig><CST>40</CST></ICMS40></ICMS>",
+                   "<ISSQN><vDeducISSQN>0.32</vDeducISSQN><vAliq>5.00</vAliq><cMunFG>3550308</cMunFG><cListServ>01.01</cListServ>"
+                   "<cNatOp>01</cNatOp><indIncFisc>2</indIncFisc></ISSQN>"}},
+                 {"<ISSQN><vDeducISSQN>0.32</vDeducISSQN><vBC>10.00</vBC><vAliq>5.00</vAliq><vISSQN>0.50</vISSQN><cMunFG>3550308</cMunFG>",
+                  "<ICMSTot><vICMS>4.32</vICMS><vProd>25.00</vProd>", "<ISSQNtot><vBC>10.00</vBC><vISS>0.50</vISS>",
+                  "<vCFe>34.32</vCFe>"}},
+        Computed{"TruncationRuleCutsTheProduct",
+                 {{"<vUnCom>29.90</vUnCom><indRegra>A</indRegra>", "<vUnCom>5.559</vUnCom><indRegra>T</indRegra>"}},
+                 {"<vUnCom>5.559</vUnCom><vProd>1.91</vProd><indRegra>T</indRegra>", "<vCFe>25.91</vCFe>"}},
+        Computed{"SimplesNacionalGroupsGiveItsRegime",
+                 {{"<ICMS00><Orig>0</Orig><CST>00</CST><pICMS>18.00</pICMS></ICMS00>", "<ICMSSN102><Orig>0</Orig><CSOSN>102</CSOSN></ICMSSN102>"},
+                  {"<ICMS40><Orig>0</Orig><CST>40</CST></ICMS40>", "<ICMSSN102><Orig>2</Orig><CSOSN>500</CSOSN></ICMSSN102>"}},
+                 {"<cRegTrib>1</cRegTrib>", "<ICMSTot><vICMS>0.00</vICMS>"}},
+        Computed{"EmptyGroupsKeepTheirEndTag", {{"<dest><CPF>12345678909</CPF><xNome>CLIENTE DE TESTE</xNome></dest>", "<dest/>"}},
+                 {"<dest></dest>"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EmulatorTest, WrongActivationCodeIsRefused) {
