@@ -29,9 +29,12 @@ function(add_project_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set(env "QT_QPA_PLATFORM=offscreen" "ASAN_OPTIONS=detect_leaks=0" "PROJECT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
           "PROJECT_BINARY_DIR=${PROJECT_BINARY_DIR}" ${ARG_ENV})
+  # gtest_discover_tests keeps only the first entry of an ENVIRONMENT list, so
+  # the environment is set by running each test through "cmake -E env".
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}"
+    PROPERTIES LABELS "${ARG_LABELS}"
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST)
 endfunction()
