@@ -42,6 +42,9 @@ std::string ReadCode(const IniFile& ini, const char* key, std::vector<std::strin
   return std::string(5 - text.size(), '0') + text;
 }
 
+// The device keys live in [SAT]; [EMULADOR] is read as another name for it.
+const char* DeviceSection(const IniFile& ini, const char* key) { return ini.Has("SAT", key) ? "SAT" : "EMULADOR"; }
+
 }  // namespace
 
 bool FaultSettings::AppliesTo(const std::string& function) const {
@@ -63,20 +66,21 @@ EmulatorSettings EmulatorSettings::Load() {
     if (!ini.Exists()) s.warnings.push_back("arquivo de configuracao " + s.iniPath.string() + " nao encontrado; usando padroes");
   }
   auto& w = s.warnings;
+  const auto dev = [&ini](const char* key) { return DeviceSection(ini, key); };
 
-  const std::string serial = ini.Read("SAT", "NumeroSerie", s.serialNumber);
+  const std::string serial = ini.Read(dev("NumeroSerie"), "NumeroSerie", s.serialNumber);
   if (serial.size() == 9 && IsDigits(serial)) s.serialNumber = serial;
   else w.push_back("[SAT] NumeroSerie=" + serial + " ignorado (9 digitos)");
-  s.activationCode = ini.Read("SAT", "CodigoAtivacao", s.activationCode);
-  s.emergencyCode = ini.Read("SAT", "CodigoEmergencia", s.emergencyCode);
-  const std::string state = ini.Read("SAT", "ArquivoEstado", "");
+  s.activationCode = ini.Read(dev("CodigoAtivacao"), "CodigoAtivacao", s.activationCode);
+  s.emergencyCode = ini.Read(dev("CodigoEmergencia"), "CodigoEmergencia", s.emergencyCode);
+  const std::string state = ini.Read(dev("ArquivoEstado"), "ArquivoEstado", "");
   s.stateFile = state.empty() ? DefaultStateFolder() / "estado.txt" : std::filesystem::path(state);
   if (s.stateFile.is_relative() && !s.iniPath.empty()) s.stateFile = s.iniPath.parent_path() / s.stateFile;
-  s.activatedInitially = ini.Read("SAT", "AtivadoInicialmente", "S") != "N";
-  s.cUF = ReadInt(ini, "SAT", "cUF", s.cUF, 11, 53, w);
-  s.tpAmb = ReadInt(ini, "SAT", "TipoAmbiente", s.tpAmb, 1, 2, w);
-  s.cancelWindowMinutes = ReadInt(ini, "SAT", "PrazoCancelamentoMinutos", s.cancelWindowMinutes, 0, 100000, w);
-  s.keptSessions = ReadInt(ini, "SAT", "SessoesGuardadas", s.keptSessions, 1, 10000, w);
+  s.activatedInitially = ini.Read(dev("AtivadoInicialmente"), "AtivadoInicialmente", "S") != "N";
+  s.cUF = ReadInt(ini, dev("cUF"), "cUF", s.cUF, 11, 53, w);
+  s.tpAmb = ReadInt(ini, dev("TipoAmbiente"), "TipoAmbiente", s.tpAmb, 1, 2, w);
+  s.cancelWindowMinutes = ReadInt(ini, dev("PrazoCancelamentoMinutos"), "PrazoCancelamentoMinutos", s.cancelWindowMinutes, 0, 100000, w);
+  s.keptSessions = ReadInt(ini, dev("SessoesGuardadas"), "SessoesGuardadas", s.keptSessions, 1, 10000, w);
 
   IssuerIdentity& e = s.issuer;
   e.xNome = ini.Read("EMITENTE", "xNome", e.xNome);

@@ -16,6 +16,14 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// Key names match without regard to case or underscores: ArquivoEstado = ARQUIVO_ESTADO.
+std::string KeyName(const std::string& key) {
+  std::string out;
+  for (unsigned char c : key)
+    if (c != '_') out += static_cast<char>(std::tolower(c));
+  return out;
+}
+
 std::string Trim(const std::string& s) {
   const auto b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return {};
@@ -44,18 +52,18 @@ IniFile::IniFile(const std::filesystem::path& path) {
     if (SectionOf(line, section)) continue;
     const auto eq = line.find('=');
     if (eq == std::string::npos) continue;
-    const std::string key = Lower(Trim(line.substr(0, eq)));
+    const std::string key = KeyName(Trim(line.substr(0, eq)));
     values_.emplace(section + '\n' + key, Trim(line.substr(eq + 1)));  // first occurrence wins
   }
 }
 
 std::string IniFile::Read(const std::string& section, const std::string& key, const std::string& def) const {
-  const auto it = values_.find(Lower(section) + '\n' + Lower(key));
+  const auto it = values_.find(Lower(section) + '\n' + KeyName(key));
   return it == values_.end() ? def : it->second;
 }
 
 bool IniFile::Has(const std::string& section, const std::string& key) const {
-  return values_.count(Lower(section) + '\n' + Lower(key)) != 0;
+  return values_.count(Lower(section) + '\n' + KeyName(key)) != 0;
 }
 
 bool IniFile::RemoveKey(const std::filesystem::path& path, const std::string& section, const std::string& key) {
@@ -65,14 +73,14 @@ bool IniFile::RemoveKey(const std::filesystem::path& path, const std::string& se
   std::string raw;
   std::string current;
   const std::string wantedSection = Lower(section);
-  const std::string wantedKey = Lower(key);
+  const std::string wantedKey = KeyName(key);
   while (std::getline(in, raw)) {
     const std::string line = Trim(raw);
     std::string s;
     if (SectionOf(line, s)) current = s;
     const auto eq = line.find('=');
     const bool drop = current == wantedSection && eq != std::string::npos && line[0] != ';' && line[0] != '#' &&
-                      Lower(Trim(line.substr(0, eq))) == wantedKey;
+                      KeyName(Trim(line.substr(0, eq))) == wantedKey;
     if (!drop) out << raw << '\n';
   }
   in.close();

@@ -1,5 +1,5 @@
-// The emulator's own small INI reader: [section] and key=value lines, names without regard to
-// case, ';' and '#' start comment lines. It owns a copy of the values read at construction.
+// The emulator's own small INI reader: [section] and key=value lines, section names without regard
+// to case, key names without regard to case or underscores, ';' and '#' start comment lines. It owns a copy of the values read at construction.
 #pragma once
 
 #include <filesystem>

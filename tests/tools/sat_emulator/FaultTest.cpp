@@ -1,5 +1,7 @@
 #include "tests/tools/sat_emulator/EmulatorHarness.h"
 
+#include <fstream>
+
 namespace satemu_test {
 namespace {
 
@@ -37,6 +39,15 @@ TEST_F(EmulatorTest, CrashAbortsTheHost) {
   WriteIni("[FALHAS]\nAbortar=S");
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(Sale(SaleXml()), "");
+}
+
+TEST_F(EmulatorTest, EmuladorSectionAndUnderscoredKeysAreAccepted) {
+  std::ofstream(ini_, std::ios::trunc) << "[EMULADOR]\nARQUIVO_ESTADO=" << (folder_ / "outro" / "estado.txt").string()
+                                        << "\nNUMERO_SERIE=900000001\n";
+  const auto f = Fields(Status());
+  ASSERT_EQ(f.size(), 28u);
+  EXPECT_EQ(f[5], "900000001");
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "outro" / "estado.txt"));
 }
 
 TEST_F(EmulatorTest, BadSettingsAreIgnoredAndLogged) {
