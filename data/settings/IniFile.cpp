@@ -110,6 +110,13 @@ bool HasLineBreak(std::string_view text) {
 
 IniFile::IniFile(std::filesystem::path path, Creation creation)
     : path_(std::move(path)), creation_(creation) {
+    Load();
+}
+
+void IniFile::Load() {
+    lines_.clear();
+    newline_ = "\r\n";
+    utf8_ = false;
     std::error_code error;
     if (!fs::exists(path_, error)) return;
     std::ifstream in(path_, std::ios::binary);
@@ -233,6 +240,9 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
             "nome de chave inválido para o arquivo " + path_.string() + ": \"" + key + "\"");
     Require(!HasLineBreak(value), "o valor da chave " + key + " não pode ter quebra de linha");
 
+    // Like the profile functions, change the file as it is now, so that what
+    // another program wrote since this object read it is kept.
+    Load();
     const Found found = Find(section, key);
     const std::string encodedValue = Encode(value);
     if (found.key) {

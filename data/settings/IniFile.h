@@ -15,10 +15,10 @@
 // - lines starting with ";" and lines without "=" are kept but never match;
 // - the file's bytes are Windows-1252 (UTF-8 when it starts with a UTF-8 byte
 //   order mark); texts in and out of this class are UTF-8.
-// The object reads the file once when it is made and owns that copy; every
-// Write... updates the copy and rewrites the file at once, keeping every other
-// line as it was (through a temporary file and a rename, so a failure leaves
-// the old file whole).
+// The object reads the file when it is made and answers reads from that copy;
+// every Write... reads the file again, changes its one line and rewrites the
+// file at once, keeping every other line as it was (through a temporary file
+// and a rename, so a failure leaves the old file whole).
 namespace settings {
 
 class IniFile {
@@ -66,6 +66,7 @@ class IniFile {
         std::size_t keyLine = 0;
     };
 
+    void Load();
     Found Find(const std::string& section, const std::string& key) const;
     std::string Encode(const std::string& utf8) const;
     std::string Decode(const std::string& bytes) const;

@@ -140,6 +140,15 @@ TEST_F(IniFileTest, WritingKeepsEveryOtherLine) {
     EXPECT_EQ(again.ReadInteger("GERAL", "DECIMAIS", 0), 3);
 }
 
+TEST_F(IniFileTest, WritingKeepsWhatAnotherProgramWroteMeanwhile) {
+    const fs::path path = File("[S]\r\nA=1\r\n");
+    IniFile ini(path);
+    WriteBytes(path, "[S]\r\nA=1\r\nB=2\r\n");
+    ini.WriteString("S", "C", "3");
+    EXPECT_EQ(ReadBytes(path), "[S]\r\nA=1\r\nB=2\r\nC=3\r\n");
+    EXPECT_EQ(ini.ReadString("S", "B", ""), "2");
+}
+
 TEST_F(IniFileTest, UnixLineBreaksStayUnix) {
     IniFile ini(File("[S]\nA=1\n"));
     ini.WriteFloat("S", "B", 2.5);
