@@ -112,6 +112,14 @@ std::string SanitizeUtf8(std::string_view bytes) {
     return out;
 }
 
+// Every page here keeps the 7-bit range as ASCII: such text needs no converter.
+bool IsAscii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
 bool IsUndefinedIn1252(unsigned char byte) {
     return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
 }
@@ -137,6 +145,7 @@ const char* CodePageName(CodePage page) {
 }
 
 std::string FromUtf8(std::string_view utf8, CodePage page) {
+    if (IsAscii(utf8)) return std::string(utf8);
     if (page == CodePage::Utf8) return SanitizeUtf8(utf8);
     IconvHandle handle = OpenIconv(std::string(CodePageName(page)) + "//TRANSLIT", "UTF-8");
     auto convert = [&handle](std::string_view piece) {
@@ -166,6 +175,7 @@ std::string FromUtf8(std::string_view utf8, CodePage page) {
 }
 
 std::string ToUtf8(std::string_view bytes, CodePage page) {
+    if (IsAscii(bytes)) return std::string(bytes);
     if (page == CodePage::Utf8) return SanitizeUtf8(bytes);
     IconvHandle handle = OpenIconv("UTF-8", CodePageName(page));
     return Convert(static_cast<iconv_t>(handle.get()), bytes,
