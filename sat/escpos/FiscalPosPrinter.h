@@ -54,12 +54,15 @@ class TFiscalPosPrinter {
     TFiscalPosPaginaCodigo PaginaDeCodigo() const { return paginaDeCodigo_; }
     void SetPaginaDeCodigo(TFiscalPosPaginaCodigo pagina) { paginaDeCodigo_ = pagina; }
     TFiscalPosConfigBarras& ConfigBarras() { return configBarras_; }
+    const TFiscalPosConfigBarras& ConfigBarras() const { return configBarras_; }
     const TFiscalPosConfigQRCode& ConfigQRCode() const { return configQRCode_; }
     void SetConfigQRCode(const TFiscalPosConfigQRCode& cfg) {
         configQRCode_ = TFiscalPosConfigQRCode::Clamped(cfg);
     }
     TFiscalPosConfigLogo& ConfigLogo() { return configLogo_; }
+    const TFiscalPosConfigLogo& ConfigLogo() const { return configLogo_; }
     TFiscalPosConfigGaveta& ConfigGaveta() { return configGaveta_; }
+    const TFiscalPosConfigGaveta& ConfigGaveta() const { return configGaveta_; }
     bool ControlePorta() const { return controlePorta_; }
     void SetControlePorta(bool controle) { controlePorta_ = controle; }
     bool TraduzirTags() const { return traduzirTags_; }
@@ -89,6 +92,7 @@ class TFiscalPosPrinter {
     void SetAtivo(bool ativo) { ativo ? Ativar() : Desativar(); }
 
     TFiscalPosPrinterBuffer& Buffer() { return buffer_; }
+    const TFiscalPosPrinterBuffer& Buffer() const { return buffer_; }
 
     // Prints the buffered lines (each followed by CR LF, the buffer is emptied) and then `texto`.
     void Imprimir(const std::string& texto = {}, bool pulaLinha = false, bool decodificarTags = true,
