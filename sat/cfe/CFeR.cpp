@@ -31,8 +31,8 @@ public:
 
     void Ler() {
         const std::string& texto = leitor_.Arquivo();
-        aspa_ = texto.find("versao='") != std::string::npos ? '\'' : '"';
-        if (texto.find("<nserieSAT>") != std::string::npos) cfe_.Clear();
+        aspa_ = XmlScanner::Acha(texto, "versao='") != std::string::npos ? '\'' : '"';
+        if (XmlScanner::Acha(texto, "<nserieSAT>") != std::string::npos) cfe_.Clear();
 
         LerInfCFe();
         LerIde();
@@ -136,9 +136,9 @@ private:
         static constexpr std::string_view kFimDet = "</det>";
         const std::string original = leitor_.Arquivo();
         const std::string_view texto = original;
-        const std::size_t primeiro = texto.find(kDet);
+        const std::size_t primeiro = XmlScanner::Acha(texto, kDet);
         if (primeiro == std::string_view::npos) return;
-        std::size_t fimItens = texto.find("<total", primeiro);
+        std::size_t fimItens = XmlScanner::Acha(texto, "<total", primeiro);
         if (fimItens == std::string_view::npos) fimItens = texto.size();
         const std::string_view itens = texto.substr(primeiro, fimItens - primeiro);
 
@@ -150,9 +150,9 @@ private:
 
         std::size_t cursor = 0;
         while (true) {
-            const std::size_t inicio = itens.find(kDet, cursor);
+            const std::size_t inicio = XmlScanner::Acha(itens, kDet, cursor);
             if (inicio == std::string_view::npos) break;
-            std::size_t fim = itens.find(kFimDet, inicio);
+            std::size_t fim = XmlScanner::Acha(itens, kFimDet, inicio);
             fim = fim == std::string_view::npos ? itens.size() : fim + kFimDet.size();
             const std::string_view pedaco = itens.substr(inicio, fim - inicio);
             cursor = fim;

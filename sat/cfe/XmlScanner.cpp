@@ -1,5 +1,7 @@
 #include "sat/cfe/XmlScanner.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -19,10 +21,49 @@ bool IgualSemCaixa(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Below this many bytes a plain scan beats filling a skip table.
+constexpr std::size_t kTextoLongo = 512;
+// Groups past this size (the whole document) are searched directly: only a
+// few fields are read from them.
+constexpr std::size_t kGrupoGrande = 16384;
+// No tag the readers look for is longer.
+constexpr std::size_t kMaxNome = 64;
+
+// Horspool's search over bytes: a skip table indexed by the byte under the
+// window's last position. With `semCaixa` letters match either case.
+std::size_t Horspool(std::string_view texto, std::string_view agulha, std::size_t desde, bool semCaixa) {
+    const std::size_t m = agulha.size();
+    if (desde > texto.size() || m > texto.size() - desde) return std::string_view::npos;
+    if (m == 0) return desde;
+    std::array<std::size_t, 256> salto;
+    salto.fill(m);
+    for (std::size_t i = 0; i + 1 < m; ++i) {
+        const unsigned char c = static_cast<unsigned char>(agulha[i]);
+        salto[c] = m - 1 - i;
+        if (semCaixa) {
+            salto[static_cast<unsigned char>(Maiuscula(static_cast<char>(c)))] = m - 1 - i;
+            if (c >= 'A' && c <= 'Z') salto[c - 'A' + 'a'] = m - 1 - i;
+        }
+    }
+    const char* dados = texto.data();
+    const char ultimo = semCaixa ? Maiuscula(agulha[m - 1]) : agulha[m - 1];
+    for (std::size_t i = desde; i + m <= texto.size();) {
+        const char c = dados[i + m - 1];
+        if ((semCaixa ? Maiuscula(c) : c) == ultimo) {
+            const std::string_view janela(dados + i, m - 1);
+            if (semCaixa ? IgualSemCaixa(janela, agulha.substr(0, m - 1)) : janela == agulha.substr(0, m - 1))
+                return i;
+        }
+        i += salto[static_cast<unsigned char>(c)];
+    }
+    return std::string_view::npos;
+}
+
 // First position of `agulha` (which starts with '<') in `texto` from `desde`,
 // letters compared without regard to case.
 std::size_t AchaSemCaixa(std::string_view texto, std::string_view agulha, std::size_t desde) {
-    if (agulha.empty() || agulha.size() > texto.size()) return std::string_view::npos;
+    if (agulha.empty() || desde > texto.size() || agulha.size() > texto.size() - desde) return std::string_view::npos;
+    if (texto.size() - desde >= kTextoLongo) return Horspool(texto, agulha, desde, true);
     const std::size_t ultimo = texto.size() - agulha.size();
     while (desde <= ultimo) {
         const void* achado = std::memchr(texto.data() + desde, agulha[0], ultimo - desde + 1);
@@ -47,7 +88,7 @@ std::string_view Copia(std::string_view s, std::size_t inicio, std::size_t quant
 
 std::size_t Pula(const std::string& fonte, std::size_t cursor, const std::string& fim) {
     if (cursor == std::string::npos) return cursor;
-    const std::size_t p = fonte.find(fim, cursor);
+    const std::size_t p = XmlScanner::Acha(fonte, fim, cursor);
     return p == std::string::npos ? p : p + fim.size();
 }
 
@@ -101,6 +142,17 @@ const std::string& XmlScanner::Nivel(int nivel) const {
     return niveis_[static_cast<std::size_t>(nivel)];
 }
 
+const std::string& XmlScanner::Grupo() const {
+    static const std::string kNenhum;
+    return grupoNivel_ < 0 ? kNenhum : niveis_[static_cast<std::size_t>(grupoNivel_)];
+}
+
+std::size_t XmlScanner::Acha(std::string_view texto, std::string_view agulha, std::size_t desde) {
+    if (desde > texto.size()) return std::string_view::npos;
+    if (agulha.size() < 3 || texto.size() - desde < kTextoLongo) return texto.find(agulha, desde);
+    return Horspool(texto, agulha, desde, false);
+}
+
 std::string& XmlScanner::NivelEscrita(int nivel) {
     if (nivel < 1 || nivel > kMaxNivel) throw std::out_of_range("nível de leitura XML fora de 1.." + std::to_string(kMaxNivel));
     return niveis_[static_cast<std::size_t>(nivel)];
@@ -119,44 +171,79 @@ bool XmlScanner::ExtraiSeguinte(int nivel, std::string_view tag, std::size_t& cu
     if (tagFim.empty()) tagFim = tag;
     std::string& destino = NivelEscrita(nivel);
     const std::string& fonte = Nivel(nivel - 1);
-    const std::string fim = "</" + ParaTexto(tagFim) + ">";
+    grupoNivel_ = -1;
+    ++versao_;
     const std::size_t inicio = cursor;
     // The next occurrence starts after this one's end tag, whether or not this one is found.
-    cursor = Pula(fonte, cursor, fim);
-    grupo_.clear();
+    cursor = std::string::npos;
     if (inicio == std::string::npos || inicio > fonte.size()) return false;
 
     const std::string_view resto = std::string_view(fonte).substr(inicio);
-    std::size_t corte = resto.find(fim);
+    const std::string fim = "</" + ParaTexto(tagFim) + ">";
+    std::size_t corte = Acha(resto, fim);
     if (corte != std::string_view::npos) {
         corte += fim.size();
+        cursor = inicio + corte;
     } else {
         const std::string fimPrefixado = "</" + ParaTexto(tagFim) + ":";
-        corte = resto.find(fimPrefixado);
+        corte = Acha(resto, fimPrefixado);
         if (corte == std::string_view::npos) return false;
         corte += fimPrefixado.size();
     }
     const std::string_view trecho = resto.substr(0, corte);
 
-    const std::string abre = "<" + ParaTexto(tag);
-    std::size_t comeco = trecho.find(abre + ">");
-    if (comeco == std::string_view::npos) comeco = trecho.find(abre + " ");
-    if (comeco == std::string_view::npos) comeco = trecho.find(abre + ":");
+    std::string abre = "<" + ParaTexto(tag) + ">";
+    std::size_t comeco = Acha(trecho, abre);
+    if (comeco == std::string_view::npos) {
+        abre.back() = ' ';
+        comeco = Acha(trecho, abre);
+    }
+    if (comeco == std::string_view::npos) {
+        abre.back() = ':';
+        comeco = Acha(trecho, abre);
+    }
     if (comeco == std::string_view::npos) return false;
 
-    destino = std::string(TrimRight(trecho.substr(comeco)));
-    grupo_ = destino;
+    destino.assign(TrimRight(trecho.substr(comeco)));
+    grupoNivel_ = nivel;
     return true;
 }
 
+// Where each tag of the current group starts, so that the dozens of fields
+// read from one group do not each rescan it.
+std::size_t XmlScanner::AchaAbertura(std::string_view tag) const {
+    const std::string_view grupo = Grupo();
+    if (grupo.size() > kGrupoGrande || tag.size() > kMaxNome || tag.empty())
+        return AchaSemCaixa(grupo, "<" + ParaTexto(tag) + ">", 0);
+    if (indiceVersao_ != versao_) {
+        indice_.clear();
+        const char* dados = grupo.data();
+        std::size_t i = 0;
+        while (i < grupo.size()) {
+            const void* lt = std::memchr(dados + i, '<', grupo.size() - i);
+            if (lt == nullptr) break;
+            const std::size_t pos = static_cast<std::size_t>(static_cast<const char*>(lt) - dados);
+            const std::size_t limite = std::min(grupo.size(), pos + 2 + kMaxNome);
+            if (const void* gt = std::memchr(dados + pos + 1, '>', limite - pos - 1)) {
+                const std::size_t tamanho = static_cast<std::size_t>(static_cast<const char*>(gt) - dados) - pos - 1;
+                indice_.push_back({static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(tamanho)});
+            }
+            i = pos + 1;
+        }
+        indiceVersao_ = versao_;
+    }
+    for (const Marca& marca : indice_)
+        if (marca.tamanho == tag.size() && IgualSemCaixa(grupo.substr(marca.posicao + 1, marca.tamanho), tag))
+            return marca.posicao;
+    return std::string_view::npos;
+}
+
 std::string_view XmlScanner::CampoBruto(std::string_view tag) const {
-    const std::string abre = "<" + ParaTexto(tag) + ">";
-    const std::string fecha = "</" + ParaTexto(tag) + ">";
-    const std::string_view grupo = grupo_;
-    const std::size_t p = AchaSemCaixa(grupo, abre, 0);
+    const std::string_view grupo = Grupo();
+    const std::size_t p = AchaAbertura(tag);
     if (p == std::string_view::npos) return {};
-    const std::size_t valor = p + abre.size();
-    const std::size_t q = AchaSemCaixa(grupo, fecha, valor);
+    const std::size_t valor = p + tag.size() + 2;
+    const std::size_t q = AchaSemCaixa(grupo, "</" + ParaTexto(tag) + ">", valor);
     if (q == std::string_view::npos) return {};
     return Trim(grupo.substr(valor, q - valor));
 }
@@ -223,15 +310,16 @@ rtl::TDateTime XmlScanner::LerHora(std::string_view tag) const {
 
 std::string XmlScanner::LerAtributo(std::string_view nome, Busca busca) const {
     if (nome.empty()) return {};
-    const std::size_t p = grupo_.find(nome);
-    if (p == std::string::npos) return {};
+    const std::string_view grupo = Grupo();
+    const std::size_t p = Acha(grupo, nome);
+    if (p == std::string_view::npos) return {};
     // A name met in a value (a Base64 signature holds "Id" now and then) is no attribute.
-    if (busca == Busca::TagDeAbertura && p > grupo_.find('>')) return {};
-    const std::size_t aspa = grupo_.find_first_of("\"'", p + nome.size());
-    if (aspa == std::string::npos) return {};
-    const std::size_t fim = grupo_.find(grupo_[aspa], aspa + 1);
-    const std::string_view valor = std::string_view(grupo_).substr(
-        aspa + 1, fim == std::string::npos ? std::string_view::npos : fim - aspa - 1);
+    if (busca == Busca::TagDeAbertura && p > grupo.find('>')) return {};
+    const std::size_t aspa = grupo.find_first_of("\"'", p + nome.size());
+    if (aspa == std::string_view::npos) return {};
+    const std::size_t fim = grupo.find(grupo[aspa], aspa + 1);
+    const std::string_view valor =
+        grupo.substr(aspa + 1, fim == std::string_view::npos ? std::string_view::npos : fim - aspa - 1);
     return std::string(Trim(DecodificaEntidades(valor)));
 }
 

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
@@ -27,13 +29,20 @@ public:
 
     // The whole text, level 0. Replacing it leaves the other levels as they were.
     const std::string& Arquivo() const { return niveis_[0]; }
-    void SetArquivo(std::string arquivo) { niveis_[0] = std::move(arquivo); }
+    void SetArquivo(std::string arquivo) {
+        niveis_[0] = std::move(arquivo);
+        ++versao_;
+    }
 
     // The text of a level (0 = the whole text) and the group extracted last.
     const std::string& Nivel(int nivel) const;
-    const std::string& Grupo() const { return grupo_; }
+    // (The text of the level it was extracted to, as that level holds it now.)
+    const std::string& Grupo() const;
     // Makes the whole text the current group (fields read from the document at large).
-    void UsarArquivoComoGrupo() { grupo_ = niveis_[0]; }
+    void UsarArquivoComoGrupo() {
+        grupoNivel_ = 0;
+        ++versao_;
+    }
 
     // Extracts occurrence `ocorrencia` (from 1) of the group `tag`, ending at
     // `</tagFim>` (tagFim empty: the tag itself), from the text of level
@@ -73,6 +82,9 @@ public:
 
     // Conversions shared with the readers.
     static std::string_view Trim(std::string_view s);
+    // std::string_view::find, quicker on long texts (the whole document is
+    // searched for some groups, and '<' starts every tag).
+    static std::size_t Acha(std::string_view texto, std::string_view agulha, std::size_t desde = 0);
     static std::string DecodificaEntidades(std::string_view s);
     // "." and "," both count as the decimal separator; nothing when not a number.
     static std::optional<double> ConverteDecimal(std::string_view s);
@@ -83,9 +95,18 @@ public:
 
 private:
     std::string& NivelEscrita(int nivel);
+    std::size_t AchaAbertura(std::string_view tag) const;
+
+    struct Marca {
+        std::uint32_t posicao;  // of the '<'
+        std::uint32_t tamanho;  // of the text up to the next '>'
+    };
 
     std::array<std::string, kMaxNivel + 1> niveis_;
-    std::string grupo_;
+    int grupoNivel_ = -1;  // the level that holds the current group; -1: none
+    std::uint64_t versao_ = 0;  // changes whenever the current group may have
+    mutable std::vector<Marca> indice_;  // tags of the current group, built on first use
+    mutable std::uint64_t indiceVersao_ = ~std::uint64_t{0};
 };
 
 }  // namespace cfe

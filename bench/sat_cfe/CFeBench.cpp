@@ -1,0 +1,110 @@
+// Time to write a 100-item coupon (both forms) and to read it back, beside
+// libxml2 parsing the very same text into a tree and freeing it. At the end
+// the run prints each CF-e operation's CPU time per coupon and its multiple of
+// libxml2's (CPU time, so that a busy machine does not skew the ratio).
+
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sat/cfe/CFe.h"
+#include "sat/cfe/CFeR.h"
+#include "sat/cfe/CFeW.h"
+#include "tests/sat/cfe_reader/DocumentoCompleto.h"
+
+namespace {
+
+constexpr int kItens = 100;
+const char* const kLibxml2 = "Libxml2_ParseAndFree";
+
+const std::string& TextoCompleto() {
+    static const std::string texto = [] {
+        cfe::TCFe cupom = cfe::teste::DocumentoCompleto(kItens);
+        return cupom.GerarXML(false);
+    }();
+    return texto;
+}
+
+void CFe_WriteFull(benchmark::State& state) {
+    cfe::TCFe cupom = cfe::teste::DocumentoCompleto(kItens);
+    for (auto _ : state) benchmark::DoNotOptimize(cfe::TCFeW(cupom).GerarXml(false));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * TextoCompleto().size()));
+}
+
+void CFe_WriteApp(benchmark::State& state) {
+    cfe::TCFe cupom = cfe::teste::DocumentoCompleto(kItens);
+    for (auto _ : state) benchmark::DoNotOptimize(cfe::TCFeW(cupom).GerarXml(true));
+}
+
+void CFe_Read(benchmark::State& state) {
+    const std::string& texto = TextoCompleto();
+    for (auto _ : state) {
+        cfe::TCFe cupom;
+        cfe::TCFeR(cupom, texto).LerXml();
+        benchmark::DoNotOptimize(cupom.Det.Count());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * texto.size()));
+}
+
+void Libxml2_ParseAndFree(benchmark::State& state) {
+    const std::string& texto = TextoCompleto();
+    for (auto _ : state) {
+        xmlDocPtr doc = xmlReadMemory(texto.data(), static_cast<int>(texto.size()), "cfe.xml", nullptr, XML_PARSE_NONET);
+        if (doc == nullptr) {
+            state.SkipWithError("libxml2 recusou o texto");
+            break;
+        }
+        xmlFreeDoc(doc);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * texto.size()));
+}
+
+BENCHMARK(CFe_WriteFull)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CFe_WriteApp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CFe_Read)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Libxml2_ParseAndFree)->Unit(benchmark::kMicrosecond);
+
+// The console report, then each operation's time per coupon against libxml2's.
+class RazaoReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                tempos_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto base = tempos_.find(kLibxml2);
+        if (base == tempos_.end() || base->second <= 0) return;
+        std::ostream& out = GetOutputStream();
+        out << "\n" << kItens << "-item coupon, " << TextoCompleto().size() << " bytes of XML; CPU time per coupon:\n";
+        for (const auto& [nome, tempo] : tempos_) {
+            out << "  " << std::left << std::setw(22) << nome << std::right << std::fixed << std::setprecision(1)
+                << std::setw(10) << tempo << " us   " << std::setprecision(2) << tempo / base->second
+                << " x libxml2\n";
+        }
+    }
+
+private:
+    std::map<std::string, double> tempos_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    xmlInitParser();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RazaoReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    xmlCleanupParser();
+    return 0;
+}
