@@ -56,7 +56,7 @@ void AppendLog(const std::filesystem::path& file, const std::vector<std::string>
     if (auto text = ReadWholeFile(file)) {
       std::string tail = text->substr(text->size() / 2);
       tail.erase(0, tail.find('\n') + 1);
-      WriteFileAtomically(file, tail);
+      WriteFileAtomically(file, tail, false, Durability::Cached);
     }
   }
   std::ofstream out(file, std::ios::app | std::ios::binary);
@@ -64,7 +64,7 @@ void AppendLog(const std::filesystem::path& file, const std::vector<std::string>
 }
 
 void KeepAnswer(CallContext& c, const std::string& answer) {
-  if (!EnsureFolder(c.folder / "sessoes") || !WriteFileAtomically(c.SessionFile(c.session), answer)) {
+  if (!EnsureFolder(c.folder / "sessoes") || !WriteFileAtomically(c.SessionFile(c.session), answer, false, Durability::Cached)) {
     c.Log("nao foi possivel guardar a resposta da sessao " + std::to_string(c.session));
     return;
   }

@@ -43,7 +43,8 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
   return content;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& content, bool privateFile) {
+bool WriteFileAtomically(const std::filesystem::path& path, const std::string& content, bool privateFile,
+                         Durability durability) {
   std::random_device rd;
   const std::filesystem::path temp = path.string() + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(rd());
   const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, privateFile ? 0600 : 0644);
@@ -59,7 +60,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, const std::string& c
     }
     done += static_cast<size_t>(n);
   }
-  ok = ok && fsync(fd) == 0;
+  if (durability == Durability::Flushed) ok = ok && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (ok) ok = rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) unlink(temp.c_str());

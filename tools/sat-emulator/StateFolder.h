@@ -16,9 +16,12 @@ bool EnsureFolder(const std::filesystem::path& folder);
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
-// Writes a temporary file beside the target, flushes it and renames it over the target, so a
-// reader sees either the old or the new content, never a half-written one.
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& content, bool privateFile = false);
+// Writes a temporary file beside the target and renames it over the target, so a reader sees
+// either the old or the new content, never a half-written one. Durable writes are flushed to the
+// disk before the rename (the state with the coupon counter); others may be lost in a power cut.
+enum class Durability { Flushed, Cached };
+bool WriteFileAtomically(const std::filesystem::path& path, const std::string& content, bool privateFile = false,
+                         Durability durability = Durability::Flushed);
 
 // Exclusive advisory lock on a lock file; released by the destructor (or by the kernel when the
 // process dies). Owns the descriptor.

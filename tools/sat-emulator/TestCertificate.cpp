@@ -10,6 +10,7 @@
 #include <openssl/x509.h>
 
 #include <ctime>
+#include <mutex>
 #include <stdexcept>
 
 namespace satemu {
@@ -95,10 +96,28 @@ TestCertificate TestCertificate::LoadOrCreate(const std::filesystem::path& folde
   created = false;
   std::string keyPem = ReadWholeFile(folder / kKeyFile).value_or("");
   std::string certPem = ReadWholeFile(folder / kCertificateFile).value_or("");
-  PkeyPtr key = ReadKey(keyPem);
-  X509Ptr cert = ReadCertificate(certPem);
-  const bool usable = key && cert && X509_check_private_key(cert.get(), key.get()) == 1 &&
-                      X509_cmp_current_time(X509_get0_notAfter(cert.get())) > 0;
+  // The last pair parsed is kept for the life of the process: an RSA key that is parsed again
+  // sets up its blinding again, which costs more than the signature itself.
+  static std::mutex cacheMutex;
+  static struct {
+    std::string keyPem, certPem;
+    PkeyPtr key;
+    X509Ptr cert;
+  } cache;
+  std::lock_guard guard(cacheMutex);
+  PkeyPtr key;
+  X509Ptr cert;
+  if (cache.key && keyPem == cache.keyPem && certPem == cache.certPem) {
+    EVP_PKEY_up_ref(cache.key.get());
+    key.reset(cache.key.get());
+    X509_up_ref(cache.cert.get());
+    cert.reset(cache.cert.get());
+  } else {
+    key = ReadKey(keyPem);
+    cert = ReadCertificate(certPem);
+    if (key && cert && X509_check_private_key(cert.get(), key.get()) != 1) key.reset();
+  }
+  const bool usable = key && cert && X509_cmp_current_time(X509_get0_notAfter(cert.get())) > 0;
   if (!usable) {
     Create(serialNumber, keyPem, certPem);
     if (!WriteFileAtomically(folder / kKeyFile, keyPem, true) ||
@@ -108,6 +127,14 @@ TestCertificate TestCertificate::LoadOrCreate(const std::filesystem::path& folde
     cert = ReadCertificate(certPem);
     Require(key && cert, "releitura do PEM");
     created = true;
+  }
+  if (key.get() != cache.key.get()) {
+    EVP_PKEY_up_ref(key.get());
+    cache.key.reset(key.get());
+    X509_up_ref(cert.get());
+    cache.cert.reset(cert.get());
+    cache.keyPem = keyPem;
+    cache.certPem = certPem;
   }
   auto impl = std::make_unique<Impl>();
   impl->key = std::move(key);

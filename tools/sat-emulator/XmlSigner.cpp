@@ -78,6 +78,32 @@ void TrimCertificate(xmlNode* node) {
   }
 }
 
+struct KeyFree { void operator()(xmlSecKey* k) const { xmlSecKeyDestroy(k); } };
+
+// A copy of the device key with its certificate, for one signing context to own. The parsed key
+// is kept for the process (parsing it again would set up its RSA blinding again at every coupon).
+xmlSecKeyPtr SigningKey(const TestCertificate& certificate) {
+  static std::mutex mutex;
+  static std::string cachedPem;
+  static std::unique_ptr<xmlSecKey, KeyFree> cached;
+  std::lock_guard guard(mutex);
+  const std::string pem = certificate.KeyPem() + certificate.CertificatePem();
+  if (!cached || pem != cachedPem) {
+    const std::string& keyPem = certificate.KeyPem();
+    const std::string& certPem = certificate.CertificatePem();
+    std::unique_ptr<xmlSecKey, KeyFree> key(xmlSecCryptoAppKeyLoadMemory(
+        reinterpret_cast<const xmlSecByte*>(keyPem.data()), static_cast<xmlSecSize>(keyPem.size()),
+        xmlSecKeyDataFormatPem, nullptr, nullptr, nullptr));
+    Require(key != nullptr, "chave");
+    Require(xmlSecCryptoAppKeyCertLoadMemory(key.get(), reinterpret_cast<const xmlSecByte*>(certPem.data()),
+                                             static_cast<xmlSecSize>(certPem.size()), xmlSecKeyDataFormatPem) >= 0,
+            "certificado");
+    cached = std::move(key);
+    cachedPem = pem;
+  }
+  return xmlSecKeyDuplicate(cached.get());
+}
+
 }  // namespace
 
 void SignEnveloped(xmlDoc* doc, xmlNode* signedElement, const std::string& id, const TestCertificate& certificate) {
@@ -103,15 +129,8 @@ void SignEnveloped(xmlDoc* doc, xmlNode* signedElement, const std::string& id, c
 
   std::unique_ptr<xmlSecDSigCtx, DSigCtxFree> ctx(xmlSecDSigCtxCreate(nullptr));
   Require(ctx != nullptr, "contexto");
-  const std::string& keyPem = certificate.KeyPem();
-  const std::string& certPem = certificate.CertificatePem();
-  ctx->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(keyPem.data()),
-                                              static_cast<xmlSecSize>(keyPem.size()), xmlSecKeyDataFormatPem,
-                                              nullptr, nullptr, nullptr);
+  ctx->signKey = SigningKey(certificate);
   Require(ctx->signKey != nullptr, "chave");
-  Require(xmlSecCryptoAppKeyCertLoadMemory(ctx->signKey, reinterpret_cast<const xmlSecByte*>(certPem.data()),
-                                           static_cast<xmlSecSize>(certPem.size()), xmlSecKeyDataFormatPem) >= 0,
-          "certificado");
   Require(xmlSecDSigCtxSign(ctx.get(), signature) >= 0, "xmlSecDSigCtxSign");
   TrimCertificate(signature);
 }
