@@ -168,7 +168,7 @@ const char* Run(const char* function, const char* family, int session, const Com
   }
   if (c.keepAnswer) KeepAnswer(c, answer);
   for (const std::string& line : c.log) log.push_back(LogLine(function, session, line));
-  if (!WriteFileAtomically(settings.stateFile, state.Serialize())) {
+  if (!WriteFileAtomically(settings.stateFile, state.Serialize(), true)) {
     log.push_back(LogLine(function, session, "falha ao gravar o estado em " + settings.stateFile.string()));
     answer = SimpleAnswer(session, fam + "099", "Erro desconhecido: falha ao gravar o estado do SAT");
   }
