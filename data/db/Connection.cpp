@@ -1,6 +1,7 @@
 #include "data/db/Connection.h"
 
 #include <map>
+#include <unordered_map>
 #include <optional>
 
 #include "data/db/FirebirdError.h"
@@ -15,7 +16,7 @@ struct Connection::State {
     std::optional<Attachment> attachment;
     std::optional<Transaction> explicitTransaction;
     std::uint32_t explicitId = 0;
-    std::map<std::string, Statement> cache;  // declared last: freed before the attachment
+    std::unordered_map<std::string, Statement> cache;  // declared last: freed before the attachment
     TransactionOptions options;
 
     Attachment& Attached() {
@@ -101,7 +102,11 @@ RowSet Connection::Select(const std::string& sql, const std::vector<Value>& para
         std::map<std::string, int> seen;
         for (ColumnInfo& c : out.columns) {
             int n = seen[c.name]++;
-            if (n > 0) c.name += "_" + std::to_string(n);
+            if (n > 0) {
+                const std::string suffix = std::to_string(n);
+                c.name.push_back('_');
+                c.name.append(suffix);
+            }
         }
         if (statement.IsSelect()) {
             ResultSet rows = statement.Open(transaction);

@@ -36,66 +36,88 @@ RowSet TDataSetProvider::Fetch(const TParams& params) {
     return rows;
 }
 
-void TDataSetProvider::ApplyRecord(const TClientDataSet& dataSet, const TClientDataSet::Record& record) {
-    Connection* connection = query_->GetConnection();
-    if (!connection) throw FirebirdError("provider " + name_ + " has no connection");
-    const std::string table = Quoted(TableName());
+const std::string& TDataSetProvider::StatementText(const TClientDataSet& dataSet,
+                                                   TClientDataSet::RecordStatus status, const std::string& shape) {
+    auto it = texts_.find(shape);
+    if (it != texts_.end()) return it->second;
+    const std::string table = Quoted(cachedTable_);
     std::string sql;
-    std::vector<Value> values;
-    auto whereKey = [&]() {
+    if (status == TClientDataSet::RecordStatus::Inserted) {
+        std::string columns, marks;
+        for (int i = 0; i < dataSet.FieldCount(); ++i) {
+            if (shape[static_cast<std::size_t>(i) + 1] != '1') continue;
+            if (!columns.empty()) {
+                columns += ',';
+                marks += ',';
+            }
+            columns += Quoted(dataSet.Field(i).FieldName());
+            marks += '?';
+        }
+        sql = columns.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                              : "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")";
+    } else {
+        if (status == TClientDataSet::RecordStatus::Modified) {
+            std::string set;
+            for (int i = 0; i < dataSet.FieldCount(); ++i) {
+                if (shape[static_cast<std::size_t>(i) + 1] != '1') continue;
+                if (!set.empty()) set += ',';
+                set += Quoted(dataSet.Field(i).FieldName()) + " = ?";
+            }
+            sql = "UPDATE " + table + " SET " + set;
+        } else {
+            sql = "DELETE FROM " + table;
+        }
         std::string where;
         for (int i = 0; i < dataSet.FieldCount(); ++i) {
             const TField& f = dataSet.Field(i);
             if (!(f.ProviderFlags() & pfInKey)) continue;
             where += where.empty() ? " WHERE " : " AND ";
             where += Quoted(f.FieldName()) + " = ?";
-            values.push_back(record.original[static_cast<std::size_t>(i)]);
         }
         if (where.empty()) throw FirebirdError("Unable to find record. No key specified.");
-        return where;
-    };
-
-    switch (record.status) {
-        case TClientDataSet::RecordStatus::Inserted: {
-            std::string columns, marks;
-            for (int i = 0; i < dataSet.FieldCount(); ++i) {
-                const TField& f = dataSet.Field(i);
-                if (!(f.ProviderFlags() & pfInUpdate) || !record.assigned[static_cast<std::size_t>(i)]) continue;
-                if (!columns.empty()) {
-                    columns += ',';
-                    marks += ',';
-                }
-                columns += Quoted(f.FieldName());
-                marks += '?';
-                values.push_back(record.values[static_cast<std::size_t>(i)]);
-            }
-            sql = columns.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
-                                  : "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")";
-            connection->Execute(sql, values);
-            return;
-        }
-        case TClientDataSet::RecordStatus::Modified: {
-            std::string set;
-            for (int i = 0; i < dataSet.FieldCount(); ++i) {
-                const TField& f = dataSet.Field(i);
-                std::size_t k = static_cast<std::size_t>(i);
-                if (!(f.ProviderFlags() & pfInUpdate) || SameValue(record.values[k], record.original[k])) continue;
-                if (!set.empty()) set += ',';
-                set += Quoted(f.FieldName()) + " = ?";
-                values.push_back(record.values[k]);
-            }
-            if (set.empty()) return;
-            sql = "UPDATE " + table + " SET " + set;
-            sql += whereKey();
-            break;
-        }
-        case TClientDataSet::RecordStatus::Deleted:
-            sql = "DELETE FROM " + table;
-            sql += whereKey();
-            break;
-        case TClientDataSet::RecordStatus::Unmodified: return;
+        sql += where;
     }
-    if (connection->Execute(sql, values) == 0) {
+    return texts_.emplace(shape, std::move(sql)).first->second;
+}
+
+void TDataSetProvider::ApplyRecord(const TClientDataSet& dataSet, const TClientDataSet::Record& record) {
+    Connection* connection = query_->GetConnection();
+    if (!connection) throw FirebirdError("provider " + name_ + " has no connection");
+    if (record.status == TClientDataSet::RecordStatus::Unmodified) return;
+    const std::string table = TableName();
+    if (table != cachedTable_) {
+        texts_.clear();
+        cachedTable_ = table;
+    }
+    // The shape: the change kind, then one mark per field that it writes.
+    const std::size_t count = static_cast<std::size_t>(dataSet.FieldCount());
+    std::string shape(count + 1, '0');
+    std::vector<Value> values;
+    values.reserve(count);
+    bool any = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!(dataSet.Field(static_cast<int>(i)).ProviderFlags() & pfInUpdate)) continue;
+        bool written = false;
+        if (record.status == TClientDataSet::RecordStatus::Inserted) written = record.assigned[i];
+        if (record.status == TClientDataSet::RecordStatus::Modified) {
+            written = !SameValue(record.values[i], record.original[i]);
+        }
+        if (written) {
+            shape[i + 1] = '1';
+            values.push_back(record.values[i]);
+            any = true;
+        }
+    }
+    shape[0] = static_cast<char>('0' + static_cast<int>(record.status));
+    if (record.status == TClientDataSet::RecordStatus::Modified && !any) return;
+    const std::string& sql = StatementText(dataSet, record.status, shape);
+    if (record.status != TClientDataSet::RecordStatus::Inserted) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (dataSet.Field(static_cast<int>(i)).ProviderFlags() & pfInKey) values.push_back(record.original[i]);
+        }
+    }
+    std::uint64_t affected = connection->Execute(sql, values);
+    if (record.status != TClientDataSet::RecordStatus::Inserted && affected == 0) {
         throw FirebirdError("Record not found or changed by another user");
     }
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "data/db/ClientDataSet.h"
 #include "data/db/SQLQuery.h"
@@ -33,8 +34,15 @@ public:
     void ApplyRecord(const TClientDataSet& dataSet, const TClientDataSet::Record& record);
 
 private:
+    // Statement texts already built, by change kind and the fields it writes,
+    // so a save of a known shape builds no SQL.
+    const std::string& StatementText(const TClientDataSet& dataSet, TClientDataSet::RecordStatus status,
+                                     const std::string& shape);
+
     TSQLQuery* query_;
     std::string name_;
+    std::string cachedTable_;
+    std::unordered_map<std::string, std::string> texts_;
 };
 
 }  // namespace db

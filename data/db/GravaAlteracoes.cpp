@@ -11,7 +11,7 @@ namespace db {
 
 void IniciaTransacao() {
     if (!gConexao) throw FirebirdError("Sem conexão com o banco de dados");
-    std::mt19937 random(static_cast<std::mt19937::result_type>(
+    std::minstd_rand random(static_cast<std::minstd_rand::result_type>(
         std::chrono::steady_clock::now().time_since_epoch().count()));
     std::uniform_int_distribution<std::uint32_t> draw(0, 65634);
     gTransDesc.TransactionID = draw(random);
