@@ -14,31 +14,32 @@
 namespace {
 
 const satemu::TestCertificate& Certificate() {
-  static const satemu::TestCertificate certificate = [] {
-    const auto folder = std::filesystem::temp_directory_path() / ("fuzz-sat-emulador-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    bool created = false;
-    return satemu::TestCertificate::LoadOrCreate(folder, "900004019", created);
-  }();
-  return certificate;
+    static const satemu::TestCertificate certificate = [] {
+        const auto folder =
+            std::filesystem::temp_directory_path() / ("fuzz-sat-emulador-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        bool created = false;
+        return satemu::TestCertificate::LoadOrCreate(folder, "900004019", created);
+    }();
+    return certificate;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  satemu::DeviceState state;
-  std::string problem;
-  state.Parse(text, problem);
-  try {
-    const satemu::Sale sale = satemu::ReadSale(text);
-    satemu::DeviceFill fill;
-    fill.serialNumber = "900004019";
-    fill.couponNumber = 1;
-    fill.randomCode = 123456;
-    fill.stamp = "20240102030405";
-    satemu::BuildCoupon(sale, fill, Certificate());
-  } catch (const satemu::ValidationError&) {
-  }
-  return 0;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    satemu::DeviceState state;
+    std::string problem;
+    state.Parse(text, problem);
+    try {
+        const satemu::Sale sale = satemu::ReadSale(text);
+        satemu::DeviceFill fill;
+        fill.serialNumber = "900004019";
+        fill.couponNumber = 1;
+        fill.randomCode = 123456;
+        fill.stamp = "20240102030405";
+        satemu::BuildCoupon(sale, fill, Certificate());
+    } catch (const satemu::ValidationError&) {
+    }
+    return 0;
 }

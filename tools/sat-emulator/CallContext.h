@@ -13,25 +13,27 @@
 namespace satemu {
 
 struct CallContext {
-  const EmulatorSettings& settings;
-  DeviceState& state;
-  std::filesystem::path folder;
-  std::string function;
-  std::string family;  // first two digits of the function's return codes, "06" for a sale
-  int session = 0;
-  bool keepAnswer = true;  // kept for ConsultarNumeroSessao
-  std::vector<std::string> log;
+    const EmulatorSettings& settings;
+    DeviceState& state;
+    std::filesystem::path folder;
+    std::string function;
+    std::string family;  // first two digits of the function's return codes, "06" for a sale
+    int session = 0;
+    bool keepAnswer = true;  // kept for ConsultarNumeroSessao
+    std::vector<std::string> log;
 
-  std::string Code(const char* last3) const { return family + last3; }
-  std::string ActivationCode() const {
-    return state.activationCode.empty() ? settings.activationCode : state.activationCode;
-  }
-  int StateCode() const { return state.cUF ? state.cUF : settings.cUF; }
-  void Log(const std::string& line) { log.push_back(line); }
+    std::string Code(const char* last3) const { return family + last3; }
+    std::string ActivationCode() const {
+        return state.activationCode.empty() ? settings.activationCode : state.activationCode;
+    }
+    int StateCode() const { return state.cUF ? state.cUF : settings.cUF; }
+    void Log(const std::string& line) { log.push_back(line); }
 
-  std::filesystem::path LastCouponFile() const { return folder / "ultimo-cfe.xml"; }
-  std::filesystem::path LogFile() const { return folder / "emulador.log"; }
-  std::filesystem::path SessionFile(int n) const { return folder / "sessoes" / (std::to_string(n) + ".txt"); }
+    std::filesystem::path LastCouponFile() const { return folder / "ultimo-cfe.xml"; }
+    std::filesystem::path LogFile() const { return folder / "emulador.log"; }
+    std::filesystem::path SessionFile(int n) const {
+        return folder / "sessoes" / (std::to_string(n) + ".txt");
+    }
 };
 
 // Local date and time now as YYYYMMDDhhmmss.

@@ -10,17 +10,19 @@ namespace satemu {
 
 namespace {
 
-[[noreturn]] void Refuse(const std::string& rule) { throw ValidationError(rule); }
+[[noreturn]] void Refuse(const std::string& rule) {
+    throw ValidationError(rule);
+}
 
 std::string Digits(int value, int width) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%0*d", width, value);
-  return buf;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*d", width, value);
+    return buf;
 }
 
 std::string BuyerDocument(const xmlNode* dest) {
-  if (const xmlNode* cnpj = Child(dest, "CNPJ")) return Text(cnpj);
-  return ChildText(dest, "CPF");
+    if (const xmlNode* cnpj = Child(dest, "CNPJ")) return Text(cnpj);
+    return ChildText(dest, "CPF");
 }
 
 }  // namespace
@@ -28,85 +30,91 @@ std::string BuyerDocument(const xmlNode* dest) {
 IssuedCoupon BuildCancellation(const std::string& lastCouponXml, const std::string& chave,
                                const std::string& cancellationXml, const DeviceFill& fill,
                                const TestCertificate& certificate) {
-  XmlDocPtr original = ParseXml(lastCouponXml);
-  const xmlNode* oInf = original ? Child(xmlDocGetRootElement(original.get()), "infCFe") : nullptr;
-  if (!oInf) throw std::runtime_error("o ultimo CF-e guardado pelo emulador esta ilegivel");
-  const xmlNode* oIde = Child(oInf, "ide");
-  const xmlNode* oEmit = Child(oInf, "emit");
-  const xmlNode* oDest = Child(oInf, "dest");
+    XmlDocPtr original = ParseXml(lastCouponXml);
+    const xmlNode* oInf = original ? Child(xmlDocGetRootElement(original.get()), "infCFe") : nullptr;
+    if (!oInf) throw std::runtime_error("o ultimo CF-e guardado pelo emulador esta ilegivel");
+    const xmlNode* oIde = Child(oInf, "ide");
+    const xmlNode* oEmit = Child(oInf, "emit");
+    const xmlNode* oDest = Child(oInf, "dest");
 
-  XmlDocPtr request = ParseXml(cancellationXml);
-  if (!request) Refuse("XML de cancelamento mal formado");
-  const xmlNode* root = xmlDocGetRootElement(request.get());
-  if (!IsNamed(root, "CFeCanc")) Refuse("o elemento raiz do cancelamento deve ser CFeCanc");
-  const xmlNode* inf = Child(root, "infCFe");
-  if (!inf) Refuse("grupo obrigatorio infCFe ausente no cancelamento");
-  if (Attribute(inf, "chCanc") != chave)
-    Refuse("infCFe/chCanc \"" + Attribute(inf, "chCanc") + "\" difere da chave informada \"" + chave + "\"");
-  const xmlNode* ide = Child(inf, "ide");
-  if (!ide) Refuse("grupo obrigatorio ide ausente no cancelamento");
-  const std::string cnpj = ChildText(ide, "CNPJ");
-  if (!IsValidCnpj(cnpj)) Refuse("ide/CNPJ (CNPJ da software house) " + cnpj + " invalido: digitos verificadores nao conferem");
-  if (cnpj != ChildText(oIde, "CNPJ")) Refuse("ide/CNPJ do cancelamento difere do CNPJ da software house da venda");
-  const std::string signAC = ChildText(ide, "signAC");
-  if (signAC.empty()) Refuse("ide/signAC vazio: assinatura do aplicativo comercial obrigatoria");
-  const std::string caixa = ChildText(ide, "numeroCaixa");
-  if (caixa.size() != 3 || !IsDigits(caixa)) Refuse("ide/numeroCaixa deve ter 3 digitos");
-  const std::string buyer = BuyerDocument(Child(inf, "dest"));
-  if (!buyer.empty() && buyer != BuyerDocument(oDest))
-    Refuse("dest do cancelamento (" + buyer + ") difere do destinatario da venda");
+    XmlDocPtr request = ParseXml(cancellationXml);
+    if (!request) Refuse("XML de cancelamento mal formado");
+    const xmlNode* root = xmlDocGetRootElement(request.get());
+    if (!IsNamed(root, "CFeCanc")) Refuse("o elemento raiz do cancelamento deve ser CFeCanc");
+    const xmlNode* inf = Child(root, "infCFe");
+    if (!inf) Refuse("grupo obrigatorio infCFe ausente no cancelamento");
+    if (Attribute(inf, "chCanc") != chave)
+        Refuse("infCFe/chCanc \"" + Attribute(inf, "chCanc") + "\" difere da chave informada \"" + chave +
+               "\"");
+    const xmlNode* ide = Child(inf, "ide");
+    if (!ide) Refuse("grupo obrigatorio ide ausente no cancelamento");
+    const std::string cnpj = ChildText(ide, "CNPJ");
+    if (!IsValidCnpj(cnpj))
+        Refuse("ide/CNPJ (CNPJ da software house) " + cnpj + " invalido: digitos verificadores nao conferem");
+    if (cnpj != ChildText(oIde, "CNPJ"))
+        Refuse("ide/CNPJ do cancelamento difere do CNPJ da software house da venda");
+    const std::string signAC = ChildText(ide, "signAC");
+    if (signAC.empty()) Refuse("ide/signAC vazio: assinatura do aplicativo comercial obrigatoria");
+    const std::string caixa = ChildText(ide, "numeroCaixa");
+    if (caixa.size() != 3 || !IsDigits(caixa)) Refuse("ide/numeroCaixa deve ter 3 digitos");
+    const std::string buyer = BuyerDocument(Child(inf, "dest"));
+    if (!buyer.empty() && buyer != BuyerDocument(oDest))
+        Refuse("dest do cancelamento (" + buyer + ") difere do destinatario da venda");
 
-  IssuedCoupon canc;
-  AccessKeyParts parts;
-  parts.cUF = fill.cUF;
-  parts.year = std::stoi(fill.stamp.substr(0, 4));
-  parts.month = std::stoi(fill.stamp.substr(4, 2));
-  parts.issuerCnpj = ChildText(oEmit, "CNPJ");
-  parts.serial = fill.serialNumber;
-  parts.couponNumber = fill.couponNumber;
-  parts.randomCode = fill.randomCode;
-  canc.key = BuildAccessKey(parts);
-  canc.stamp = fill.stamp;
-  canc.total = ChildText(Child(oInf, "total"), "vCFe");
-  canc.buyerDocument = BuyerDocument(oDest);
-  canc.qrSignature = QrSignature(certificate, canc.key, canc.stamp, canc.total, canc.buyerDocument);
+    IssuedCoupon canc;
+    AccessKeyParts parts;
+    parts.cUF = fill.cUF;
+    parts.year = std::stoi(fill.stamp.substr(0, 4));
+    parts.month = std::stoi(fill.stamp.substr(4, 2));
+    parts.issuerCnpj = ChildText(oEmit, "CNPJ");
+    parts.serial = fill.serialNumber;
+    parts.couponNumber = fill.couponNumber;
+    parts.randomCode = fill.randomCode;
+    canc.key = BuildAccessKey(parts);
+    canc.stamp = fill.stamp;
+    canc.total = ChildText(Child(oInf, "total"), "vCFe");
+    canc.buyerDocument = BuyerDocument(oDest);
+    canc.qrSignature = QrSignature(certificate, canc.key, canc.stamp, canc.total, canc.buyerDocument);
 
-  XmlDocPtr doc(xmlNewDoc(BAD_CAST "1.0"));
-  xmlNode* outRoot = xmlNewDocNode(doc.get(), nullptr, BAD_CAST "CFeCanc", nullptr);
-  xmlDocSetRootElement(doc.get(), outRoot);
-  xmlNode* out = AddGroup(outRoot, "infCFe");
-  const std::string id = "CFe" + canc.key;
-  xmlNewProp(out, BAD_CAST "Id", BAD_CAST id.c_str());
-  xmlNewProp(out, BAD_CAST "chCanc", BAD_CAST chave.c_str());
-  xmlNewProp(out, BAD_CAST "versao", BAD_CAST Attribute(oInf, "versao").c_str());
-  AddText(out, "dEmi", ChildText(oIde, "dEmi"));
-  AddText(out, "hEmi", ChildText(oIde, "hEmi"));
+    XmlDocPtr doc(xmlNewDoc(BAD_CAST "1.0"));
+    xmlNode* outRoot = xmlNewDocNode(doc.get(), nullptr, BAD_CAST "CFeCanc", nullptr);
+    xmlDocSetRootElement(doc.get(), outRoot);
+    xmlNode* out = AddGroup(outRoot, "infCFe");
+    const std::string id = "CFe" + canc.key;
+    xmlNewProp(out, BAD_CAST "Id", BAD_CAST id.c_str());
+    xmlNewProp(out, BAD_CAST "chCanc", BAD_CAST chave.c_str());
+    xmlNewProp(out, BAD_CAST "versao", BAD_CAST Attribute(oInf, "versao").c_str());
+    AddText(out, "dEmi", ChildText(oIde, "dEmi"));
+    AddText(out, "hEmi", ChildText(oIde, "hEmi"));
 
-  xmlNode* outIde = AddGroup(out, "ide");
-  AddText(outIde, "cUF", Digits(fill.cUF, 2));
-  AddText(outIde, "cNF", Digits(fill.randomCode, 6));
-  AddText(outIde, "mod", "59");
-  AddText(outIde, "nserieSAT", fill.serialNumber);
-  AddText(outIde, "nCFe", Digits(fill.couponNumber, 6));
-  AddText(outIde, "dEmi", fill.stamp.substr(0, 8));
-  AddText(outIde, "hEmi", fill.stamp.substr(8, 6));
-  AddText(outIde, "cDV", canc.key.substr(43, 1));
-  AddText(outIde, "CNPJ", cnpj);
-  AddText(outIde, "signAC", signAC);
-  AddText(outIde, "assinaturaQRCODE", canc.qrSignature);
-  AddText(outIde, "numeroCaixa", caixa);
+    xmlNode* outIde = AddGroup(out, "ide");
+    AddText(outIde, "cUF", Digits(fill.cUF, 2));
+    AddText(outIde, "cNF", Digits(fill.randomCode, 6));
+    AddText(outIde, "mod", "59");
+    AddText(outIde, "nserieSAT", fill.serialNumber);
+    AddText(outIde, "nCFe", Digits(fill.couponNumber, 6));
+    AddText(outIde, "dEmi", fill.stamp.substr(0, 8));
+    AddText(outIde, "hEmi", fill.stamp.substr(8, 6));
+    AddText(outIde, "cDV", canc.key.substr(43, 1));
+    AddText(outIde, "CNPJ", cnpj);
+    AddText(outIde, "signAC", signAC);
+    AddText(outIde, "assinaturaQRCODE", canc.qrSignature);
+    AddText(outIde, "numeroCaixa", caixa);
 
-  xmlNode* emit = AddGroup(out, "emit");
-  // The cancelled sale's issuer as it was printed, whatever the settings say now.
-  for (const char* name : {"CNPJ", "xNome", "xFant", "enderEmit", "IE", "IM"}) AddCopy(emit, Child(oEmit, name));
-  if (oDest) AddCopy(out, oDest);
-  else AddGroup(out, "dest");
-  AddText(AddGroup(out, "total"), "vCFe", canc.total);
-  if (const xmlNode* adic = Child(inf, "infAdic"); adic && Child(adic, "obsFisco")) AddCopy(out, adic);
+    xmlNode* emit = AddGroup(out, "emit");
+    // The cancelled sale's issuer as it was printed, whatever the settings say now.
+    for (const char* name : {"CNPJ", "xNome", "xFant", "enderEmit", "IE", "IM"})
+        AddCopy(emit, Child(oEmit, name));
+    if (oDest)
+        AddCopy(out, oDest);
+    else
+        AddGroup(out, "dest");
+    AddText(AddGroup(out, "total"), "vCFe", canc.total);
+    if (const xmlNode* adic = Child(inf, "infAdic"); adic && Child(adic, "obsFisco")) AddCopy(out, adic);
 
-  SignEnveloped(doc.get(), out, id, certificate);
-  canc.xml = Serialize(doc.get());
-  return canc;
+    SignEnveloped(doc.get(), out, id, certificate);
+    canc.xml = Serialize(doc.get());
+    return canc;
 }
 
 }  // namespace satemu

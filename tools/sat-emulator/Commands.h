@@ -8,22 +8,26 @@
 
 namespace satemu::commands {
 
-std::string AtivarSAT(CallContext& c, int subComando, const std::string& code, const std::string& cnpj, int cUF);
-std::string ComunicarCertificadoICPBRASIL(CallContext& c, const std::string& code, const std::string& certificate);
+std::string AtivarSAT(CallContext& c, int subComando, const std::string& code, const std::string& cnpj,
+                      int cUF);
+std::string ComunicarCertificadoICPBRASIL(CallContext& c, const std::string& code,
+                                          const std::string& certificate);
 std::string EnviarDadosVenda(CallContext& c, const std::string& code, const std::string& xml);
-std::string CancelarUltimaVenda(CallContext& c, const std::string& code, const std::string& chave, const std::string& xml);
+std::string CancelarUltimaVenda(CallContext& c, const std::string& code, const std::string& chave,
+                                const std::string& xml);
 std::string ConsultarSAT(CallContext& c);
 std::string TesteFimAFim(CallContext& c, const std::string& code, const std::string& xml);
 std::string ConsultarStatusOperacional(CallContext& c, const std::string& code);
 std::string ConsultarNumeroSessao(CallContext& c, const std::string& code, int wanted);
 std::string ConfigurarInterfaceDeRede(CallContext& c, const std::string& code, const std::string& xml);
-std::string AssociarAssinatura(CallContext& c, const std::string& code, const std::string& cnpjs, const std::string& signAC);
+std::string AssociarAssinatura(CallContext& c, const std::string& code, const std::string& cnpjs,
+                               const std::string& signAC);
 std::string AtualizarSoftwareSAT(CallContext& c, const std::string& code);
 std::string ExtrairLogs(CallContext& c, const std::string& code);
 std::string BloquearSAT(CallContext& c, const std::string& code);
 std::string DesbloquearSAT(CallContext& c, const std::string& code);
-std::string TrocarCodigoDeAtivacao(CallContext& c, const std::string& code, int opcao, const std::string& newCode,
-                                   const std::string& confirmation);
+std::string TrocarCodigoDeAtivacao(CallContext& c, const std::string& code, int opcao,
+                                   const std::string& newCode, const std::string& confirmation);
 
 }  // namespace satemu::commands
 

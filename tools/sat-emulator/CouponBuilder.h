@@ -14,22 +14,22 @@ class TestCertificate;
 
 // What the device contributes to one coupon.
 struct DeviceFill {
-  std::string serialNumber;  // 9 digits
-  int cUF = 35;
-  int tpAmb = 2;
-  int couponNumber = 0;      // nCFe
-  int randomCode = 0;        // cNF
-  std::string stamp;         // emission YYYYMMDDhhmmss
-  IssuerIdentity issuer;
+    std::string serialNumber;  // 9 digits
+    int cUF = 35;
+    int tpAmb = 2;
+    int couponNumber = 0;  // nCFe
+    int randomCode = 0;    // cNF
+    std::string stamp;     // emission YYYYMMDDhhmmss
+    IssuerIdentity issuer;
 };
 
 struct IssuedCoupon {
-  std::string xml;            // signed CF-e or CFeCanc, UTF-8 with its declaration
-  std::string key;            // 44 digits
-  std::string stamp;          // YYYYMMDDhhmmss
-  std::string total;          // vCFe, "." and two decimals
-  std::string buyerDocument;  // digits or empty
-  std::string qrSignature;    // assinaturaQRCODE
+    std::string xml;            // signed CF-e or CFeCanc, UTF-8 with its declaration
+    std::string key;            // 44 digits
+    std::string stamp;          // YYYYMMDDhhmmss
+    std::string total;          // vCFe, "." and two decimals
+    std::string buyerDocument;  // digits or empty
+    std::string qrSignature;    // assinaturaQRCODE
 };
 
 // Throws ValidationError for tax groups a device refuses, std::runtime_error when signing fails.

@@ -9,46 +9,46 @@
 namespace satemu {
 
 struct IssuerIdentity {
-  std::string xNome = "EMPRESA TESTE DO EMULADOR SAT LTDA";
-  std::string xFant = "LOJA TESTE EMULADOR";
-  std::string xLgr = "RUA DOS TESTES";
-  std::string nro = "100";
-  std::string xCpl;
-  std::string xBairro = "CENTRO";
-  std::string xMun = "SAO PAULO";
-  std::string CEP = "01001000";
+    std::string xNome = "EMPRESA TESTE DO EMULADOR SAT LTDA";
+    std::string xFant = "LOJA TESTE EMULADOR";
+    std::string xLgr = "RUA DOS TESTES";
+    std::string nro = "100";
+    std::string xCpl;
+    std::string xBairro = "CENTRO";
+    std::string xMun = "SAO PAULO";
+    std::string CEP = "01001000";
 };
 
 struct FaultSettings {
-  int delayMs = 0;
-  std::string forcedCode;      // every call, while set
-  std::string forcedCodeOnce;  // the next call only; removed from the INI once used
-  bool garbage = false;
-  bool crash = false;
-  std::vector<std::string> functions;  // empty: every function
+    int delayMs = 0;
+    std::string forcedCode;      // every call, while set
+    std::string forcedCodeOnce;  // the next call only; removed from the INI once used
+    bool garbage = false;
+    bool crash = false;
+    std::vector<std::string> functions;  // empty: every function
 
-  bool AppliesTo(const std::string& function) const;
+    bool AppliesTo(const std::string& function) const;
 };
 
 struct EmulatorSettings {
-  std::filesystem::path iniPath;  // empty when running on defaults
-  std::vector<std::string> warnings;  // settings that were ignored, for the device log
+    std::filesystem::path iniPath;      // empty when running on defaults
+    std::vector<std::string> warnings;  // settings that were ignored, for the device log
 
-  std::string serialNumber = "900004019";
-  std::string activationCode = "12345678";
-  std::string emergencyCode = "87654321";
-  std::filesystem::path stateFile;  // its folder also holds the certificate, sessions and log
-  bool activatedInitially = true;  // only when a new state is created
-  int cUF = 35;
-  int tpAmb = 2;
-  int cancelWindowMinutes = 30;
-  int keptSessions = 100;
-  IssuerIdentity issuer;
-  FaultSettings faults;
+    std::string serialNumber = "900004019";
+    std::string activationCode = "12345678";
+    std::string emergencyCode = "87654321";
+    std::filesystem::path stateFile;  // its folder also holds the certificate, sessions and log
+    bool activatedInitially = true;   // only when a new state is created
+    int cUF = 35;
+    int tpAmb = 2;
+    int cancelWindowMinutes = 30;
+    int keptSessions = 100;
+    IssuerIdentity issuer;
+    FaultSettings faults;
 
-  std::filesystem::path StateFolder() const { return stateFile.parent_path(); }
+    std::filesystem::path StateFolder() const { return stateFile.parent_path(); }
 
-  static EmulatorSettings Load();
+    static EmulatorSettings Load();
 };
 
 }  // namespace satemu

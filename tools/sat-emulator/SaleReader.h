@@ -13,45 +13,45 @@
 namespace satemu {
 
 class ValidationError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+  public:
+    using std::runtime_error::runtime_error;
 };
 
 struct SaleItem {
-  int nItem = 0;
-  xmlNode* det = nullptr;
-  xmlNode* prod = nullptr;
-  xmlNode* imposto = nullptr;
-  bool issqn = false;         // the item carries ISSQN instead of ICMS
-  std::int64_t vProd = 0;     // cents: qCom x vUnCom, rounded or cut as indRegra says
-  std::int64_t vDesc = 0, vOutro = 0, vRatDesc = 0, vRatAcr = 0;
-  std::int64_t vItem = 0;     // vProd - vDesc + vOutro - vRatDesc + vRatAcr
+    int nItem = 0;
+    xmlNode* det = nullptr;
+    xmlNode* prod = nullptr;
+    xmlNode* imposto = nullptr;
+    bool issqn = false;      // the item carries ISSQN instead of ICMS
+    std::int64_t vProd = 0;  // cents: qCom x vUnCom, rounded or cut as indRegra says
+    std::int64_t vDesc = 0, vOutro = 0, vRatDesc = 0, vRatAcr = 0;
+    std::int64_t vItem = 0;  // vProd - vDesc + vOutro - vRatDesc + vRatAcr
 };
 
 struct Payment {
-  xmlNode* mp = nullptr;
-  std::int64_t vMP = 0;
+    xmlNode* mp = nullptr;
+    std::int64_t vMP = 0;
 };
 
 struct Sale {
-  XmlDocPtr doc;
-  xmlNode* infCFe = nullptr;
-  xmlNode* ide = nullptr;
-  xmlNode* emit = nullptr;
-  xmlNode* dest = nullptr;
-  xmlNode* entrega = nullptr;
-  xmlNode* total = nullptr;
-  xmlNode* pgto = nullptr;
-  xmlNode* infAdic = nullptr;
-  std::string versaoDadosEnt;   // "0.07"
-  std::string softwareHouseCnpj, signAC, numeroCaixa;
-  std::string issuerCnpj;
-  std::string buyerDocument;    // digits of dest CNPJ or CPF, may be empty
-  int regime = 1;               // cRegTrib: 1 Simples Nacional (ICMSSN groups), 3 normal regime
-  std::vector<SaleItem> items;
-  std::vector<Payment> payments;
-  std::int64_t vDescSubtot = 0, vAcresSubtot = 0;
-  std::int64_t vCFe = 0, paid = 0;
+    XmlDocPtr doc;
+    xmlNode* infCFe = nullptr;
+    xmlNode* ide = nullptr;
+    xmlNode* emit = nullptr;
+    xmlNode* dest = nullptr;
+    xmlNode* entrega = nullptr;
+    xmlNode* total = nullptr;
+    xmlNode* pgto = nullptr;
+    xmlNode* infAdic = nullptr;
+    std::string versaoDadosEnt;  // "0.07"
+    std::string softwareHouseCnpj, signAC, numeroCaixa;
+    std::string issuerCnpj;
+    std::string buyerDocument;  // digits of dest CNPJ or CPF, may be empty
+    int regime = 1;             // cRegTrib: 1 Simples Nacional (ICMSSN groups), 3 normal regime
+    std::vector<SaleItem> items;
+    std::vector<Payment> payments;
+    std::int64_t vDescSubtot = 0, vAcresSubtot = 0;
+    std::int64_t vCFe = 0, paid = 0;
 };
 
 // Largest sale XML a device takes (1,500 KB).

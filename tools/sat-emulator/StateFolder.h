@@ -20,23 +20,23 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 // either the old or the new content, never a half-written one. Durable writes are flushed to the
 // disk before the rename (the state with the coupon counter); others may be lost in a power cut.
 enum class Durability { Flushed, Cached };
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& content, bool privateFile = false,
-                         Durability durability = Durability::Flushed);
+bool WriteFileAtomically(const std::filesystem::path& path, const std::string& content,
+                         bool privateFile = false, Durability durability = Durability::Flushed);
 
 // Exclusive advisory lock on a lock file; released by the destructor (or by the kernel when the
 // process dies). Owns the descriptor.
 class StateLock {
- public:
-  // Waits up to timeoutMs; Locked() is false when another process held it for that long.
-  StateLock(const std::filesystem::path& lockFile, int timeoutMs);
-  ~StateLock();
-  StateLock(const StateLock&) = delete;
-  StateLock& operator=(const StateLock&) = delete;
-  bool Locked() const { return locked_; }
+  public:
+    // Waits up to timeoutMs; Locked() is false when another process held it for that long.
+    StateLock(const std::filesystem::path& lockFile, int timeoutMs);
+    ~StateLock();
+    StateLock(const StateLock&) = delete;
+    StateLock& operator=(const StateLock&) = delete;
+    bool Locked() const { return locked_; }
 
- private:
-  int fd_ = -1;
-  bool locked_ = false;
+  private:
+    int fd_ = -1;
+    bool locked_ = false;
 };
 
 }  // namespace satemu

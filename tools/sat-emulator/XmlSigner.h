@@ -11,6 +11,7 @@ namespace satemu {
 class TestCertificate;
 
 // Signs signedElement, whose Id attribute holds id; throws std::runtime_error on failure.
-void SignEnveloped(xmlDoc* doc, xmlNode* signedElement, const std::string& id, const TestCertificate& certificate);
+void SignEnveloped(xmlDoc* doc, xmlNode* signedElement, const std::string& id,
+                   const TestCertificate& certificate);
 
 }  // namespace satemu

@@ -7,15 +7,15 @@
 #define SAT_EMULADOR_H
 
 #if defined(_WIN32)
-#  define SAT_EMULADOR_CALL __stdcall
-#  if defined(SAT_EMULADOR_BUILD)
-#    define SAT_EMULADOR_API __declspec(dllexport)
-#  else
-#    define SAT_EMULADOR_API __declspec(dllimport)
-#  endif
+#define SAT_EMULADOR_CALL __stdcall
+#if defined(SAT_EMULADOR_BUILD)
+#define SAT_EMULADOR_API __declspec(dllexport)
 #else
-#  define SAT_EMULADOR_CALL
-#  define SAT_EMULADOR_API __attribute__((visibility("default")))
+#define SAT_EMULADOR_API __declspec(dllimport)
+#endif
+#else
+#define SAT_EMULADOR_CALL
+#define SAT_EMULADOR_API __attribute__((visibility("default")))
 #endif
 
 #ifdef __cplusplus
@@ -24,26 +24,30 @@ extern "C" {
 
 SAT_EMULADOR_API char* SAT_EMULADOR_CALL AtivarSAT(int numeroSessao, int subComando, char* codigoDeAtivacao,
                                                    char* CNPJ, int cUF);
-SAT_EMULADOR_API char* SAT_EMULADOR_CALL ComunicarCertificadoICPBRASIL(int numeroSessao, char* codigoDeAtivacao,
+SAT_EMULADOR_API char* SAT_EMULADOR_CALL ComunicarCertificadoICPBRASIL(int numeroSessao,
+                                                                       char* codigoDeAtivacao,
                                                                        char* certificado);
-SAT_EMULADOR_API char* SAT_EMULADOR_CALL EnviarDadosVenda(int numeroSessao, char* codigoDeAtivacao, char* dadosVenda);
-SAT_EMULADOR_API char* SAT_EMULADOR_CALL CancelarUltimaVenda(int numeroSessao, char* codigoDeAtivacao, char* chave,
-                                                             char* dadosCancelamento);
+SAT_EMULADOR_API char* SAT_EMULADOR_CALL EnviarDadosVenda(int numeroSessao, char* codigoDeAtivacao,
+                                                          char* dadosVenda);
+SAT_EMULADOR_API char* SAT_EMULADOR_CALL CancelarUltimaVenda(int numeroSessao, char* codigoDeAtivacao,
+                                                             char* chave, char* dadosCancelamento);
 SAT_EMULADOR_API char* SAT_EMULADOR_CALL ConsultarSAT(int numeroSessao);
-SAT_EMULADOR_API char* SAT_EMULADOR_CALL TesteFimAFim(int numeroSessao, char* codigoDeAtivacao, char* dadosVenda);
+SAT_EMULADOR_API char* SAT_EMULADOR_CALL TesteFimAFim(int numeroSessao, char* codigoDeAtivacao,
+                                                      char* dadosVenda);
 SAT_EMULADOR_API char* SAT_EMULADOR_CALL ConsultarStatusOperacional(int numeroSessao, char* codigoDeAtivacao);
 SAT_EMULADOR_API char* SAT_EMULADOR_CALL ConsultarNumeroSessao(int numeroSessao, char* codigoDeAtivacao,
                                                                int cNumeroDeSessao);
 SAT_EMULADOR_API char* SAT_EMULADOR_CALL ConfigurarInterfaceDeRede(int numeroSessao, char* codigoDeAtivacao,
                                                                    char* dadosConfiguracao);
-SAT_EMULADOR_API char* SAT_EMULADOR_CALL AssociarAssinatura(int numeroSessao, char* codigoDeAtivacao, char* CNPJvalue,
-                                                            char* assinaturaCNPJs);
+SAT_EMULADOR_API char* SAT_EMULADOR_CALL AssociarAssinatura(int numeroSessao, char* codigoDeAtivacao,
+                                                            char* CNPJvalue, char* assinaturaCNPJs);
 SAT_EMULADOR_API char* SAT_EMULADOR_CALL AtualizarSoftwareSAT(int numeroSessao, char* codigoDeAtivacao);
 SAT_EMULADOR_API char* SAT_EMULADOR_CALL ExtrairLogs(int numeroSessao, char* codigoDeAtivacao);
 SAT_EMULADOR_API char* SAT_EMULADOR_CALL BloquearSAT(int numeroSessao, char* codigoDeAtivacao);
 SAT_EMULADOR_API char* SAT_EMULADOR_CALL DesbloquearSAT(int numeroSessao, char* codigoDeAtivacao);
-SAT_EMULADOR_API char* SAT_EMULADOR_CALL TrocarCodigoDeAtivacao(int numeroSessao, char* codigoDeAtivacao, int opcao,
-                                                                char* novoCodigo, char* confNovoCodigo);
+SAT_EMULADOR_API char* SAT_EMULADOR_CALL TrocarCodigoDeAtivacao(int numeroSessao, char* codigoDeAtivacao,
+                                                                int opcao, char* novoCodigo,
+                                                                char* confNovoCodigo);
 
 #ifdef __cplusplus
 }

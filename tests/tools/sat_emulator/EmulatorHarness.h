@@ -12,22 +12,22 @@ namespace satemu_test {
 
 using Fn2 = char* (*)(int, char*);
 struct Library {
-  void* handle = nullptr;
-  char* (*AtivarSAT)(int, int, char*, char*, int) = nullptr;
-  char* (*ComunicarCertificadoICPBRASIL)(int, char*, char*) = nullptr;
-  char* (*EnviarDadosVenda)(int, char*, char*) = nullptr;
-  char* (*CancelarUltimaVenda)(int, char*, char*, char*) = nullptr;
-  char* (*ConsultarSAT)(int) = nullptr;
-  char* (*TesteFimAFim)(int, char*, char*) = nullptr;
-  Fn2 ConsultarStatusOperacional = nullptr;
-  char* (*ConsultarNumeroSessao)(int, char*, int) = nullptr;
-  char* (*ConfigurarInterfaceDeRede)(int, char*, char*) = nullptr;
-  char* (*AssociarAssinatura)(int, char*, char*, char*) = nullptr;
-  Fn2 AtualizarSoftwareSAT = nullptr;
-  Fn2 ExtrairLogs = nullptr;
-  Fn2 BloquearSAT = nullptr;
-  Fn2 DesbloquearSAT = nullptr;
-  char* (*TrocarCodigoDeAtivacao)(int, char*, int, char*, char*) = nullptr;
+    void* handle = nullptr;
+    char* (*AtivarSAT)(int, int, char*, char*, int) = nullptr;
+    char* (*ComunicarCertificadoICPBRASIL)(int, char*, char*) = nullptr;
+    char* (*EnviarDadosVenda)(int, char*, char*) = nullptr;
+    char* (*CancelarUltimaVenda)(int, char*, char*, char*) = nullptr;
+    char* (*ConsultarSAT)(int) = nullptr;
+    char* (*TesteFimAFim)(int, char*, char*) = nullptr;
+    Fn2 ConsultarStatusOperacional = nullptr;
+    char* (*ConsultarNumeroSessao)(int, char*, int) = nullptr;
+    char* (*ConfigurarInterfaceDeRede)(int, char*, char*) = nullptr;
+    char* (*AssociarAssinatura)(int, char*, char*, char*) = nullptr;
+    Fn2 AtualizarSoftwareSAT = nullptr;
+    Fn2 ExtrairLogs = nullptr;
+    Fn2 BloquearSAT = nullptr;
+    Fn2 DesbloquearSAT = nullptr;
+    char* (*TrocarCodigoDeAtivacao)(int, char*, int, char*, char*) = nullptr;
 };
 
 // The library, loaded once per test program (it is never unloaded).
@@ -41,24 +41,24 @@ bool KeyCheckDigitIsRight(const std::string& key44);
 std::string Element(const std::string& xml, const std::string& name, int occurrence = 1);
 
 class EmulatorTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
+  protected:
+    void SetUp() override;
+    void TearDown() override;
 
-  // Rewrites the INI: the [SAT] state file plus the given extra lines (sections included).
-  void WriteIni(const std::string& extra);
-  std::string Sale(const std::string& xml, int session = 1000, std::string code = "12345678");
-  std::string SaleXml() const { return saleXml_; }
-  std::string CancelXml(const std::string& chave) const;
-  std::string Status(int session = 2000);
-  // Runs xmlsec1 on the XML with the emulator's certificate; true when the signature verifies.
-  bool XmlsecVerifies(const std::string& xml, const std::string& idNode);
-  // Checks assinaturaQRCODE against the emulator's certificate.
-  bool QrSignatureVerifies(const std::string& data, const std::string& signatureBase64);
+    // Rewrites the INI: the [SAT] state file plus the given extra lines (sections included).
+    void WriteIni(const std::string& extra);
+    std::string Sale(const std::string& xml, int session = 1000, std::string code = "12345678");
+    std::string SaleXml() const { return saleXml_; }
+    std::string CancelXml(const std::string& chave) const;
+    std::string Status(int session = 2000);
+    // Runs xmlsec1 on the XML with the emulator's certificate; true when the signature verifies.
+    bool XmlsecVerifies(const std::string& xml, const std::string& idNode);
+    // Checks assinaturaQRCODE against the emulator's certificate.
+    bool QrSignatureVerifies(const std::string& data, const std::string& signatureBase64);
 
-  std::filesystem::path folder_;
-  std::filesystem::path ini_;
-  std::string saleXml_;
+    std::filesystem::path folder_;
+    std::filesystem::path ini_;
+    std::string saleXml_;
 };
 
 // A copy of text with the first "from" replaced by "to".

@@ -6,56 +6,57 @@ namespace satemu_test {
 namespace {
 
 TEST_F(EmulatorTest, ForcedCodeAnswersEveryCallOfTheListedFunctions) {
-  WriteIni("[FALHAS]\nCodigoRetorno=6098\nFuncoes=EnviarDadosVenda");
-  for (int session : {1, 2}) {
-    const auto f = Fields(Sale(SaleXml(), session));
-    ASSERT_EQ(f.size(), 5u);
-    EXPECT_EQ(f[0], std::to_string(session));
-    EXPECT_EQ(f[1], "06098");
-  }
-  EXPECT_EQ(Fields(Sat().ConsultarSAT(3))[1], "08000");
+    WriteIni("[FALHAS]\nCodigoRetorno=6098\nFuncoes=EnviarDadosVenda");
+    for (int session : {1, 2}) {
+        const auto f = Fields(Sale(SaleXml(), session));
+        ASSERT_EQ(f.size(), 5u);
+        EXPECT_EQ(f[0], std::to_string(session));
+        EXPECT_EQ(f[1], "06098");
+    }
+    EXPECT_EQ(Fields(Sat().ConsultarSAT(3))[1], "08000");
 }
 
 TEST_F(EmulatorTest, ForcedCodeForTheNextCallIsUsedOnce) {
-  WriteIni("[FALHAS]\nCodigoRetornoProximo=06099");
-  EXPECT_EQ(Fields(Sale(SaleXml()))[1], "06099");
-  EXPECT_EQ(ReadFile(ini_).find("CodigoRetornoProximo"), std::string::npos);
-  EXPECT_EQ(Fields(Sale(SaleXml()))[1], "06000");
+    WriteIni("[FALHAS]\nCodigoRetornoProximo=06099");
+    EXPECT_EQ(Fields(Sale(SaleXml()))[1], "06099");
+    EXPECT_EQ(ReadFile(ini_).find("CodigoRetornoProximo"), std::string::npos);
+    EXPECT_EQ(Fields(Sale(SaleXml()))[1], "06000");
 }
 
 TEST_F(EmulatorTest, GarbageAnswerHasNoFields) {
-  WriteIni("[FALHAS]\nRespostaLixo=S");
-  const std::string answer = Sale(SaleXml());
-  EXPECT_FALSE(answer.empty());
-  EXPECT_EQ(answer.find('|'), std::string::npos);
+    WriteIni("[FALHAS]\nRespostaLixo=S");
+    const std::string answer = Sale(SaleXml());
+    EXPECT_FALSE(answer.empty());
+    EXPECT_EQ(answer.find('|'), std::string::npos);
 }
 
 TEST_F(EmulatorTest, DelayStillAnswers) {
-  WriteIni("[FALHAS]\nAtrasoMs=1");
-  EXPECT_EQ(Fields(Sale(SaleXml()))[1], "06000");
+    WriteIni("[FALHAS]\nAtrasoMs=1");
+    EXPECT_EQ(Fields(Sale(SaleXml()))[1], "06000");
 }
 
 TEST_F(EmulatorTest, CrashAbortsTheHost) {
-  WriteIni("[FALHAS]\nAbortar=S");
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(Sale(SaleXml()), "");
+    WriteIni("[FALHAS]\nAbortar=S");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(Sale(SaleXml()), "");
 }
 
 TEST_F(EmulatorTest, EmuladorSectionAndUnderscoredKeysAreAccepted) {
-  std::ofstream(ini_, std::ios::trunc) << "[EMULADOR]\nARQUIVO_ESTADO=" << (folder_ / "outro" / "estado.txt").string()
-                                        << "\nNUMERO_SERIE=900000001\n";
-  const auto f = Fields(Status());
-  ASSERT_EQ(f.size(), 28u);
-  EXPECT_EQ(f[5], "900000001");
-  EXPECT_TRUE(std::filesystem::exists(folder_ / "outro" / "estado.txt"));
+    std::ofstream(ini_, std::ios::trunc)
+        << "[EMULADOR]\nARQUIVO_ESTADO=" << (folder_ / "outro" / "estado.txt").string()
+        << "\nNUMERO_SERIE=900000001\n";
+    const auto f = Fields(Status());
+    ASSERT_EQ(f.size(), 28u);
+    EXPECT_EQ(f[5], "900000001");
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "outro" / "estado.txt"));
 }
 
 TEST_F(EmulatorTest, BadSettingsAreIgnoredAndLogged) {
-  WriteIni("NumeroSerie=12\n[FALHAS]\nCodigoRetorno=abc");
-  EXPECT_EQ(Fields(Sale(SaleXml()))[1], "06000");
-  const std::string log = ReadFile(folder_ / "estado" / "emulador.log");
-  EXPECT_NE(log.find("NumeroSerie=12 ignorado"), std::string::npos) << log;
-  EXPECT_NE(log.find("CodigoRetorno=abc ignorado"), std::string::npos) << log;
+    WriteIni("NumeroSerie=12\n[FALHAS]\nCodigoRetorno=abc");
+    EXPECT_EQ(Fields(Sale(SaleXml()))[1], "06000");
+    const std::string log = ReadFile(folder_ / "estado" / "emulador.log");
+    EXPECT_NE(log.find("NumeroSerie=12 ignorado"), std::string::npos) << log;
+    EXPECT_NE(log.find("CodigoRetorno=abc ignorado"), std::string::npos) << log;
 }
 
 }  // namespace
