@@ -12,6 +12,7 @@
 #include "sat/device/FiscalSATDinamico_stdcall.h"
 #include "sat/device/FiscalSATErro.h"
 #include "sat/device/FiscalSATExtratoClass.h"
+#include "sat/device/FiscalSATMailClass.h"
 #include "sat/device/SATTexto.h"
 
 namespace sat {
@@ -62,6 +63,7 @@ TFiscalSAT::~TFiscalSAT() {
     TFiscalSATExtratoClass* extrato = extrato_;
     extrato_ = nullptr;
     if (extrato != nullptr && extrato->FiscalSAT() == this) extrato->SetFiscalSAT(nullptr);
+    SetMAIL(nullptr);
     // The binding unloads the library itself; no log line is written from a
     // component being destroyed.
 }
@@ -109,6 +111,17 @@ void TFiscalSAT::SetExtrato(TFiscalSATExtratoClass* extrato) {
     extrato_ = extrato;
     if (antigo != nullptr && antigo->FiscalSAT() == this) antigo->SetFiscalSAT(nullptr);
     if (extrato != nullptr && extrato->FiscalSAT() != this) extrato->SetFiscalSAT(this);
+}
+
+void TFiscalSAT::SetMAIL(TFiscalSATMailClass* mail) {
+    if (mail == mail_) return;
+    if (mail_ != nullptr && mail_->fiscalSAT_ == this) mail_->fiscalSAT_ = nullptr;
+    mail_ = mail;
+    if (mail_ != nullptr) {
+        // A mail component serves one SAT component: take it from the previous one.
+        if (mail_->fiscalSAT_ != nullptr && mail_->fiscalSAT_ != this) mail_->fiscalSAT_->SetMAIL(nullptr);
+        mail_->fiscalSAT_ = this;
+    }
 }
 
 void TFiscalSAT::Inicializar() {

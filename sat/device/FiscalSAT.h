@@ -25,6 +25,7 @@ namespace sat {
 
 class TFiscalSATClass;
 class TFiscalSATExtratoClass;
+class TFiscalSATMailClass;
 
 enum class TFiscalSATModelo { satNenhum, satDinamico_cdecl, satDinamico_stdcall };
 
@@ -93,6 +94,10 @@ public:
     // Receipt component (not owned); the link is mutual, see TFiscalSATExtratoClass.
     TFiscalSATExtratoClass* Extrato() const { return extrato_; }
     void SetExtrato(TFiscalSATExtratoClass* extrato);
+
+    // Mail component used by EnviarEmail only (not owned; dropped when it is destroyed).
+    TFiscalSATMailClass* MAIL() const { return mail_; }
+    void SetMAIL(TFiscalSATMailClass* mail);
 
     // --- Events (optional; an empty function means the default behaviour) --
     std::function<void(std::string& Chave)> OnGetcodigoDeAtivacao;
@@ -167,6 +172,12 @@ public:
     std::string CalcCFeCancNomeArq(const std::string& Pasta, const std::string& NomeArquivo = std::string(),
                                    const std::string& Sufixo = std::string());
 
+    // Sends CFe as "AD" + key + ".xml" through MAIL to `para` (split at ";"
+    // when it holds one, else at ","); raises "Componente FiscalMail não
+    // associado" without a mail component.
+    void EnviarEmail(const std::string& para, const std::string& assunto = std::string(),
+                     const std::vector<std::string>& mensagem = {});
+
     // Hand-off to Extrato after checking the link and that a document is loaded.
     void ImprimirExtrato();
     void ImprimirExtratoResumido();
@@ -200,6 +211,7 @@ private:
     std::unique_ptr<cfe::TCFeCanc> cfeCanc_;
     std::unique_ptr<TFiscalSATClass> sat_;
     TFiscalSATExtratoClass* extrato_ = nullptr;
+    TFiscalSATMailClass* mail_ = nullptr;
     std::mt19937 gerador_;
 };
 

@@ -11,6 +11,7 @@
 #include "sat/device/FiscalSATClass.h"
 #include "sat/device/FiscalSATErro.h"
 #include "sat/device/FiscalSATExtratoClass.h"
+#include "sat/device/FiscalSATMailClass.h"
 #include "sat/device/SATTexto.h"
 
 namespace sat {
@@ -206,6 +207,22 @@ std::string TFiscalSAT::DesbloquearSAT() {
     comando_ = "DesbloquearSAT";
     IniciaComando();
     return FinalizaComando(sat_->DesbloquearSAT(numeroSessao_, codigoDeAtivacao()));
+}
+
+void TFiscalSAT::EnviarEmail(const std::string& para, const std::string& assunto,
+                             const std::vector<std::string>& mensagem) {
+    if (mail_ == nullptr) throw EFiscalSATErro("Componente FiscalMail não associado");
+    const char separador = para.find(';') != std::string::npos ? ';' : ',';
+    std::vector<std::string> destinatarios;
+    std::size_t inicio = 0;
+    for (;;) {
+        const auto fim = para.find(separador, inicio);
+        const std::string endereco = Aparar(para.substr(inicio, fim == std::string::npos ? fim : fim - inicio));
+        if (!endereco.empty()) destinatarios.push_back(endereco);
+        if (fim == std::string::npos) break;
+        inicio = fim + 1;
+    }
+    mail_->Enviar(destinatarios, assunto, mensagem, "AD" + cfe_->infCFe.ID + ".xml", cfe_->AsXMLString());
 }
 
 void TFiscalSAT::VerificarExtrato() const {

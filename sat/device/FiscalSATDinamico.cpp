@@ -5,6 +5,7 @@
 
 #include "sat/device/FiscalSAT.h"
 #include "sat/device/FiscalSATErro.h"
+#include "sat/device/SATTexto.h"
 
 namespace sat {
 
@@ -21,13 +22,12 @@ template <class Ponteiro>
 void TFiscalSATDinamico<Convencao>::FunctionDetect(const char* nome, Ponteiro& ponteiro) {
     if (ponteiro != nullptr) return;
     const std::string& nomeDLL = Owner().NomeDLL();
+    const std::filesystem::path caminho = TextoParaCaminho(nomeDLL);
     std::error_code erro;
-    if (!std::filesystem::is_regular_file(nomeDLL, erro)) {
+    if (nomeDLL.empty() || !std::filesystem::is_regular_file(caminho, erro)) {
         throw EFiscalSATErro("Arquivo não encontrado: " + nomeDLL);
     }
-    if (!biblioteca_.IsLoaded() || biblioteca_.Path() != std::filesystem::path(nomeDLL)) {
-        biblioteca_.Load(nomeDLL);
-    }
+    if (!biblioteca_.IsLoaded() || biblioteca_.Path() != caminho) biblioteca_.Load(caminho);
     void* endereco = biblioteca_.IsLoaded() ? biblioteca_.Symbol(nome) : nullptr;
     if (endereco == nullptr) {
         ponteiro = nullptr;

@@ -9,6 +9,7 @@
 #include "sat/device/FiscalSAT.h"
 #include "sat/device/FiscalSATErro.h"
 #include "sat/device/FiscalSATExtratoClass.h"
+#include "sat/device/FiscalSATMailClass.h"
 
 namespace {
 
@@ -126,6 +127,42 @@ TEST(SatDeviceExtrato, PadroesDoExtrato) {
     extrato.SetNomeArquivo("extrato.pdf");
     EXPECT_NE(extrato.NomeArquivo().find("extrato.pdf"), std::string::npos);
     EXPECT_NE(extrato.NomeArquivo(), "extrato.pdf");
+}
+
+}  // namespace
+
+namespace {
+
+class MailGravador : public sat::TFiscalSATMailClass {
+public:
+    void Enviar(const std::vector<std::string>& para, const std::string&, const std::vector<std::string>&,
+                const std::string& nomeAnexo, const std::string& anexo) override {
+        destinatarios = para;
+        this->nomeAnexo = nomeAnexo;
+        this->anexo = anexo;
+    }
+    std::vector<std::string> destinatarios;
+    std::string nomeAnexo;
+    std::string anexo;
+};
+
+TEST(SatDeviceMail, EnviaOCFeComoAnexoESeparaDestinatarios) {
+    TFiscalSAT fiscal;
+    EXPECT_EQ(MensagemDe([&] { fiscal.EnviarEmail("a@x.com"); }), "Componente FiscalMail não associado");
+
+    auto mail = std::make_unique<MailGravador>();
+    fiscal.SetMAIL(mail.get());
+    fiscal.CFe().infCFe.ID = "35160911111111111111591234567890001234567890";
+    fiscal.CFe().XMLOriginal = "<CFe/>";
+    fiscal.EnviarEmail("a@x.com; b@y.com,c@z.com");
+    EXPECT_EQ(mail->destinatarios, (std::vector<std::string>{"a@x.com", "b@y.com,c@z.com"}));
+    EXPECT_EQ(mail->nomeAnexo, "AD35160911111111111111591234567890001234567890.xml");
+    EXPECT_EQ(mail->anexo, "<CFe/>");
+    fiscal.EnviarEmail("a@x.com, b@y.com");
+    EXPECT_EQ(mail->destinatarios, (std::vector<std::string>{"a@x.com", "b@y.com"}));
+
+    mail.reset();
+    EXPECT_EQ(fiscal.MAIL(), nullptr);
 }
 
 }  // namespace
