@@ -30,9 +30,8 @@ public:
     LeitorCFe(TCFe& cfe, const std::string& xml) : cfe_(cfe), leitor_(xml) {}
 
     void Ler() {
-        const std::string& texto = leitor_.Arquivo();
-        aspa_ = XmlScanner::Acha(texto, "versao='") != std::string::npos ? '\'' : '"';
-        if (XmlScanner::Acha(texto, "<nserieSAT>") != std::string::npos) cfe_.Clear();
+        aspa_ = leitor_.AchaNoArquivo("versao='") != std::string::npos ? '\'' : '"';
+        if (leitor_.AchaNoArquivo("<nserieSAT>") != std::string::npos) cfe_.Clear();
 
         LerInfCFe();
         LerIde();
@@ -134,19 +133,19 @@ private:
     void LerItens() {
         static constexpr std::string_view kDet = "<det nItem=";
         static constexpr std::string_view kFimDet = "</det>";
+        // A copy: the items are cut from it while stand-in texts take the scanner's place.
         const std::string original = leitor_.Arquivo();
         const std::string_view texto = original;
-        const std::size_t primeiro = XmlScanner::Acha(texto, kDet);
+        const std::size_t primeiro = leitor_.AchaNoArquivo(kDet);
         if (primeiro == std::string_view::npos) return;
-        std::size_t fimItens = XmlScanner::Acha(texto, "<total", primeiro);
+        std::size_t fimItens = leitor_.AchaNoArquivo("<total", primeiro);
         if (fimItens == std::string_view::npos) fimItens = texto.size();
         const std::string_view itens = texto.substr(primeiro, fimItens - primeiro);
 
         struct Restaura {
             XmlScanner& leitor;
-            const std::string& original;
-            ~Restaura() { leitor.SetArquivo(original); }
-        } restaura{leitor_, original};
+            ~Restaura() { leitor.RestauraArquivo(); }
+        } restaura{leitor_};
 
         std::size_t cursor = 0;
         while (true) {
@@ -170,13 +169,13 @@ private:
         if (!nItem)
             throw ECFeErro("Número de item inválido em <det nItem=...>: \"" + std::string(numero) + "\"");
 
-        leitor_.SetArquivo("Item " + std::string(pedaco));
+        leitor_.TrocaArquivo("Item " + std::string(pedaco));
         const std::string tagDet = std::string("det nItem=") + aspa_ + std::to_string(*nItem) + aspa_;
         bool achou = leitor_.Extrai(1, tagDet, 1, "det");
         if (!achou) {
             // A number written otherwise ("01", a blank): read the item's own
             // text rather than a group left over from elsewhere in the document.
-            leitor_.SetArquivo(std::string(pedaco));
+            leitor_.TrocaArquivo(std::string(pedaco));
             achou = leitor_.Extrai(1, "det");
         }
 

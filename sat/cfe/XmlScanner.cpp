@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <vector>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -23,11 +24,8 @@ bool IgualSemCaixa(std::string_view a, std::string_view b) {
 
 // Below this many bytes a plain scan beats filling a skip table.
 constexpr std::size_t kTextoLongo = 512;
-// Groups past this size (the whole document) are searched directly: only a
-// few fields are read from them.
-constexpr std::size_t kGrupoGrande = 16384;
-// No tag the readers look for is longer.
-constexpr std::size_t kMaxNome = 64;
+// Texts shorter than this are searched directly, with no tag index.
+constexpr std::size_t kTextoCurto = 64;
 
 // Horspool's search over bytes: a skip table indexed by the byte under the
 // window's last position. With `semCaixa` letters match either case.
@@ -86,11 +84,6 @@ std::string_view Copia(std::string_view s, std::size_t inicio, std::size_t quant
     return s.substr(inicio, quantos);
 }
 
-std::size_t Pula(const std::string& fonte, std::size_t cursor, const std::string& fim) {
-    if (cursor == std::string::npos) return cursor;
-    const std::size_t p = XmlScanner::Acha(fonte, fim, cursor);
-    return p == std::string::npos ? p : p + fim.size();
-}
 
 void AnexaUtf8(std::string& saida, char32_t cp) {
     if (cp < 0x80) {
@@ -135,7 +128,119 @@ bool ReferenciaHex(std::string_view s, char32_t& cp, std::size_t& tamanho) {
 
 std::string ParaTexto(std::string_view tag) { return std::string(tag); }
 
+// Up to eight bytes of `s` from `inicio`, packed little-endian, with bit 5 of
+// every byte cleared: the two cases of a letter give the same word (other
+// bytes may meet too; a match is always checked on the text itself).
+std::uint64_t Empacota(std::string_view s, std::size_t inicio, std::size_t quantos) {
+    std::uint64_t v = 0;
+    if (inicio < s.size()) {
+        const std::size_t n = std::min(quantos, s.size() - inicio);
+        std::memcpy(&v, s.data() + inicio, n);
+    }
+    return v & 0xDFDFDFDFDFDFDFDFULL;
+}
+
 }  // namespace
+
+// Every '<' of a level's text with the eight bytes after it (upper-cased):
+// a search for "<name..." compares one word per tag instead of rescanning the
+// text, which matters as dozens of groups and fields are sought in each one.
+struct XmlScanner::IndiceTags {
+    struct Marca {
+        std::size_t posicao;
+        std::uint64_t prefixo;
+    };
+
+    explicit IndiceTags(std::string_view texto) { Monta(texto); }
+
+    void Monta(std::string_view texto) {
+        marcas.clear();
+        const char* dados = texto.data();
+        std::size_t i = 0;
+        while (i < texto.size()) {
+            const void* lt = std::memchr(dados + i, '<', texto.size() - i);
+            if (lt == nullptr) break;
+            const std::size_t pos = static_cast<std::size_t>(static_cast<const char*>(lt) - dados);
+            marcas.push_back({pos, Empacota(texto, pos + 1, 8)});
+            i = pos + 1;
+        }
+    }
+
+    // Nothing when the needle does not start with '<'.
+    std::optional<std::size_t> Acha(std::string_view texto, std::string_view agulha, std::size_t desde,
+                                    bool semCaixa) const {
+        if (agulha.empty() || agulha[0] != '<') return std::nullopt;
+        const std::size_t n = std::min<std::size_t>(8, agulha.size() - 1);
+        std::uint64_t mascara = 0;
+        std::memset(&mascara, 0xFF, n);  // the first n bytes in memory order, whatever the byte order
+        const std::uint64_t procurado = Empacota(agulha, 1, n) & mascara;
+        auto it = std::lower_bound(marcas.begin(), marcas.end(), desde,
+                                   [](const Marca& m, std::size_t p) { return m.posicao < p; });
+        for (; it != marcas.end(); ++it) {
+            if ((it->prefixo & mascara) != procurado) continue;
+            if (it->posicao + agulha.size() > texto.size()) break;
+            const std::string_view aqui = texto.substr(it->posicao, agulha.size());
+            if (semCaixa ? IgualSemCaixa(aqui, agulha) : aqui == agulha) return it->posicao;
+        }
+        return std::string_view::npos;
+    }
+
+    std::vector<Marca> marcas;
+};
+
+XmlScanner::XmlScanner() = default;
+
+XmlScanner::XmlScanner(std::string arquivo) { SetArquivo(std::move(arquivo)); }
+
+XmlScanner::~XmlScanner() = default;
+
+void XmlScanner::SetArquivo(std::string arquivo) {
+    niveis_[0] = std::move(arquivo);
+    ++versaoNivel_[0];
+}
+
+void XmlScanner::TrocaArquivo(std::string temporario) {
+    if (!guardado_.ativo) {
+        guardado_.texto = std::move(niveis_[0]);
+        guardado_.indice = std::move(indices_[0]);
+        guardado_.versao = versaoNivel_[0];
+        guardado_.indiceVersao = indiceVersao_[0];
+        guardado_.ativo = true;
+    }
+    SetArquivo(std::move(temporario));
+}
+
+void XmlScanner::RestauraArquivo() {
+    if (!guardado_.ativo) return;
+    niveis_[0] = std::move(guardado_.texto);
+    indices_[0] = std::move(guardado_.indice);
+    // A fresh version: no index built for a stand-in text can pass for this one's.
+    versaoNivel_[0] = std::max(versaoNivel_[0], guardado_.versao) + 1;
+    indiceVersao_[0] = guardado_.indiceVersao == guardado_.versao ? versaoNivel_[0] : indiceVersao_[0];
+    guardado_.ativo = false;
+}
+
+void XmlScanner::UsarArquivoComoGrupo() { grupoNivel_ = 0; }
+
+std::size_t XmlScanner::AchaEm(int nivel, std::string_view agulha, std::size_t desde, bool semCaixa) const {
+    const std::string& texto = Nivel(nivel);
+    if (agulha.size() >= 2 && agulha[0] == '<' && texto.size() >= kTextoCurto) {
+        const auto n = static_cast<std::size_t>(nivel);
+        if (!indices_[n]) {
+            indices_[n] = std::make_unique<IndiceTags>(texto);
+            indiceVersao_[n] = versaoNivel_[n];
+        } else if (indiceVersao_[n] != versaoNivel_[n]) {
+            indices_[n]->Monta(texto);
+            indiceVersao_[n] = versaoNivel_[n];
+        }
+        if (const auto achado = indices_[n]->Acha(texto, agulha, desde, semCaixa)) return *achado;
+    }
+    return semCaixa ? AchaSemCaixa(texto, agulha, desde) : Acha(texto, agulha, desde);
+}
+
+std::size_t XmlScanner::AchaNoArquivo(std::string_view agulha, std::size_t desde) const {
+    return AchaEm(0, agulha, desde, false);
+}
 
 const std::string& XmlScanner::Nivel(int nivel) const {
     if (nivel < 0 || nivel > kMaxNivel) throw std::out_of_range("nível de leitura XML fora de 0.." + std::to_string(kMaxNivel));
@@ -161,89 +266,66 @@ std::string& XmlScanner::NivelEscrita(int nivel) {
 bool XmlScanner::Extrai(int nivel, std::string_view tag, int ocorrencia, std::string_view tagFim) {
     if (tagFim.empty()) tagFim = tag;
     const std::string fim = "</" + ParaTexto(tagFim) + ">";
-    const std::string& fonte = Nivel(nivel - 1);
     std::size_t cursor = 0;
-    for (int i = 1; i < ocorrencia; ++i) cursor = Pula(fonte, cursor, fim);
+    for (int i = 1; i < ocorrencia && cursor != std::string::npos; ++i) {
+        const std::size_t p = AchaEm(nivel - 1, fim, cursor, false);
+        cursor = p == std::string::npos ? p : p + fim.size();
+    }
     return ExtraiSeguinte(nivel, tag, cursor, tagFim);
 }
 
 bool XmlScanner::ExtraiSeguinte(int nivel, std::string_view tag, std::size_t& cursor, std::string_view tagFim) {
     if (tagFim.empty()) tagFim = tag;
     std::string& destino = NivelEscrita(nivel);
-    const std::string& fonte = Nivel(nivel - 1);
+    const std::string_view fonte = Nivel(nivel - 1);
     grupoNivel_ = -1;
-    ++versao_;
     const std::size_t inicio = cursor;
     // The next occurrence starts after this one's end tag, whether or not this one is found.
     cursor = std::string::npos;
     if (inicio == std::string::npos || inicio > fonte.size()) return false;
 
-    const std::string_view resto = std::string_view(fonte).substr(inicio);
     const std::string fim = "</" + ParaTexto(tagFim) + ">";
-    std::size_t corte = Acha(resto, fim);
+    std::size_t corte = AchaEm(nivel - 1, fim, inicio, false);
     if (corte != std::string_view::npos) {
         corte += fim.size();
-        cursor = inicio + corte;
+        cursor = corte;
     } else {
         const std::string fimPrefixado = "</" + ParaTexto(tagFim) + ":";
-        corte = Acha(resto, fimPrefixado);
+        corte = AchaEm(nivel - 1, fimPrefixado, inicio, false);
         if (corte == std::string_view::npos) return false;
         corte += fimPrefixado.size();
     }
-    const std::string_view trecho = resto.substr(0, corte);
 
+    // The start must lie wholly before the cut.
     std::string abre = "<" + ParaTexto(tag) + ">";
-    std::size_t comeco = Acha(trecho, abre);
+    auto achaInicio = [&] {
+        const std::size_t p = AchaEm(nivel - 1, abre, inicio, false);
+        return p != std::string_view::npos && p + abre.size() <= corte ? p : std::string_view::npos;
+    };
+    std::size_t comeco = achaInicio();
     if (comeco == std::string_view::npos) {
         abre.back() = ' ';
-        comeco = Acha(trecho, abre);
+        comeco = achaInicio();
     }
     if (comeco == std::string_view::npos) {
         abre.back() = ':';
-        comeco = Acha(trecho, abre);
+        comeco = achaInicio();
     }
     if (comeco == std::string_view::npos) return false;
 
-    destino.assign(TrimRight(trecho.substr(comeco)));
+    destino.assign(TrimRight(fonte.substr(comeco, corte - comeco)));
+    ++versaoNivel_[static_cast<std::size_t>(nivel)];
     grupoNivel_ = nivel;
     return true;
 }
 
-// Where each tag of the current group starts, so that the dozens of fields
-// read from one group do not each rescan it.
-std::size_t XmlScanner::AchaAbertura(std::string_view tag) const {
-    const std::string_view grupo = Grupo();
-    if (grupo.size() > kGrupoGrande || tag.size() > kMaxNome || tag.empty())
-        return AchaSemCaixa(grupo, "<" + ParaTexto(tag) + ">", 0);
-    if (indiceVersao_ != versao_) {
-        indice_.clear();
-        const char* dados = grupo.data();
-        std::size_t i = 0;
-        while (i < grupo.size()) {
-            const void* lt = std::memchr(dados + i, '<', grupo.size() - i);
-            if (lt == nullptr) break;
-            const std::size_t pos = static_cast<std::size_t>(static_cast<const char*>(lt) - dados);
-            const std::size_t limite = std::min(grupo.size(), pos + 2 + kMaxNome);
-            if (const void* gt = std::memchr(dados + pos + 1, '>', limite - pos - 1)) {
-                const std::size_t tamanho = static_cast<std::size_t>(static_cast<const char*>(gt) - dados) - pos - 1;
-                indice_.push_back({static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(tamanho)});
-            }
-            i = pos + 1;
-        }
-        indiceVersao_ = versao_;
-    }
-    for (const Marca& marca : indice_)
-        if (marca.tamanho == tag.size() && IgualSemCaixa(grupo.substr(marca.posicao + 1, marca.tamanho), tag))
-            return marca.posicao;
-    return std::string_view::npos;
-}
-
 std::string_view XmlScanner::CampoBruto(std::string_view tag) const {
+    if (grupoNivel_ < 0 || tag.empty()) return {};
     const std::string_view grupo = Grupo();
-    const std::size_t p = AchaAbertura(tag);
+    const std::size_t p = AchaEm(grupoNivel_, "<" + ParaTexto(tag) + ">", 0, true);
     if (p == std::string_view::npos) return {};
     const std::size_t valor = p + tag.size() + 2;
-    const std::size_t q = AchaSemCaixa(grupo, "</" + ParaTexto(tag) + ">", valor);
+    const std::size_t q = AchaEm(grupoNivel_, "</" + ParaTexto(tag) + ">", valor, true);
     if (q == std::string_view::npos) return {};
     return Trim(grupo.substr(valor, q - valor));
 }

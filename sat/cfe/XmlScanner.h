@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,25 +25,28 @@ class XmlScanner {
 public:
     static constexpr int kMaxNivel = 10;
 
-    XmlScanner() = default;
-    explicit XmlScanner(std::string arquivo) { SetArquivo(std::move(arquivo)); }
+    XmlScanner();
+    explicit XmlScanner(std::string arquivo);
+    ~XmlScanner();
+    XmlScanner(const XmlScanner&) = delete;
+    XmlScanner& operator=(const XmlScanner&) = delete;
 
     // The whole text, level 0. Replacing it leaves the other levels as they were.
     const std::string& Arquivo() const { return niveis_[0]; }
-    void SetArquivo(std::string arquivo) {
-        niveis_[0] = std::move(arquivo);
-        ++versao_;
-    }
+    void SetArquivo(std::string arquivo);
+    // Puts another whole text in place for a while (the readers read each item
+    // alone), keeping the original and its tag index for RestauraArquivo.
+    void TrocaArquivo(std::string temporario);
+    void RestauraArquivo();
+    // Arquivo().find(agulha, desde), quicker when asked often of a long text.
+    std::size_t AchaNoArquivo(std::string_view agulha, std::size_t desde = 0) const;
 
     // The text of a level (0 = the whole text) and the group extracted last.
     const std::string& Nivel(int nivel) const;
     // (The text of the level it was extracted to, as that level holds it now.)
     const std::string& Grupo() const;
     // Makes the whole text the current group (fields read from the document at large).
-    void UsarArquivoComoGrupo() {
-        grupoNivel_ = 0;
-        ++versao_;
-    }
+    void UsarArquivoComoGrupo();
 
     // Extracts occurrence `ocorrencia` (from 1) of the group `tag`, ending at
     // `</tagFim>` (tagFim empty: the tag itself), from the text of level
@@ -94,19 +98,25 @@ public:
     static std::optional<rtl::Currency> ConverteMoeda(std::string_view s);
 
 private:
-    std::string& NivelEscrita(int nivel);
-    std::size_t AchaAbertura(std::string_view tag) const;
+    struct IndiceTags;
 
-    struct Marca {
-        std::uint32_t posicao;  // of the '<'
-        std::uint32_t tamanho;  // of the text up to the next '>'
-    };
+    std::string& NivelEscrita(int nivel);
+    // A search in the text of a level; needles that start with '<' go
+    // through the level's tag index, built on first use.
+    std::size_t AchaEm(int nivel, std::string_view agulha, std::size_t desde, bool semCaixa) const;
 
     std::array<std::string, kMaxNivel + 1> niveis_;
+    std::array<std::uint64_t, kMaxNivel + 1> versaoNivel_{};  // bumped whenever a level's text changes
     int grupoNivel_ = -1;  // the level that holds the current group; -1: none
-    std::uint64_t versao_ = 0;  // changes whenever the current group may have
-    mutable std::vector<Marca> indice_;  // tags of the current group, built on first use
-    mutable std::uint64_t indiceVersao_ = ~std::uint64_t{0};
+    mutable std::array<std::unique_ptr<IndiceTags>, kMaxNivel + 1> indices_;
+    mutable std::array<std::uint64_t, kMaxNivel + 1> indiceVersao_{};
+    struct {
+        bool ativo = false;
+        std::string texto;
+        std::unique_ptr<IndiceTags> indice;
+        std::uint64_t versao = 0;
+        std::uint64_t indiceVersao = 0;
+    } guardado_;  // the whole text while TrocaArquivo's stands in for it
 };
 
 }  // namespace cfe
