@@ -84,8 +84,10 @@ void Connection::Commit(const TTransactionDesc& desc) {
     transaction->Commit();
 }
 
-void Connection::Rollback(const TTransactionDesc& desc) {
-    if (!state_->explicitTransaction || state_->explicitId != desc.TransactionID) return;
+void Connection::Rollback(const TTransactionDesc& /*desc*/) {
+    // There is at most one explicit transaction: whatever its identifier, it
+    // ends here, so a caller that lost track of it never leaves locks behind.
+    if (!state_->explicitTransaction) return;
     std::optional<Transaction> transaction = std::move(state_->explicitTransaction);
     state_->explicitTransaction.reset();
     transaction->Rollback();

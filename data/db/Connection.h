@@ -37,7 +37,8 @@ public:
     bool Connected() const;
     const ConnectParams& Params() const { return params_; }
 
-    // The explicit transaction. Only one may be active at a time.
+    // The explicit transaction. Only one may be active at a time; Rollback
+    // ends the active one whatever identifier it is given.
     void StartTransaction(const TTransactionDesc& desc);
     void Commit(const TTransactionDesc& desc);
     void Rollback(const TTransactionDesc& desc);

@@ -11,6 +11,10 @@ namespace db {
 
 void IniciaTransacao() {
     if (!gConexao) throw FirebirdError("Sem conexão com o banco de dados");
+    if (gConexao->InTransaction()) {
+        // Leaves gTransDesc describing the transaction that is active.
+        throw FirebirdError("Já existe uma transação ativa nesta conexão");
+    }
     std::minstd_rand random(static_cast<std::minstd_rand::result_type>(
         std::chrono::steady_clock::now().time_since_epoch().count()));
     std::uniform_int_distribution<std::uint32_t> draw(0, 65634);
@@ -20,8 +24,10 @@ void IniciaTransacao() {
 }
 
 bool GravaAlteracoes(TClientDataSet& dataSet) {
+    bool started = false;
     try {
         IniciaTransacao();
+        started = true;
         int refused = 0;
         if (dataSet.Active()) {
             if (dataSet.State() == TDataSetState::dsInsert || dataSet.State() == TDataSetState::dsEdit) {
@@ -34,8 +40,10 @@ bool GravaAlteracoes(TClientDataSet& dataSet) {
         return refused == 0;
     } catch (const std::exception& e) {
         // Never leave the transaction open: with waiting on locks, other
-        // statements on the rows it wrote would hang behind it.
-        if (gConexao) {
+        // statements on the rows it wrote would hang behind it. A call that
+        // could not start one (a save from inside another save) leaves the
+        // active transaction to its owner.
+        if (gConexao && started) {
             try {
                 gConexao->Rollback(gTransDesc);
             } catch (const std::exception&) {

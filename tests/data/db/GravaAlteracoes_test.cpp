@@ -218,6 +218,23 @@ TEST_F(GravaAlteracoesTest, FailedSaveLeavesNoLockAndKeepsTheChange) {
     EXPECT_EQ(std::get<std::string>(Rows("SELECT STATUS FROM ITEM WHERE ID = 6").rows.at(0)[0]), "OK");
 }
 
+TEST_F(GravaAlteracoesTest, SaveInsideABeforePostRuleNeverLeavesATransactionOpen) {
+    ItemDataSets outer(connection_);
+    ItemDataSets inner(connection_);
+    outer.Dados_Itens(0);
+    inner.Dados_Itens(0);
+    outer.CdsItens.BeforePost = [&](db::TClientDataSet&) { db::GravaAlteracoes(inner.CdsItens); };
+    AppendItem(outer, 1, "fora");
+    AppendItem(inner, 2, "dentro");
+    EXPECT_TRUE(db::GravaAlteracoes(outer.CdsItens));  // the inner save is refused, the outer one goes on
+    EXPECT_FALSE(connection_.InTransaction());
+    EXPECT_EQ(scripted_.Texts(ui::ScriptedUserInterface::Kind::Message),
+              std::vector<std::string>{"Já existe uma transação ativa nesta conexão"});
+    EXPECT_EQ(inner.CdsItens.State(), db::TDataSetState::dsInsert);  // kept for its own next save
+    EXPECT_TRUE(db::GravaAlteracoes(inner.CdsItens));
+    EXPECT_EQ(Rows("SELECT ID FROM ITEM").rows.size(), 2u);
+}
+
 TEST_F(GravaAlteracoesTest, DeleteByKeyAndEventsFire) {
     connection_.Execute("INSERT INTO ITEM (ID, NOME) VALUES (1, 'a')");
     connection_.Execute("INSERT INTO ITEM (ID, NOME) VALUES (2, 'b')");
