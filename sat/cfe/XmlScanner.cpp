@@ -168,7 +168,7 @@ struct XmlScanner::IndiceTags {
 
     // Nothing when the needle does not start with '<'.
     std::optional<std::size_t> Acha(std::string_view texto, std::string_view agulha, std::size_t desde,
-                                    bool semCaixa) const {
+                                    bool semCaixa, std::size_t ate) const {
         if (agulha.empty() || agulha[0] != '<') return std::nullopt;
         const std::size_t n = std::min<std::size_t>(8, agulha.size() - 1);
         std::uint64_t mascara = 0;
@@ -178,7 +178,7 @@ struct XmlScanner::IndiceTags {
                                    [](const Marca& m, std::size_t p) { return m.posicao < p; });
         for (; it != marcas.end(); ++it) {
             if ((it->prefixo & mascara) != procurado) continue;
-            if (it->posicao + agulha.size() > texto.size()) break;
+            if (it->posicao + agulha.size() > std::min(ate, texto.size())) break;
             const std::string_view aqui = texto.substr(it->posicao, agulha.size());
             if (semCaixa ? IgualSemCaixa(aqui, agulha) : aqui == agulha) return it->posicao;
         }
@@ -222,8 +222,9 @@ void XmlScanner::RestauraArquivo() {
 
 void XmlScanner::UsarArquivoComoGrupo() { grupoNivel_ = 0; }
 
-std::size_t XmlScanner::AchaEm(int nivel, std::string_view agulha, std::size_t desde, bool semCaixa) const {
-    const std::string& texto = Nivel(nivel);
+std::size_t XmlScanner::AchaEm(int nivel, std::string_view agulha, std::size_t desde, bool semCaixa,
+                               std::size_t ate) const {
+    std::string_view texto = Nivel(nivel);
     if (agulha.size() >= 2 && agulha[0] == '<' && texto.size() >= kTextoCurto) {
         const auto n = static_cast<std::size_t>(nivel);
         if (!indices_[n]) {
@@ -233,8 +234,9 @@ std::size_t XmlScanner::AchaEm(int nivel, std::string_view agulha, std::size_t d
             indices_[n]->Monta(texto);
             indiceVersao_[n] = versaoNivel_[n];
         }
-        if (const auto achado = indices_[n]->Acha(texto, agulha, desde, semCaixa)) return *achado;
+        if (const auto achado = indices_[n]->Acha(texto, agulha, desde, semCaixa, ate)) return *achado;
     }
+    texto = texto.substr(0, ate);
     return semCaixa ? AchaSemCaixa(texto, agulha, desde) : Acha(texto, agulha, desde);
 }
 
@@ -298,10 +300,7 @@ bool XmlScanner::ExtraiSeguinte(int nivel, std::string_view tag, std::size_t& cu
 
     // The start must lie wholly before the cut.
     std::string abre = "<" + ParaTexto(tag) + ">";
-    auto achaInicio = [&] {
-        const std::size_t p = AchaEm(nivel - 1, abre, inicio, false);
-        return p != std::string_view::npos && p + abre.size() <= corte ? p : std::string_view::npos;
-    };
+    auto achaInicio = [&] { return AchaEm(nivel - 1, abre, inicio, false, corte); };
     std::size_t comeco = achaInicio();
     if (comeco == std::string_view::npos) {
         abre.back() = ' ';

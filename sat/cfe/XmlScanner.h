@@ -103,7 +103,9 @@ private:
     std::string& NivelEscrita(int nivel);
     // A search in the text of a level; needles that start with '<' go
     // through the level's tag index, built on first use.
-    std::size_t AchaEm(int nivel, std::string_view agulha, std::size_t desde, bool semCaixa) const;
+    // A match must end by `ate`.
+    std::size_t AchaEm(int nivel, std::string_view agulha, std::size_t desde, bool semCaixa,
+                       std::size_t ate = std::string_view::npos) const;
 
     std::array<std::string, kMaxNivel + 1> niveis_;
     std::array<std::uint64_t, kMaxNivel + 1> versaoNivel_{};  // bumped whenever a level's text changes
