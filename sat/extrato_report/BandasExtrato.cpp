@@ -32,6 +32,12 @@ TItemBanda Centro(const std::string& texto, bool negrito = false, double tamanho
     return Texto(texto, TAlinhamento::Centro, negrito, tamanho);
 }
 
+TItemBanda Titulo(const std::string& texto, double tamanho = 9) {
+    TItemBanda i = Texto(texto, TAlinhamento::Centro, true, tamanho);
+    i.umaLinha = true;
+    return i;
+}
+
 TItemBanda Par(const std::string& esquerda, const std::string& direita, bool negrito = false, double tamanho = 9) {
     TItemBanda i;
     i.tipo = TItemBanda::Tipo::Par;
@@ -102,9 +108,9 @@ TBanda Teste() {
 TBanda Identificacao(int nCFe, bool homologacao, bool cancelamento) {
     TBanda b{"identificacao", {}};
     b.itens.push_back(Linha());
-    b.itens.push_back(Centro("Extrato N°: " + Numero(nCFe, homologacao), true, 10));
-    b.itens.push_back(Centro("CUPOM FISCAL ELETRÔNICO - SAT", true, 10));
-    if (cancelamento) b.itens.push_back(Centro("CANCELAMENTO", true, 10));
+    b.itens.push_back(Titulo("Extrato N°: " + Numero(nCFe, homologacao), 10));
+    b.itens.push_back(Titulo("CUPOM FISCAL ELETRÔNICO - SAT", 10));
+    if (cancelamento) b.itens.push_back(Titulo("CANCELAMENTO", 10));
     return b;
 }
 
@@ -189,7 +195,7 @@ void Entrega(const cfe::TCFe& CFe, std::vector<TBanda>& bandas) {
         return;
     TBanda b{"entrega", {}};
     b.itens.push_back(Linha());
-    b.itens.push_back(Centro("DADOS PARA ENTREGA", true));
+    b.itens.push_back(Titulo("DADOS PARA ENTREGA"));
     b.itens.push_back(Texto(Apara(e.xLgr) + " " + Apara(e.nro) + " " + Apara(e.xCpl) + " " + Apara(e.xBairro) + " " +
                             Apara(e.xMun)));
     if (!EmBranco(CFe.Dest.xNome)) b.itens.push_back(Texto(CFe.Dest.xNome));
@@ -202,7 +208,7 @@ void ObsContribuinte(const cfe::TCFe& CFe, bool completo, std::vector<TBanda>& b
     if (!temCpl && !temLei) return;
     TBanda b{"obscontribuinte", {}};
     b.itens.push_back(Linha());
-    b.itens.push_back(Centro("OBSERVAÇÕES DO CONTRIBUINTE", true));
+    b.itens.push_back(Titulo("OBSERVAÇÕES DO CONTRIBUINTE"));
     if (temCpl) {
         const std::string texto = Apara(CFe.InfAdic.infCpl);
         std::size_t inicio = 0;
@@ -226,10 +232,12 @@ TBanda Rodape(const std::string& nome, const std::string& titulo, int nserieSAT,
               const std::string& chave, const std::string& qrcode, bool imprimeQRCode) {
     TBanda b{QString::fromStdString(nome), {}};
     b.itens.push_back(Linha());
-    if (!titulo.empty()) b.itens.push_back(Centro(titulo, true, 8));
+    if (!titulo.empty()) b.itens.push_back(Titulo(titulo));
     b.itens.push_back(Centro("SAT N°: " + std::to_string(nserieSAT), true));
     b.itens.push_back(Centro(rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", dataHora)));
-    b.itens.push_back(Centro(ChaveEmGrupos(chave), false, 8));
+    TItemBanda grupos = Centro(ChaveEmGrupos(chave), false, 8);
+    grupos.umaLinha = true;
+    b.itens.push_back(grupos);
     const std::string digitos = SoDigitos(chave);
     b.itens.push_back(Barras(digitos.substr(0, 22)));
     b.itens.push_back(Barras(digitos.size() > 22 ? digitos.substr(22) : std::string()));

@@ -24,6 +24,7 @@ struct TItemBanda {
     TAlinhamento alinhamento = TAlinhamento::Esquerda;
     bool negrito = false;
     double tamanho = 9;           // font pixel size at 96 dpi
+    bool umaLinha = false;        // Texto: smaller font rather than a second line (titles)
     QImage imagem;                // Imagem (logo, QR code)
     double larguraImagem = 0;     // drawn width in page pixels; 0 = natural, capped at the width
     std::vector<bool> modulos;    // Barras: Code 128 modules

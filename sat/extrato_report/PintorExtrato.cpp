@@ -14,14 +14,7 @@ constexpr double kAlturaLinha = 7;
 constexpr double kZonaSilenciosa = 10;  // modules of blank on each side of a bar code
 constexpr double kMaiorModulo = 2;
 constexpr int kMuitoAlto = 100000;
-
-QFont Fonte(const TItemBanda& item) {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(static_cast<int>(std::lround(item.tamanho)));
-    f.setBold(item.negrito);
-    return f;
-}
+constexpr int kMenorFonte = 6;
 
 int Alinhamento(TAlinhamento a) {
     switch (a) {
@@ -45,6 +38,18 @@ double LarguraModulo(const TItemBanda& item, double largura) {
 }
 
 }  // namespace
+
+QFont TPintorExtrato::Fonte(const TItemBanda& item) const {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setBold(item.negrito);
+    int tamanho = static_cast<int>(std::lround(item.tamanho));
+    f.setPixelSize(tamanho);
+    if (item.tipo == TItemBanda::Tipo::Texto && item.umaLinha) {
+        while (tamanho > kMenorFonte && QFontMetricsF(f).horizontalAdvance(item.texto) > largura_) f.setPixelSize(--tamanho);
+    }
+    return f;
+}
 
 double TPintorExtrato::AlturaItem(const TItemBanda& item) const {
     const QFontMetricsF m(Fonte(item));

@@ -20,6 +20,7 @@ public:
     void Pinta(QPainter& painter, double esquerda, double topo) const;
 
 private:
+    QFont Fonte(const TItemBanda& item) const;
     double AlturaItem(const TItemBanda& item) const;
     void PintaItem(QPainter& painter, const TItemBanda& item, double x, double y) const;
 
