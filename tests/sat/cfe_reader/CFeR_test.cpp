@@ -435,6 +435,27 @@ TEST(CFeRTest, VersoesAusentesOuInvalidasFicam) {
     EXPECT_EQ(cfe.infCFe.versaoSB, 10000);
 }
 
+TEST(CFeRTest, MuitosGruposRepetidosSaoTodosLidos) {
+    constexpr int kQuantos = 3000;
+    std::string corpo;
+    for (int i = 1; i <= kQuantos; ++i)
+        corpo += "<det nItem=\"" + std::to_string(i) + "\"><prod><cProd>" + std::to_string(i) +
+                 "</cProd><obsFiscoDet xCampoDet=\"c\"><xTextoDet>t</xTextoDet></obsFiscoDet></prod></det>";
+    corpo += "<total></total><pgto>";
+    for (int i = 1; i <= kQuantos; ++i) corpo += "<MP><cMP>01</cMP><vMP>" + std::to_string(i) + ".00</vMP></MP>";
+    corpo += "</pgto><infAdic>";
+    for (int i = 1; i <= kQuantos; ++i) corpo += "<obsFisco xCampo=\"" + std::to_string(i) + "\"><xTexto>x</xTexto></obsFisco>";
+    corpo += "</infAdic>";
+    const TCFe cfe = Ler(Aplicacao("versao=\"0.07\"", corpo));
+    ASSERT_EQ(cfe.Det.Count(), static_cast<std::size_t>(kQuantos));
+    ASSERT_EQ(cfe.Pagto.Count(), static_cast<std::size_t>(kQuantos));
+    ASSERT_EQ(cfe.InfAdic.obsFisco.Count(), static_cast<std::size_t>(kQuantos));
+    EXPECT_EQ(cfe.Det[kQuantos - 1].Prod.cProd, std::to_string(kQuantos));
+    EXPECT_EQ(cfe.Det[kQuantos - 1].Prod.obsFiscoDet.Count(), 1u);
+    EXPECT_EQ(cfe.Pagto[kQuantos - 1].vMP, M(kQuantos));
+    EXPECT_EQ(cfe.InfAdic.obsFisco[kQuantos - 1].xCampo, std::to_string(kQuantos));
+}
+
 TEST(CFeRTest, TextoSemGruposNaoMudaODocumento) {
     TCFe cfe;
     cfe.ide.cUF = 35;
