@@ -37,10 +37,14 @@ std::string FormatDecimal(std::int64_t scaled, int scale) {
     const std::uint64_t magnitude =
         negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
     const std::uint64_t unit = static_cast<std::uint64_t>(Pow10(scale));
-    std::string out = (negative ? "-" : "") + std::to_string(magnitude / unit);
+    std::string out;
+    if (negative) out.push_back('-');
+    out.append(std::to_string(magnitude / unit));
     if (scale > 0) {
-        std::string fraction = std::to_string(magnitude % unit);
-        out += '.' + std::string(static_cast<size_t>(scale) - fraction.size(), '0') + fraction;
+        const std::string fraction = std::to_string(magnitude % unit);
+        out.push_back('.');
+        out.append(static_cast<size_t>(scale) - fraction.size(), '0');
+        out.append(fraction);
     }
     return out;
 }
