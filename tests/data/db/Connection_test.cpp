@@ -47,6 +47,10 @@ TEST_F(ConnectionTest, EveryTypeRoundTripsExactly) {
               (std::vector<int>{2024, 2, 29, 23, 59, 58, 987}));
     EXPECT_EQ(std::get<std::string>(r[9]), longText + "é");
     EXPECT_DOUBLE_EQ(std::get<double>(r[10]), 12.3456);
+    // Stored in the database's own character set (one byte for the "é").
+    db::RowSet stored = connection_.Select("SELECT OCTET_LENGTH(OBS), OCTET_LENGTH(TEXTO) FROM TIPOS");
+    EXPECT_EQ(std::get<std::int64_t>(stored.rows.at(0)[0]), 100001);
+    EXPECT_EQ(std::get<std::int64_t>(stored.rows.at(0)[1]), 4);
     EXPECT_EQ(rows.columns[5].kind, db::ColumnKind::FixedText);
     EXPECT_EQ(rows.columns[5].length, 3);
 }

@@ -93,6 +93,21 @@ TEST_F(LibraryDbTest, LookupsAndUpdates) {
     EXPECT_EQ(db::ContaPagamentosVinculados(1), 0);
 }
 
+TEST_F(LibraryDbTest, ProcedureWithATextBlobRunsThroughAQuery) {
+    const std::string xml = "<CFe>" + std::string(70000, 'a') + "ção</CFe>";
+    for (const std::string& arquivo : {std::string("antes"), xml}) {
+        db::TSQLQuery query(db::gConexao);
+        query.SetSQL({"execute procedure nfe_xml_iu(:Chave, :Usuario, :Arquivo)"});
+        query.ParamByName("Chave").SetAsString("CFe35");
+        query.ParamByName("Usuario").SetAsString("SAT");
+        query.ParamByName("Arquivo").SetAsString(arquivo);
+        query.ExecSQL();
+    }
+    db::RowSet rows = connection_.Select("SELECT USUARIO, ARQUIVO FROM NFE_XML");
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(rows.rows[0][1]), xml);
+}
+
 TEST_F(LibraryDbTest, RecordDigestFollowsTheTextRules) {
     connection_.Execute(
         "INSERT INTO PEDIDO (ID, PEDIDO_NUM, IDCLIENTE, ID_VENDEDOR, ID_CLASSIFICACAO, IDEMPRESA, VALOR, CONFIRMADA,"
