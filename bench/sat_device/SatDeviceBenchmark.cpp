@@ -87,11 +87,13 @@ void BM_EmuladorSozinho(benchmark::State& state) {
 
     platform::DynamicLibrary biblioteca;
     if (!biblioteca.Load(SAT_EMULADOR_LIB)) throw std::runtime_error(biblioteca.LastError());
-    using Enviar = const char* (*)(int, const char*, const char*);
+    using Enviar = char* (*)(int, char*, char*);
     const auto enviar = reinterpret_cast<Enviar>(biblioteca.Symbol("EnviarDadosVenda"));
     int sessao = 1;
+    std::string codigo = "12345678";
+    std::string dados = xml;
     for (auto _ : state) {
-        const char* resposta = enviar(sessao++, "12345678", xml.c_str());
+        const char* resposta = enviar(sessao++, codigo.data(), dados.data());
         benchmark::DoNotOptimize(resposta);
     }
     state.SetLabel("20 itens, so a biblioteca");

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "sat/device/FiscalSAT.h"
 #include "sat/device/FiscalSATErro.h"
@@ -82,13 +83,25 @@ void TFiscalSATDinamico<Convencao>::UnLoadDLLFunctions() {
     biblioteca_.Unload();
 }
 
+namespace {
+
+// The library takes writable buffers; it gets private copies so that nothing
+// it might do to them can reach the caller's strings.
+struct Texto {
+    explicit Texto(const std::string& valor) : copia(valor) {}
+    operator char*() { return copia.data(); }
+    std::string copia;
+};
+
+}  // namespace
+
 template <class Convencao>
 template <class Ponteiro, class... Argumentos>
 std::string TFiscalSATDinamico<Convencao>::Chamar(const char* nome, Ponteiro ponteiro,
-                                                  Argumentos... argumentos) {
+                                                  Argumentos&&... argumentos) {
     if (ponteiro == nullptr) ErroAbstract(nome);
     // The library owns the answer buffer and may reuse it on the next call.
-    const char* resposta = ponteiro(argumentos...);
+    const char* resposta = ponteiro(std::forward<Argumentos>(argumentos)...);
     return resposta != nullptr ? std::string(resposta) : std::string();
 }
 
@@ -96,27 +109,27 @@ template <class Convencao>
 std::string TFiscalSATDinamico<Convencao>::AssociarAssinatura(int numeroSessao, const std::string& codigoDeAtivacao,
                                                               const std::string& CNPJvalue,
                                                               const std::string& assinaturaCNPJs) {
-    return Chamar("AssociarAssinatura", xSAT_AssociarAssinatura, numeroSessao, codigoDeAtivacao.c_str(),
-                  CNPJvalue.c_str(), assinaturaCNPJs.c_str());
+    return Chamar("AssociarAssinatura", xSAT_AssociarAssinatura, numeroSessao, Texto(codigoDeAtivacao),
+                  Texto(CNPJvalue), Texto(assinaturaCNPJs));
 }
 
 template <class Convencao>
 std::string TFiscalSATDinamico<Convencao>::AtivarSAT(int numeroSessao, int subComando,
                                                      const std::string& codigoDeAtivacao, const std::string& CNPJ,
                                                      int cUF) {
-    return Chamar("AtivarSAT", xSAT_AtivarSAT, numeroSessao, subComando, codigoDeAtivacao.c_str(), CNPJ.c_str(),
+    return Chamar("AtivarSAT", xSAT_AtivarSAT, numeroSessao, subComando, Texto(codigoDeAtivacao), Texto(CNPJ),
                   cUF);
 }
 
 template <class Convencao>
 std::string TFiscalSATDinamico<Convencao>::AtualizarSoftwareSAT(int numeroSessao,
                                                                 const std::string& codigoDeAtivacao) {
-    return Chamar("AtualizarSoftwareSAT", xSAT_AtualizarSoftwareSAT, numeroSessao, codigoDeAtivacao.c_str());
+    return Chamar("AtualizarSoftwareSAT", xSAT_AtualizarSoftwareSAT, numeroSessao, Texto(codigoDeAtivacao));
 }
 
 template <class Convencao>
 std::string TFiscalSATDinamico<Convencao>::BloquearSAT(int numeroSessao, const std::string& codigoDeAtivacao) {
-    return Chamar("BloquearSAT", xSAT_BloquearSAT, numeroSessao, codigoDeAtivacao.c_str());
+    return Chamar("BloquearSAT", xSAT_BloquearSAT, numeroSessao, Texto(codigoDeAtivacao));
 }
 
 template <class Convencao>
@@ -124,8 +137,8 @@ std::string TFiscalSATDinamico<Convencao>::CancelarUltimaVenda(int numeroSessao,
                                                                const std::string& codigoDeAtivacao,
                                                                const std::string& chave,
                                                                const std::string& dadosCancelamento) {
-    return Chamar("CancelarUltimaVenda", xSAT_CancelarUltimaVenda, numeroSessao, codigoDeAtivacao.c_str(),
-                  chave.c_str(), dadosCancelamento.c_str());
+    return Chamar("CancelarUltimaVenda", xSAT_CancelarUltimaVenda, numeroSessao, Texto(codigoDeAtivacao),
+                  Texto(chave), Texto(dadosCancelamento));
 }
 
 template <class Convencao>
@@ -133,7 +146,7 @@ std::string TFiscalSATDinamico<Convencao>::ComunicarCertificadoICPBRASIL(int num
                                                                          const std::string& codigoDeAtivacao,
                                                                          const std::string& certificado) {
     return Chamar("ComunicarCertificadoICPBRASIL", xSAT_ComunicarCertificadoICPBRASIL, numeroSessao,
-                  codigoDeAtivacao.c_str(), certificado.c_str());
+                  Texto(codigoDeAtivacao), Texto(certificado));
 }
 
 template <class Convencao>
@@ -141,14 +154,14 @@ std::string TFiscalSATDinamico<Convencao>::ConfigurarInterfaceDeRede(int numeroS
                                                                      const std::string& codigoDeAtivacao,
                                                                      const std::string& dadosConfiguracao) {
     return Chamar("ConfigurarInterfaceDeRede", xSAT_ConfigurarInterfaceDeRede, numeroSessao,
-                  codigoDeAtivacao.c_str(), dadosConfiguracao.c_str());
+                  Texto(codigoDeAtivacao), Texto(dadosConfiguracao));
 }
 
 template <class Convencao>
 std::string TFiscalSATDinamico<Convencao>::ConsultarNumeroSessao(int numeroSessao,
                                                                  const std::string& codigoDeAtivacao,
                                                                  int cNumeroDeSessao) {
-    return Chamar("ConsultarNumeroSessao", xSAT_ConsultarNumeroSessao, numeroSessao, codigoDeAtivacao.c_str(),
+    return Chamar("ConsultarNumeroSessao", xSAT_ConsultarNumeroSessao, numeroSessao, Texto(codigoDeAtivacao),
                   cNumeroDeSessao);
 }
 
@@ -161,30 +174,30 @@ template <class Convencao>
 std::string TFiscalSATDinamico<Convencao>::ConsultarStatusOperacional(int numeroSessao,
                                                                       const std::string& codigoDeAtivacao) {
     return Chamar("ConsultarStatusOperacional", xSAT_ConsultarStatusOperacional, numeroSessao,
-                  codigoDeAtivacao.c_str());
+                  Texto(codigoDeAtivacao));
 }
 
 template <class Convencao>
 std::string TFiscalSATDinamico<Convencao>::DesbloquearSAT(int numeroSessao, const std::string& codigoDeAtivacao) {
-    return Chamar("DesbloquearSAT", xSAT_DesbloquearSAT, numeroSessao, codigoDeAtivacao.c_str());
+    return Chamar("DesbloquearSAT", xSAT_DesbloquearSAT, numeroSessao, Texto(codigoDeAtivacao));
 }
 
 template <class Convencao>
 std::string TFiscalSATDinamico<Convencao>::EnviarDadosVenda(int numeroSessao, const std::string& codigoDeAtivacao,
                                                             const std::string& dadosVenda) {
-    return Chamar("EnviarDadosVenda", xSAT_EnviarDadosVenda, numeroSessao, codigoDeAtivacao.c_str(),
-                  dadosVenda.c_str());
+    return Chamar("EnviarDadosVenda", xSAT_EnviarDadosVenda, numeroSessao, Texto(codigoDeAtivacao),
+                  Texto(dadosVenda));
 }
 
 template <class Convencao>
 std::string TFiscalSATDinamico<Convencao>::ExtrairLogs(int numeroSessao, const std::string& codigoDeAtivacao) {
-    return Chamar("ExtrairLogs", xSAT_ExtrairLogs, numeroSessao, codigoDeAtivacao.c_str());
+    return Chamar("ExtrairLogs", xSAT_ExtrairLogs, numeroSessao, Texto(codigoDeAtivacao));
 }
 
 template <class Convencao>
 std::string TFiscalSATDinamico<Convencao>::TesteFimAFim(int numeroSessao, const std::string& codigoDeAtivacao,
                                                         const std::string& dadosVenda) {
-    return Chamar("TesteFimAFim", xSAT_TesteFimAFim, numeroSessao, codigoDeAtivacao.c_str(), dadosVenda.c_str());
+    return Chamar("TesteFimAFim", xSAT_TesteFimAFim, numeroSessao, Texto(codigoDeAtivacao), Texto(dadosVenda));
 }
 
 template <class Convencao>
@@ -192,8 +205,8 @@ std::string TFiscalSATDinamico<Convencao>::TrocarCodigoDeAtivacao(int numeroSess
                                                                   const std::string& codigoDeAtivacao, int opcao,
                                                                   const std::string& novoCodigo,
                                                                   const std::string& confNovoCodigo) {
-    return Chamar("TrocarCodigoDeAtivacao", xSAT_TrocarCodigoDeAtivacao, numeroSessao, codigoDeAtivacao.c_str(),
-                  opcao, novoCodigo.c_str(), confNovoCodigo.c_str());
+    return Chamar("TrocarCodigoDeAtivacao", xSAT_TrocarCodigoDeAtivacao, numeroSessao, Texto(codigoDeAtivacao),
+                  opcao, Texto(novoCodigo), Texto(confNovoCodigo));
 }
 
 template class TFiscalSATDinamico<TConvencaoStdcall>;

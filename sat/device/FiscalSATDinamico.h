@@ -15,23 +15,24 @@
 #define SAT_CONVENCAO_CDECL
 #endif
 
-// The fifteen library functions' pointer types in one calling convention.
+// The fifteen library functions' pointer types in one calling convention,
+// exactly as the ER SAT declares them (non-const text in and out).
 #define SAT_ASSINATURAS(CONV)                                                                          \
-    using AssociarAssinatura = const char*(CONV*)(int, const char*, const char*, const char*);        \
-    using AtivarSAT = const char*(CONV*)(int, int, const char*, const char*, int);                    \
-    using AtualizarSoftwareSAT = const char*(CONV*)(int, const char*);                                \
-    using BloquearSAT = const char*(CONV*)(int, const char*);                                         \
-    using CancelarUltimaVenda = const char*(CONV*)(int, const char*, const char*, const char*);       \
-    using ComunicarCertificadoICPBRASIL = const char*(CONV*)(int, const char*, const char*);          \
-    using ConfigurarInterfaceDeRede = const char*(CONV*)(int, const char*, const char*);              \
-    using ConsultarNumeroSessao = const char*(CONV*)(int, const char*, int);                          \
-    using ConsultarSAT = const char*(CONV*)(int);                                                     \
-    using ConsultarStatusOperacional = const char*(CONV*)(int, const char*);                          \
-    using DesbloquearSAT = const char*(CONV*)(int, const char*);                                      \
-    using EnviarDadosVenda = const char*(CONV*)(int, const char*, const char*);                       \
-    using ExtrairLogs = const char*(CONV*)(int, const char*);                                         \
-    using TesteFimAFim = const char*(CONV*)(int, const char*, const char*);                           \
-    using TrocarCodigoDeAtivacao = const char*(CONV*)(int, const char*, int, const char*, const char*)
+    using AssociarAssinatura = char*(CONV*)(int, char*, char*, char*);        \
+    using AtivarSAT = char*(CONV*)(int, int, char*, char*, int);                    \
+    using AtualizarSoftwareSAT = char*(CONV*)(int, char*);                                \
+    using BloquearSAT = char*(CONV*)(int, char*);                                         \
+    using CancelarUltimaVenda = char*(CONV*)(int, char*, char*, char*);       \
+    using ComunicarCertificadoICPBRASIL = char*(CONV*)(int, char*, char*);          \
+    using ConfigurarInterfaceDeRede = char*(CONV*)(int, char*, char*);              \
+    using ConsultarNumeroSessao = char*(CONV*)(int, char*, int);                          \
+    using ConsultarSAT = char*(CONV*)(int);                                                     \
+    using ConsultarStatusOperacional = char*(CONV*)(int, char*);                          \
+    using DesbloquearSAT = char*(CONV*)(int, char*);                                      \
+    using EnviarDadosVenda = char*(CONV*)(int, char*, char*);                       \
+    using ExtrairLogs = char*(CONV*)(int, char*);                                         \
+    using TesteFimAFim = char*(CONV*)(int, char*, char*);                           \
+    using TrocarCodigoDeAtivacao = char*(CONV*)(int, char*, int, char*, char*)
 
 namespace sat {
 
@@ -91,7 +92,7 @@ private:
     // Calls a resolved function; a function left unresolved raises the base
     // class's "não implementada" error instead of jumping to null.
     template <class Ponteiro, class... Argumentos>
-    std::string Chamar(const char* nome, Ponteiro ponteiro, Argumentos... argumentos);
+    std::string Chamar(const char* nome, Ponteiro ponteiro, Argumentos&&... argumentos);
 
     platform::DynamicLibrary biblioteca_;
     typename Convencao::AssociarAssinatura xSAT_AssociarAssinatura = nullptr;

@@ -27,7 +27,7 @@ std::string& Buffer() {
 std::string Texto(const char* valor) { return valor != nullptr ? valor : "(null)"; }
 
 template <class... Argumentos>
-const char* Responder(const char* funcao, int sessao, const char* codigoSucesso, const Argumentos&... argumentos) {
+char* Responder(const char* funcao, int sessao, const char* codigoSucesso, const Argumentos&... argumentos) {
     std::string chamada = std::string(funcao) + "|" + std::to_string(sessao);
     ((chamada += "|" + argumentos), ...);
     UltimaChamada() = chamada;
@@ -37,7 +37,7 @@ const char* Responder(const char* funcao, int sessao, const char* codigoSucesso,
     } else {
         Buffer() = std::to_string(sessao) + "|" + codigoSucesso + "|" + funcao + " OK|0000|";
     }
-    return Buffer().c_str();
+    return Buffer().data();
 }
 
 }  // namespace
@@ -59,64 +59,64 @@ FAKE_EXPORT void FakeSat_Limpar() {
 
 FAKE_EXPORT const char* FakeSat_UltimaChamada() { return UltimaChamada().c_str(); }
 
-FAKE_EXPORT const char* AssociarAssinatura(int sessao, const char* codigo, const char* cnpj, const char* assinatura) {
+FAKE_EXPORT char* AssociarAssinatura(int sessao, char* codigo, char* cnpj, char* assinatura) {
     return Responder("AssociarAssinatura", sessao, "13000", Texto(codigo), Texto(cnpj), Texto(assinatura));
 }
 
-FAKE_EXPORT const char* AtivarSAT(int sessao, int subComando, const char* codigo, const char* cnpj, int cUF) {
+FAKE_EXPORT char* AtivarSAT(int sessao, int subComando, char* codigo, char* cnpj, int cUF) {
     return Responder("AtivarSAT", sessao, "04000", std::to_string(subComando), Texto(codigo), Texto(cnpj),
                      std::to_string(cUF));
 }
 
-FAKE_EXPORT const char* AtualizarSoftwareSAT(int sessao, const char* codigo) {
+FAKE_EXPORT char* AtualizarSoftwareSAT(int sessao, char* codigo) {
     return Responder("AtualizarSoftwareSAT", sessao, "14000", Texto(codigo));
 }
 
-FAKE_EXPORT const char* BloquearSAT(int sessao, const char* codigo) {
+FAKE_EXPORT char* BloquearSAT(int sessao, char* codigo) {
     return Responder("BloquearSAT", sessao, "16000", Texto(codigo));
 }
 
-FAKE_EXPORT const char* CancelarUltimaVenda(int sessao, const char* codigo, const char* chave, const char* xml) {
+FAKE_EXPORT char* CancelarUltimaVenda(int sessao, char* codigo, char* chave, char* xml) {
     return Responder("CancelarUltimaVenda", sessao, "07002", Texto(codigo), Texto(chave), Texto(xml));
 }
 
-FAKE_EXPORT const char* ComunicarCertificadoICPBRASIL(int sessao, const char* codigo, const char* certificado) {
+FAKE_EXPORT char* ComunicarCertificadoICPBRASIL(int sessao, char* codigo, char* certificado) {
     return Responder("ComunicarCertificadoICPBRASIL", sessao, "05000", Texto(codigo), Texto(certificado));
 }
 
-FAKE_EXPORT const char* ConfigurarInterfaceDeRede(int sessao, const char* codigo, const char* xml) {
+FAKE_EXPORT char* ConfigurarInterfaceDeRede(int sessao, char* codigo, char* xml) {
     return Responder("ConfigurarInterfaceDeRede", sessao, "12000", Texto(codigo), Texto(xml));
 }
 
-FAKE_EXPORT const char* ConsultarNumeroSessao(int sessao, const char* codigo, int procurada) {
+FAKE_EXPORT char* ConsultarNumeroSessao(int sessao, char* codigo, int procurada) {
     return Responder("ConsultarNumeroSessao", sessao, "11003", Texto(codigo), std::to_string(procurada));
 }
 
-FAKE_EXPORT const char* ConsultarSAT(int sessao) { return Responder("ConsultarSAT", sessao, "08000"); }
+FAKE_EXPORT char* ConsultarSAT(int sessao) { return Responder("ConsultarSAT", sessao, "08000"); }
 
-FAKE_EXPORT const char* ConsultarStatusOperacional(int sessao, const char* codigo) {
+FAKE_EXPORT char* ConsultarStatusOperacional(int sessao, char* codigo) {
     return Responder("ConsultarStatusOperacional", sessao, "10000", Texto(codigo));
 }
 
-FAKE_EXPORT const char* DesbloquearSAT(int sessao, const char* codigo) {
+FAKE_EXPORT char* DesbloquearSAT(int sessao, char* codigo) {
     return Responder("DesbloquearSAT", sessao, "17000", Texto(codigo));
 }
 
-FAKE_EXPORT const char* EnviarDadosVenda(int sessao, const char* codigo, const char* xml) {
+FAKE_EXPORT char* EnviarDadosVenda(int sessao, char* codigo, char* xml) {
     return Responder("EnviarDadosVenda", sessao, "06010", Texto(codigo), Texto(xml));
 }
 
-FAKE_EXPORT const char* ExtrairLogs(int sessao, const char* codigo) {
+FAKE_EXPORT char* ExtrairLogs(int sessao, char* codigo) {
     return Responder("ExtrairLogs", sessao, "15000", Texto(codigo));
 }
 
-FAKE_EXPORT const char* TesteFimAFim(int sessao, const char* codigo, const char* xml) {
+FAKE_EXPORT char* TesteFimAFim(int sessao, char* codigo, char* xml) {
     return Responder("TesteFimAFim", sessao, "09001", Texto(codigo), Texto(xml));
 }
 
 #ifndef FAKE_SAT_SEM_TROCAR
-FAKE_EXPORT const char* TrocarCodigoDeAtivacao(int sessao, const char* codigo, int opcao, const char* novo,
-                                               const char* confirmacao) {
+FAKE_EXPORT char* TrocarCodigoDeAtivacao(int sessao, char* codigo, int opcao, char* novo,
+                                               char* confirmacao) {
     return Responder("TrocarCodigoDeAtivacao", sessao, "18000", Texto(codigo), std::to_string(opcao), Texto(novo),
                      Texto(confirmacao));
 }
