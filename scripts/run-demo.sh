@@ -25,12 +25,18 @@ cp -f "$bin/tools/sat-emulator/libsat-emulador.so" "$demo/"
 
 if [ ! -f "$demo/Dados/DADOS.GDB" ]; then
   "$bin/tools/db/monitor-db-create" "$demo/Dados/DADOS.GDB" --demo \
-      --sat-lib "$demo/libsat-emulador.so" --printer-port "$demo/extrato.txt"
+      --sat-lib "$demo/libsat-emulador.so" --printer-port extrato.txt
 fi
 if [ ! -f "$demo/sat-emulador.ini" ]; then
   printf '[EMULADOR]\nARQUIVO_ESTADO=%s\n' "$demo/sat-emulador/estado.txt" > "$demo/sat-emulador.ini"
 fi
+if [ ! -f "$demo/ArqVerifica.ini" ]; then
+  # Terminal 001 with two decimals, as a shop's first terminal is set up.
+  printf '[PAFECF]\r\nCAIXA=001\r\n[GERAL]\r\nDECIMAIS=2\r\n' > "$demo/ArqVerifica.ini"
+fi
 export SAT_EMULADOR_INI="$demo/sat-emulador.ini"
 
 if [ "$#" -eq 0 ]; then set -- --headless --once; fi
+# Relative printer files (extrato.txt) land in the demo folder.
+cd "$demo"
 exec "$demo/monitor-sat" "$@"
