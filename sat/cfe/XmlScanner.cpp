@@ -126,6 +126,14 @@ bool ReferenciaHex(std::string_view s, char32_t& cp, std::size_t& tamanho) {
     return true;
 }
 
+// "<" + name + ">" and the like, built in one buffer.
+std::string Marcacao(std::string_view antes, std::string_view nome, char depois) {
+    std::string texto;
+    texto.reserve(antes.size() + nome.size() + 1);
+    texto.append(antes).append(nome).push_back(depois);
+    return texto;
+}
+
 std::string ParaTexto(std::string_view tag) { return std::string(tag); }
 
 // Up to eight bytes of `s` from `inicio`, packed little-endian, with bit 5 of
@@ -267,7 +275,7 @@ std::string& XmlScanner::NivelEscrita(int nivel) {
 
 bool XmlScanner::Extrai(int nivel, std::string_view tag, int ocorrencia, std::string_view tagFim) {
     if (tagFim.empty()) tagFim = tag;
-    const std::string fim = "</" + ParaTexto(tagFim) + ">";
+    const std::string fim = Marcacao("</", tagFim, '>');
     std::size_t cursor = 0;
     for (int i = 1; i < ocorrencia && cursor != std::string::npos; ++i) {
         const std::size_t p = AchaEm(nivel - 1, fim, cursor, false);
@@ -286,20 +294,20 @@ bool XmlScanner::ExtraiSeguinte(int nivel, std::string_view tag, std::size_t& cu
     cursor = std::string::npos;
     if (inicio == std::string::npos || inicio > fonte.size()) return false;
 
-    const std::string fim = "</" + ParaTexto(tagFim) + ">";
+    const std::string fim = Marcacao("</", tagFim, '>');
     std::size_t corte = AchaEm(nivel - 1, fim, inicio, false);
     if (corte != std::string_view::npos) {
         corte += fim.size();
         cursor = corte;
     } else {
-        const std::string fimPrefixado = "</" + ParaTexto(tagFim) + ":";
+        const std::string fimPrefixado = Marcacao("</", tagFim, ':');
         corte = AchaEm(nivel - 1, fimPrefixado, inicio, false);
         if (corte == std::string_view::npos) return false;
         corte += fimPrefixado.size();
     }
 
     // The start must lie wholly before the cut.
-    std::string abre = "<" + ParaTexto(tag) + ">";
+    std::string abre = Marcacao("<", tag, '>');
     auto achaInicio = [&] { return AchaEm(nivel - 1, abre, inicio, false, corte); };
     std::size_t comeco = achaInicio();
     if (comeco == std::string_view::npos) {
@@ -321,10 +329,10 @@ bool XmlScanner::ExtraiSeguinte(int nivel, std::string_view tag, std::size_t& cu
 std::string_view XmlScanner::CampoBruto(std::string_view tag) const {
     if (grupoNivel_ < 0 || tag.empty()) return {};
     const std::string_view grupo = Grupo();
-    const std::size_t p = AchaEm(grupoNivel_, "<" + ParaTexto(tag) + ">", 0, true);
+    const std::size_t p = AchaEm(grupoNivel_, Marcacao("<", tag, '>'), 0, true);
     if (p == std::string_view::npos) return {};
     const std::size_t valor = p + tag.size() + 2;
-    const std::size_t q = AchaEm(grupoNivel_, "</" + ParaTexto(tag) + ">", valor, true);
+    const std::size_t q = AchaEm(grupoNivel_, Marcacao("</", tag, '>'), valor, true);
     if (q == std::string_view::npos) return {};
     return Trim(grupo.substr(valor, q - valor));
 }
