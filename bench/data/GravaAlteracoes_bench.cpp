@@ -136,21 +136,34 @@ const FieldSpec kPedido[] = {
 };
 
 // The columns a new sale header gets from the hand-off import and its rules.
-const char* const kAssigned[] = {
-    "ID", "PEDIDO_NUM", "IDCLIENTE", "ID_VENDEDOR", "DATA_PEDIDO", "HORA_PEDIDO", "DATA_ENTREGA", "HORA_ENTREGA",
-    "ID_CLASSIFICACAO", "CONFIRMADA", "ENTREGUE", "VALOR", "DESCONTO", "ACRESCIMO", "OUTRAS_DESPESAS", "VALOR_TOTAL",
-    "CANCELADO", "ID_FORMAPAG", "CLIENTE", "CNPJCPF", "TIPODOC", "TIPO_PEDIDO", "VALOR_REAL", "MARGEM_VENDA", "COO",
-    "CCF", "GNF", "DAV", "VALOR_TROCO", "CAIXA", "IDEMPRESA", "DAV_IMPRESSO", "NATOP", "BASE_ICMS", "VALOR_ICMS",
-    "VALOR_PIS", "VALOR_COFINS", "MD5REGISTRO", "CER", "ID_MESA", "ABASTECIMENTO", "STATUS_ABASTEC", "DEVOLUCAO",
-    "SINCRONIZADO", "VALOR_CARGA_TRIB", "TIPO_FRETE", "NOTAMANUAL", "MODELO"};
+const char* const kAssigned[] = {"ID",           "PEDIDO_NUM",    "IDCLIENTE",
+                                 "ID_VENDEDOR",  "DATA_PEDIDO",   "HORA_PEDIDO",
+                                 "DATA_ENTREGA", "HORA_ENTREGA",  "ID_CLASSIFICACAO",
+                                 "CONFIRMADA",   "ENTREGUE",      "VALOR",
+                                 "DESCONTO",     "ACRESCIMO",     "OUTRAS_DESPESAS",
+                                 "VALOR_TOTAL",  "CANCELADO",     "ID_FORMAPAG",
+                                 "CLIENTE",      "CNPJCPF",       "TIPODOC",
+                                 "TIPO_PEDIDO",  "VALOR_REAL",    "MARGEM_VENDA",
+                                 "COO",          "CCF",           "GNF",
+                                 "DAV",          "VALOR_TROCO",   "CAIXA",
+                                 "IDEMPRESA",    "DAV_IMPRESSO",  "NATOP",
+                                 "BASE_ICMS",    "VALOR_ICMS",    "VALOR_PIS",
+                                 "VALOR_COFINS", "MD5REGISTRO",   "CER",
+                                 "ID_MESA",      "ABASTECIMENTO", "STATUS_ABASTEC",
+                                 "DEVOLUCAO",    "SINCRONIZADO",  "VALOR_CARGA_TRIB",
+                                 "TIPO_FRETE",   "NOTAMANUAL",    "MODELO"};
 
 db::Value SampleValue(const FieldSpec& f, int id) {
     if (std::string(f.name) == "ID") return std::int64_t{id};
     switch (f.type) {
-        case T::ftInteger: return std::int64_t{1};
-        case T::ftFloat: return 12.5;
-        case T::ftTimeStamp: return rtl::EncodeDateTime(2024, 3, 15, 10, 30, 0);
-        default: return std::string(static_cast<std::size_t>(std::min(f.size, 8)), 'S');
+        case T::ftInteger:
+            return std::int64_t{1};
+        case T::ftFloat:
+            return 12.5;
+        case T::ftTimeStamp:
+            return rtl::EncodeDateTime(2024, 3, 15, 10, 30, 0);
+        default:
+            return std::string(static_cast<std::size_t>(std::min(f.size, 8)), 'S');
     }
 }
 
@@ -179,7 +192,8 @@ void BM_InsertCommitFloor(benchmark::State& state) {
         marks += marks.empty() ? "?" : ",?";
     }
     db::Transaction prepare = attachment.StartTransaction();
-    db::Statement insert = attachment.Prepare(prepare, "INSERT INTO PEDIDO (" + columns + ") VALUES (" + marks + ")");
+    db::Statement insert =
+        attachment.Prepare(prepare, "INSERT INTO PEDIDO (" + columns + ") VALUES (" + marks + ")");
     prepare.Commit();
     std::vector<const FieldSpec*> specs;
     for (const char* name : kAssigned) specs.push_back(&Spec(name));
@@ -205,7 +219,8 @@ void BM_GravaAlteracoes(benchmark::State& state) {
     DspPedidos.OnGetTableName = [] { return std::string("PEDIDO"); };
     db::TClientDataSet CdsPedidos("CdsPedidos");
     CdsPedidos.SetProvider(&DspPedidos);
-    for (const FieldSpec& f : kPedido) CdsPedidos.AddField(f.name, f.type, f.size, f.key ? db::kKeyField : db::kWrittenField);
+    for (const FieldSpec& f : kPedido)
+        CdsPedidos.AddField(f.name, f.type, f.size, f.key ? db::kKeyField : db::kWrittenField);
     QryPedidos.SetSQL({"select * from pedido", "where pedido.id = :pID"});
     CdsPedidos.FetchParams();
     CdsPedidos.ParamByName("pID").SetAsInteger(0);
@@ -231,7 +246,7 @@ BENCHMARK(BM_GravaAlteracoes)->Unit(benchmark::kMicrosecond);
 
 // Prints the layer's time over the floor's after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
@@ -247,7 +262,7 @@ public:
         }
     }
 
-private:
+  private:
     std::map<std::string, double> times_;
 };
 

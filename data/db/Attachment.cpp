@@ -84,8 +84,8 @@ Statement Attachment::Prepare(Transaction& transaction, const std::string& sql) 
 void Attachment::ExecuteImmediate(Transaction& transaction, const std::string& sql) {
     if (!handle_) throw FirebirdError("the database connection is closed");
     detail::Status status;
-    handle_->execute(&status, transaction.Handle(), static_cast<unsigned>(sql.size()), sql.c_str(),
-                     kDialect, nullptr, nullptr, nullptr, nullptr);
+    handle_->execute(&status, transaction.Handle(), static_cast<unsigned>(sql.size()), sql.c_str(), kDialect,
+                     nullptr, nullptr, nullptr, nullptr);
     detail::Check(status);
 }
 

@@ -24,7 +24,7 @@ struct ConnectParams {
 // Owns one Firebird attachment; detaches in its destructor. Move-only.
 // Statements and transactions started from it must not outlive it.
 class Attachment {
-public:
+  public:
     static Attachment Open(const ConnectParams& params);
     // Creates a new database file (page size 8192, default character set
     // `charset`) and returns the attachment to it. Without forced writes the
@@ -45,7 +45,7 @@ public:
 
     Firebird::IAttachment* Handle() const { return handle_.get(); }
 
-private:
+  private:
     struct Deleter {
         void operator()(Firebird::IAttachment* a) const noexcept;
     };

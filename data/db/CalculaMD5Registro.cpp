@@ -58,6 +58,8 @@ std::string TextoMD5Registro(const TClientDataSet& dataSet) {
     return text;
 }
 
-std::string CalculaMD5Registro(const TClientDataSet& dataSet) { return util::MD5Texto(TextoMD5Registro(dataSet)); }
+std::string CalculaMD5Registro(const TClientDataSet& dataSet) {
+    return util::MD5Texto(TextoMD5Registro(dataSet));
+}
 
 }  // namespace db

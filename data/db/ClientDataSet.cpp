@@ -8,7 +8,9 @@
 
 namespace db {
 
-void Abort() { throw EAbort(); }
+void Abort() {
+    throw EAbort();
+}
 
 TClientDataSet::TClientDataSet(std::string name) : name_(std::move(name)) {}
 
@@ -17,7 +19,8 @@ TClientDataSet::~TClientDataSet() = default;
 TField& TClientDataSet::AddField(const std::string& name, TFieldType type, int size, unsigned flags) {
     if (Active()) throw FirebirdError("Cannot add field '" + name + "' to the open dataset " + name_);
     if (FindField(name)) throw FirebirdError("Duplicate field name '" + name + "' in " + name_);
-    fields_.push_back(std::make_unique<TField>(*this, static_cast<int>(fields_.size()), name, type, size, flags));
+    fields_.push_back(
+        std::make_unique<TField>(*this, static_cast<int>(fields_.size()), name, type, size, flags));
     return *fields_.back();
 }
 
@@ -54,19 +57,44 @@ void TClientDataSet::Open() {
         for (const ColumnInfo& c : rows.columns) {
             TFieldType type = TFieldType::ftString;
             switch (c.kind) {
-                case ColumnKind::SmallInt: type = TFieldType::ftSmallint; break;
-                case ColumnKind::Integer: type = TFieldType::ftInteger; break;
-                case ColumnKind::BigInt: type = TFieldType::ftLargeint; break;
-                case ColumnKind::Numeric: type = TFieldType::ftFMTBcd; break;
-                case ColumnKind::Float: type = TFieldType::ftFloat; break;
-                case ColumnKind::FixedText: type = TFieldType::ftFixedChar; break;
-                case ColumnKind::Date: type = TFieldType::ftDate; break;
-                case ColumnKind::Time: type = TFieldType::ftTime; break;
-                case ColumnKind::Timestamp: type = TFieldType::ftTimeStamp; break;
-                case ColumnKind::TextBlob: type = TFieldType::ftMemo; break;
-                case ColumnKind::Blob: type = TFieldType::ftBlob; break;
-                case ColumnKind::Boolean: type = TFieldType::ftBoolean; break;
-                default: break;
+                case ColumnKind::SmallInt:
+                    type = TFieldType::ftSmallint;
+                    break;
+                case ColumnKind::Integer:
+                    type = TFieldType::ftInteger;
+                    break;
+                case ColumnKind::BigInt:
+                    type = TFieldType::ftLargeint;
+                    break;
+                case ColumnKind::Numeric:
+                    type = TFieldType::ftFMTBcd;
+                    break;
+                case ColumnKind::Float:
+                    type = TFieldType::ftFloat;
+                    break;
+                case ColumnKind::FixedText:
+                    type = TFieldType::ftFixedChar;
+                    break;
+                case ColumnKind::Date:
+                    type = TFieldType::ftDate;
+                    break;
+                case ColumnKind::Time:
+                    type = TFieldType::ftTime;
+                    break;
+                case ColumnKind::Timestamp:
+                    type = TFieldType::ftTimeStamp;
+                    break;
+                case ColumnKind::TextBlob:
+                    type = TFieldType::ftMemo;
+                    break;
+                case ColumnKind::Blob:
+                    type = TFieldType::ftBlob;
+                    break;
+                case ColumnKind::Boolean:
+                    type = TFieldType::ftBoolean;
+                    break;
+                default:
+                    break;
             }
             int size = (c.kind == ColumnKind::Text || c.kind == ColumnKind::FixedText) ? c.length : 0;
             AddField(c.name, type, size, c.relation.empty() ? kJoinedField : kWrittenField);
@@ -80,7 +108,8 @@ void TClientDataSet::Open() {
                 break;
             }
         }
-        if (columnOf[f] < 0) throw FirebirdError(name_ + ": Field '" + fields_[f]->FieldName() + "' not found");
+        if (columnOf[f] < 0)
+            throw FirebirdError(name_ + ": Field '" + fields_[f]->FieldName() + "' not found");
     }
     rows_.clear();
     deleted_.clear();

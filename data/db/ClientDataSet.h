@@ -20,7 +20,7 @@ using TDataSetNotifyEvent = std::function<void(TClientDataSet&)>;
 
 // Raised by Abort(): a before-post rule refusing the record.
 class EAbort : public std::exception {
-public:
+  public:
     const char* what() const noexcept override { return "Operation aborted"; }
 };
 [[noreturn]] void Abort();
@@ -30,7 +30,7 @@ public:
 // the provider is linked, not owned, and must outlive it. Fields are declared
 // once, in their fixed order, before the first Open.
 class TClientDataSet {
-public:
+  public:
     explicit TClientDataSet(std::string name = {});
     ~TClientDataSet();
     TClientDataSet(const TClientDataSet&) = delete;
@@ -54,10 +54,10 @@ public:
     void FetchParams();
 
     // --- opening ---
-    void Open();                // loads every row through the provider
-    void Close();               // drops rows and change log
-    void CreateDataSet();       // empty in-memory storage (no provider)
-    void EmptyDataSet();        // drops rows and change log, stays open
+    void Open();           // loads every row through the provider
+    void Close();          // drops rows and change log
+    void CreateDataSet();  // empty in-memory storage (no provider)
+    void EmptyDataSet();   // drops rows and change log, stays open
     bool Active() const { return state_ != TDataSetState::dsInactive; }
     TDataSetState State() const { return state_; }
 
@@ -77,7 +77,7 @@ public:
     void Append();
     void Insert();
     void Edit();
-    void Post();   // runs BeforePost, checks required fields, logs the change
+    void Post();  // runs BeforePost, checks required fields, logs the change
     void Cancel();
     void Delete();
 
@@ -109,10 +109,10 @@ public:
         std::vector<bool> assigned;   // fields assigned since the record was appended
         RecordStatus status = RecordStatus::Unmodified;
         std::uint64_t logPosition = 0;
-        bool applied = false;         // written, waiting for the commit
+        bool applied = false;  // written, waiting for the commit
     };
 
-private:
+  private:
     Record NewRecord() const;
     void CheckActive() const;
     void CheckBrowseMode();
@@ -127,7 +127,7 @@ private:
     TDataSetState state_ = TDataSetState::dsInactive;
     std::vector<Record> rows_;
     std::vector<Record> deleted_;
-    Record buffer_;              // the record being inserted or edited
+    Record buffer_;  // the record being inserted or edited
     bool insertAtEnd_ = true;
     std::size_t current_ = 0;
     bool eof_ = true;

@@ -1,8 +1,8 @@
 #include "data/db/Connection.h"
 
 #include <map>
-#include <unordered_map>
 #include <optional>
+#include <unordered_map>
 
 #include "data/db/FirebirdError.h"
 
@@ -63,7 +63,9 @@ void Connection::Close() {
     }
 }
 
-bool Connection::Connected() const { return state_->attachment.has_value(); }
+bool Connection::Connected() const {
+    return state_->attachment.has_value();
+}
 
 void Connection::StartTransaction(const TTransactionDesc& desc) {
     if (state_->explicitTransaction) {
@@ -93,7 +95,9 @@ void Connection::Rollback(const TTransactionDesc& /*desc*/) {
     transaction->Rollback();
 }
 
-bool Connection::InTransaction() const { return state_->explicitTransaction.has_value(); }
+bool Connection::InTransaction() const {
+    return state_->explicitTransaction.has_value();
+}
 
 RowSet Connection::Select(const std::string& sql, const std::vector<Value>& params) {
     return state_->InTransaction([&](Transaction& transaction) {

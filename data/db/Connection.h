@@ -26,7 +26,7 @@ struct RowSet {
 // transaction of its own committed as soon as it completes. Transactions are
 // read committed (record version) and wait on locked rows.
 class Connection {
-public:
+  public:
     Connection();
     ~Connection();
     Connection(const Connection&) = delete;
@@ -51,7 +51,7 @@ public:
     // Sets how transactions started from now on meet locked rows.
     void SetLockWait(bool wait, int timeoutSeconds = 0);
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
     ConnectParams params_;

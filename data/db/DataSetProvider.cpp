@@ -15,7 +15,9 @@ std::string Quoted(const std::string& name) {
     return out + '"';
 }
 
-bool SameValue(const Value& a, const Value& b) { return a == b; }
+bool SameValue(const Value& a, const Value& b) {
+    return a == b;
+}
 
 }  // namespace
 
@@ -37,7 +39,8 @@ RowSet TDataSetProvider::Fetch(const TParams& params) {
 }
 
 const std::string& TDataSetProvider::StatementText(const TClientDataSet& dataSet,
-                                                   TClientDataSet::RecordStatus status, const std::string& shape) {
+                                                   TClientDataSet::RecordStatus status,
+                                                   const std::string& shape) {
     auto it = texts_.find(shape);
     if (it != texts_.end()) return it->second;
     const std::string table = Quoted(cachedTable_);
@@ -113,7 +116,8 @@ void TDataSetProvider::ApplyRecord(const TClientDataSet& dataSet, const TClientD
     const std::string& sql = StatementText(dataSet, record.status, shape);
     if (record.status != TClientDataSet::RecordStatus::Inserted) {
         for (std::size_t i = 0; i < count; ++i) {
-            if (dataSet.Field(static_cast<int>(i)).ProviderFlags() & pfInKey) values.push_back(record.original[i]);
+            if (dataSet.Field(static_cast<int>(i)).ProviderFlags() & pfInKey)
+                values.push_back(record.original[i]);
         }
     }
     std::uint64_t affected = connection->Execute(sql, values);

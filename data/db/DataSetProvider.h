@@ -15,8 +15,9 @@ namespace db {
 // not own the query, which must outlive it; it never takes SQL from the
 // record set.
 class TDataSetProvider {
-public:
-    explicit TDataSetProvider(TSQLQuery& query, std::string name = {}) : query_(&query), name_(std::move(name)) {}
+  public:
+    explicit TDataSetProvider(TSQLQuery& query, std::string name = {})
+        : query_(&query), name_(std::move(name)) {}
 
     TSQLQuery& DataSet() const { return *query_; }
     const std::string& Name() const { return name_; }
@@ -33,7 +34,7 @@ public:
     // update or delete finds no row by its key.
     void ApplyRecord(const TClientDataSet& dataSet, const TClientDataSet::Record& record);
 
-private:
+  private:
     // Statement texts already built, by change kind and the fields it writes,
     // so a save of a known shape builds no SQL.
     const std::string& StatementText(const TClientDataSet& dataSet, TClientDataSet::RecordStatus status,

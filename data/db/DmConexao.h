@@ -17,7 +17,7 @@ inline constexpr char kSenhaPadraoFirebird[] = "masterkey";
 // DADOS, opens the one connection and publishes it in gConexao. It owns the
 // connection; gConexao points at it until the module is destroyed.
 class TDmConexao {
-public:
+  public:
     // DataModuleCreate. On any failure shows "Erro: " plus the error's text
     // as a warning and returns nullptr (the program must then end with a
     // failure status); gConexao stays empty.
@@ -34,7 +34,7 @@ public:
     std::string sUser;
     std::string sPass;
 
-private:
+  private:
     TDmConexao() = default;
     void DataModuleCreate(const std::filesystem::path& executableDirectory);
 };

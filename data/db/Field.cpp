@@ -40,24 +40,32 @@ std::string CutChars(const std::string& text, std::size_t count) {
 
 }  // namespace
 
-TField::TField(TClientDataSet& dataSet, int index, std::string name, TFieldType type, int size, unsigned flags)
+TField::TField(TClientDataSet& dataSet, int index, std::string name, TFieldType type, int size,
+               unsigned flags)
     : dataSet_(&dataSet), index_(index), name_(std::move(name)), type_(type), size_(size), flags_(flags) {}
 
-const Value& TField::AsValue() const { return dataSet_->FieldValue(index_); }
+const Value& TField::AsValue() const {
+    return dataSet_->FieldValue(index_);
+}
 
-
-bool TField::IsNull() const { return db::IsNull(AsValue()); }
+bool TField::IsNull() const {
+    return db::IsNull(AsValue());
+}
 
 std::string TField::AsString() const {
     const Value& v = AsValue();
     if (db::IsNull(v)) return {};
     if (IsFloatType(type_)) return rtl::FloatToStr(ValueToDouble(v));
     switch (type_) {
-        case TFieldType::ftDate: return rtl::FormatDateTime("dd/mm/yyyy", ValueToDouble(v));
-        case TFieldType::ftTime: return rtl::FormatDateTime("hh:nn:ss", ValueToDouble(v));
+        case TFieldType::ftDate:
+            return rtl::FormatDateTime("dd/mm/yyyy", ValueToDouble(v));
+        case TFieldType::ftTime:
+            return rtl::FormatDateTime("hh:nn:ss", ValueToDouble(v));
         case TFieldType::ftDateTime:
-        case TFieldType::ftTimeStamp: return rtl::DateTimeToStr(ValueToDouble(v));
-        default: return ValueToText(v);
+        case TFieldType::ftTimeStamp:
+            return rtl::DateTimeToStr(ValueToDouble(v));
+        default:
+            return ValueToText(v);
     }
 }
 
@@ -79,9 +87,13 @@ double TField::AsFloat() const {
     return ValueToDouble(v);
 }
 
-rtl::Currency TField::AsCurrency() const { return rtl::Currency::FromDouble(AsFloat()); }
+rtl::Currency TField::AsCurrency() const {
+    return rtl::Currency::FromDouble(AsFloat());
+}
 
-rtl::TDateTime TField::AsDateTime() const { return ValueToDouble(AsValue()); }
+rtl::TDateTime TField::AsDateTime() const {
+    return ValueToDouble(AsValue());
+}
 
 std::string TField::DisplayText() const {
     if (IsNull() || displayFormat_.empty()) return AsString();
@@ -129,12 +141,26 @@ Value TField::Normalize(const Value& v) const {
     return v;
 }
 
-void TField::SetValue(const Value& v) { dataSet_->SetFieldValue(index_, Normalize(v)); }
-void TField::SetAsString(const std::string& v) { SetValue(v); }
-void TField::SetAsInteger(std::int64_t v) { SetValue(v); }
-void TField::SetAsFloat(double v) { SetValue(v); }
-void TField::SetAsCurrency(rtl::Currency v) { SetValue(v.ToDouble()); }
-void TField::SetAsDateTime(rtl::TDateTime v) { SetValue(v); }
-void TField::Clear() { dataSet_->SetFieldValue(index_, Value{}); }
+void TField::SetValue(const Value& v) {
+    dataSet_->SetFieldValue(index_, Normalize(v));
+}
+void TField::SetAsString(const std::string& v) {
+    SetValue(v);
+}
+void TField::SetAsInteger(std::int64_t v) {
+    SetValue(v);
+}
+void TField::SetAsFloat(double v) {
+    SetValue(v);
+}
+void TField::SetAsCurrency(rtl::Currency v) {
+    SetValue(v.ToDouble());
+}
+void TField::SetAsDateTime(rtl::TDateTime v) {
+    SetValue(v);
+}
+void TField::Clear() {
+    dataSet_->SetFieldValue(index_, Value{});
+}
 
 }  // namespace db

@@ -25,7 +25,7 @@ enum class TFieldType {
     ftTime,
     ftDateTime,
     ftTimeStamp,
-    ftMemo,       // text blob
+    ftMemo,  // text blob
     ftBlob,
     ftBoolean,
 };
@@ -34,7 +34,7 @@ enum class TFieldType {
 enum ProviderFlag : unsigned {
     pfInUpdate = 1,  // written
     pfInWhere = 2,
-    pfInKey = 4,     // locates the row
+    pfInKey = 4,  // locates the row
 };
 inline constexpr unsigned kKeyField = pfInUpdate | pfInWhere | pfInKey;
 inline constexpr unsigned kWrittenField = pfInUpdate;
@@ -43,7 +43,7 @@ inline constexpr unsigned kJoinedField = 0;  // brought in by a join, never writ
 // One persistent field of a record set. The record set owns its fields; a
 // TField reads and writes the record set's current record.
 class TField {
-public:
+  public:
     TField(TClientDataSet& dataSet, int index, std::string name, TFieldType type, int size, unsigned flags);
 
     const std::string& FieldName() const { return name_; }
@@ -88,7 +88,7 @@ public:
     // The value as this field keeps it (type conversions, size cut).
     Value Normalize(const Value& v) const;
 
-private:
+  private:
     TClientDataSet* dataSet_;
     int index_;
     std::string name_;

@@ -50,7 +50,8 @@ std::unique_ptr<TClientDataSet> CriaTabelaRegAuxVP() {
 }
 
 std::unique_ptr<TClientDataSet> CriaTabelaControleLinhaBloco() {
-    return Cria("ControleLinhaBloco", {{"BLOCO", TFieldType::ftString, 4}, {"QUANT", TFieldType::ftInteger, 0}});
+    return Cria("ControleLinhaBloco",
+                {{"BLOCO", TFieldType::ftString, 4}, {"QUANT", TFieldType::ftInteger, 0}});
 }
 
 std::unique_ptr<TClientDataSet> CriaTabelaListaEstoque() {

@@ -43,7 +43,8 @@ int ProximoID(const std::string& name) {
 }
 
 bool ExisteNumeroPedido(const std::string& numero) {
-    TSQLQuery query = NovaQuery({"select pedido.pedido_num from pedido", "where pedido.pedido_num = :pNumPed"});
+    TSQLQuery query =
+        NovaQuery({"select pedido.pedido_num from pedido", "where pedido.pedido_num = :pNumPed"});
     query.ParamByName("pNumPed").SetAsString(numero);
     query.Open();
     return !query.IsEmpty();
@@ -58,8 +59,9 @@ bool EstoqueSuficiente(int idProduto, double quantidade) {
 }
 
 bool MesFechado(rtl::TDateTime data) {
-    TSQLQuery query = NovaQuery({"select * from fechamento_est", "where fechamento_est.mes = :pMes",
-                                 "and fechamento_est.ano = :pAno", "and fechamento_est.idempresa = :pIDEmpresa"});
+    TSQLQuery query =
+        NovaQuery({"select * from fechamento_est", "where fechamento_est.mes = :pMes",
+                   "and fechamento_est.ano = :pAno", "and fechamento_est.idempresa = :pIDEmpresa"});
     query.ParamByName("pMes").SetAsString(rtl::FormatDateTime("mm", data));
     query.ParamByName("pAno").SetAsString(rtl::FormatDateTime("yyyy", data));
     query.ParamByName("pIDEmpresa").SetAsInteger(gIDEmpresa);
@@ -72,9 +74,10 @@ void AtualizaPrecoProduto(int idProduto, int qual, rtl::Currency valor) {
         throw std::invalid_argument("AtualizaPrecoProduto: preço " + std::to_string(qual) +
                                     " desconhecido (0 = compra, 1 = venda)");
     }
-    TSQLQuery query = NovaQuery({"update produtos set",
-                                 qual == 0 ? "produtos.preco_compra = :pValor" : "produtos.preco_venda = :pValor",
-                                 "where produtos.id = :pID"});
+    TSQLQuery query =
+        NovaQuery({"update produtos set",
+                   qual == 0 ? "produtos.preco_compra = :pValor" : "produtos.preco_venda = :pValor",
+                   "where produtos.id = :pID"});
     query.ParamByName("pID").SetAsInteger(idProduto);
     query.ParamByName("pValor").SetAsCurrency(valor);
     query.ExecSQL();
@@ -93,8 +96,9 @@ int ContaBicos() {
 }
 
 bool AtualizaQuantidadeEstoque(int idProduto, double quantidade) {
-    TSQLQuery query = NovaQuery({"update estoque set", "estoque.quantidade = :pQuant",
-                                 "where estoque.idproduto = :pIDProd", "and estoque.idempresa = :pIDempresa"});
+    TSQLQuery query =
+        NovaQuery({"update estoque set", "estoque.quantidade = :pQuant", "where estoque.idproduto = :pIDProd",
+                   "and estoque.idempresa = :pIDempresa"});
     query.ParamByName("pQuant").SetAsFloat(quantidade);
     query.ParamByName("pIDProd").SetAsInteger(idProduto);
     query.ParamByName("pIDempresa").SetAsInteger(gIDEmpresa);
@@ -103,8 +107,9 @@ bool AtualizaQuantidadeEstoque(int idProduto, double quantidade) {
 }
 
 double RetornaQuantidadeEstoque(int idProduto) {
-    TSQLQuery query = NovaQuery({"select estoque.quantidade from estoque", "where estoque.idproduto = :pIDProd",
-                                 "and estoque.idempresa = :pIDEmpresa"});
+    TSQLQuery query =
+        NovaQuery({"select estoque.quantidade from estoque", "where estoque.idproduto = :pIDProd",
+                   "and estoque.idempresa = :pIDEmpresa"});
     query.ParamByName("pIDProd").SetAsInteger(idProduto);
     query.ParamByName("pIDEmpresa").SetAsInteger(gIDEmpresa);
     query.Open();
@@ -126,8 +131,9 @@ std::string RetornaDescricaoProduto(int idProduto) {
 }
 
 int ContaPagamentosVinculados(int idPedido) {
-    TSQLQuery query = NovaQuery({"select count(p.id) from pedido_formapag p", "where p.idpedido = :pID",
-                                 "and (p.tipo_documento = 1 or p.tipo_documento = 2)", "and p.VINCULAR = :pVincular"});
+    TSQLQuery query =
+        NovaQuery({"select count(p.id) from pedido_formapag p", "where p.idpedido = :pID",
+                   "and (p.tipo_documento = 1 or p.tipo_documento = 2)", "and p.VINCULAR = :pVincular"});
     query.ParamByName("pID").SetAsInteger(idPedido);
     query.ParamByName("pVincular").SetAsString("S");
     query.Open();
@@ -135,8 +141,8 @@ int ContaPagamentosVinculados(int idPedido) {
 }
 
 bool ExisteBico(const std::string& bico) {
-    TSQLQuery query = NovaQuery({"select bicos_abastec.id from bicos_abastec",
-                                 "where bicos_abastec.bico_concentrador = :pBico"});
+    TSQLQuery query = NovaQuery(
+        {"select bicos_abastec.id from bicos_abastec", "where bicos_abastec.bico_concentrador = :pBico"});
     query.ParamByName("pBico").SetAsString(bico);
     query.Open();
     return !query.IsEmpty();

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "data/db/Value.h"
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
-#include "data/db/Value.h"
 
 namespace db {
 
 // One named statement parameter (name without the colon) and its value.
 class TParam {
-public:
+  public:
     explicit TParam(std::string name) : name_(std::move(name)) {}
 
     const std::string& Name() const { return name_; }
@@ -26,14 +26,14 @@ public:
     void SetValue(const Value& v) { value_ = v; }
     void Clear() { value_ = Value{}; }
 
-private:
+  private:
     std::string name_;
     Value value_;
 };
 
 // The parameter list of a query or record set; names match without regard to case.
 class TParams {
-public:
+  public:
     TParam& ParamByName(const std::string& name);  // throws "Parameter 'x' not found"
     const TParam& ParamByName(const std::string& name) const;
     TParam* FindParam(const std::string& name);
@@ -44,7 +44,7 @@ public:
     TParam& operator[](std::size_t i) { return items_.at(i); }
     const TParam& operator[](std::size_t i) const { return items_.at(i); }
 
-private:
+  private:
     std::vector<TParam> items_;
 };
 

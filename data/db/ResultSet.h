@@ -10,7 +10,7 @@ namespace db {
 // Texts arrive in UTF-8; CHAR(n) values keep their trailing blanks, cut to n
 // characters; text blobs arrive whole.
 class ResultSet {
-public:
+  public:
     ResultSet(ResultSet&&) noexcept;
     ResultSet& operator=(ResultSet&&) noexcept;
     ~ResultSet();
@@ -23,7 +23,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     friend class Statement;
     explicit ResultSet(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

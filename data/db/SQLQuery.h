@@ -13,7 +13,7 @@ namespace db {
 // connection it does not own (which must outlive it). Open loads every row
 // of the result at once; ExecSQL runs a statement without rows.
 class TSQLQuery {
-public:
+  public:
     explicit TSQLQuery(Connection* connection = nullptr) : connection_(connection) {}
 
     void SetConnection(Connection* connection) { connection_ = connection; }
@@ -45,7 +45,7 @@ public:
     // Value of a column of the current row, by name without regard to case.
     const Value& FieldByName(const std::string& name) const;
 
-private:
+  private:
     void Rebuild();
     std::vector<Value> Bound(const std::vector<std::string>& names) const;
 

@@ -63,8 +63,8 @@ Statement::Statement(Firebird::IAttachment* attachment, Firebird::ITransaction* 
     : impl_(std::make_unique<Impl>()) {
     detail::Status status;
     impl_->attachment = attachment;
-    impl_->statement = attachment->prepare(&status, transaction, static_cast<unsigned>(sql.size()), sql.c_str(), 3,
-                                           Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    impl_->statement = attachment->prepare(&status, transaction, static_cast<unsigned>(sql.size()),
+                                           sql.c_str(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     detail::Check(status);
     Allocate(impl_->input, impl_->statement->getInputMetadata(&status));
     detail::Check(status);
@@ -81,11 +81,17 @@ Statement::Statement(Statement&&) noexcept = default;
 Statement& Statement::operator=(Statement&&) noexcept = default;
 Statement::~Statement() = default;
 
-std::size_t Statement::ParamCount() const { return impl_->params.size(); }
+std::size_t Statement::ParamCount() const {
+    return impl_->params.size();
+}
 
-const std::vector<ColumnInfo>& Statement::Columns() const { return impl_->output.columns; }
+const std::vector<ColumnInfo>& Statement::Columns() const {
+    return impl_->output.columns;
+}
 
-bool Statement::IsSelect() const { return impl_->select; }
+bool Statement::IsSelect() const {
+    return impl_->select;
+}
 
 void Statement::SetParam(std::size_t index, const Value& value) {
     if (index >= impl_->params.size()) {
@@ -149,11 +155,13 @@ Value ResultSet::Get(std::size_t column) const {
     if (column >= impl_->statement->output.columns.size()) {
         throw FirebirdError("column " + std::to_string(column + 1) + " does not exist");
     }
-    return detail::ReadValue(impl_->statement->output, static_cast<unsigned>(column), impl_->statement->attachment,
-                             impl_->transaction);
+    return detail::ReadValue(impl_->statement->output, static_cast<unsigned>(column),
+                             impl_->statement->attachment, impl_->transaction);
 }
 
-std::size_t ResultSet::ColumnCount() const { return impl_->statement->output.columns.size(); }
+std::size_t ResultSet::ColumnCount() const {
+    return impl_->statement->output.columns.size();
+}
 
 void ResultSet::Close() {
     if (!impl_ || !impl_->cursor) return;

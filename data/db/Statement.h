@@ -22,7 +22,7 @@ class Transaction;
 // any number of times, in any transaction of its attachment, which must
 // outlive it. Move-only.
 class Statement {
-public:
+  public:
     Statement(Statement&&) noexcept;
     Statement& operator=(Statement&&) noexcept;
     ~Statement();
@@ -42,7 +42,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     friend class Attachment;
     Statement(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction, const std::string& sql);
     std::unique_ptr<Impl> impl_;

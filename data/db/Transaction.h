@@ -19,7 +19,7 @@ struct TransactionOptions {
 // Owns one Firebird transaction (read committed, record version). Rolls back
 // in its destructor unless Commit or Rollback ended it first. Move-only.
 class Transaction {
-public:
+  public:
     Transaction(Transaction&&) noexcept;
     Transaction& operator=(Transaction&&) noexcept;
     ~Transaction();
@@ -29,7 +29,7 @@ public:
     bool Active() const { return handle_ != nullptr; }
     Firebird::ITransaction* Handle() const { return handle_.get(); }
 
-private:
+  private:
     friend class Attachment;
     struct Deleter {
         void operator()(Firebird::ITransaction* t) const noexcept;

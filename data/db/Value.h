@@ -14,7 +14,9 @@ namespace db {
 // how a value is converted when it is sent.
 using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
 
-inline bool IsNull(const Value& v) { return std::holds_alternative<std::monostate>(v); }
+inline bool IsNull(const Value& v) {
+    return std::holds_alternative<std::monostate>(v);
+}
 
 // Conversions used by the ad-hoc routines and the fields. A null gives 0 or "".
 // Throw FirebirdError when a text is not a number.

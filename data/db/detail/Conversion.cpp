@@ -21,7 +21,9 @@ int BytesPerChar(int charset) {
     return 1;
 }
 
-unsigned BaseType(unsigned type) { return type & ~1u; }
+unsigned BaseType(unsigned type) {
+    return type & ~1u;
+}
 
 std::int64_t Power10(int n) {
     std::int64_t p = 1;
@@ -49,9 +51,11 @@ rtl::TDateTime FromIsc(int date, unsigned time) {
 
 void ToIsc(rtl::TDateTime value, ISC_DATE* date, ISC_TIME* time) {
     rtl::DateTimeParts p = rtl::DecodeDateTime(value);
-    if (date) *date = static_cast<ISC_DATE>(std::lround(rtl::EncodeDate(p.year, p.month, p.day))) + kDayZeroMjd;
+    if (date)
+        *date = static_cast<ISC_DATE>(std::lround(rtl::EncodeDate(p.year, p.month, p.day))) + kDayZeroMjd;
     if (time) {
-        *time = static_cast<ISC_TIME>((((p.hour * 60 + p.minute) * 60 + p.second) * 1000 + p.millisecond) * 10);
+        *time =
+            static_cast<ISC_TIME>((((p.hour * 60 + p.minute) * 60 + p.second) * 1000 + p.millisecond) * 10);
     }
 }
 
@@ -78,7 +82,8 @@ std::string ReadBlob(Firebird::IAttachment* attachment, Firebird::ITransaction* 
     return text;
 }
 
-ISC_QUAD WriteBlob(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction, const std::string& text) {
+ISC_QUAD WriteBlob(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction,
+                   const std::string& text) {
     Status status;
     ISC_QUAD id{};
     Firebird::IBlob* blob = attachment->createBlob(&status, transaction, &id, 0, nullptr);
@@ -117,20 +122,46 @@ std::vector<ColumnInfo> Describe(Firebird::IMessageMetadata* metadata) {
         Check(status);
         c.length = length;
         switch (type) {
-            case SQL_SHORT: c.kind = c.scale ? ColumnKind::Numeric : ColumnKind::SmallInt; break;
-            case SQL_LONG: c.kind = c.scale ? ColumnKind::Numeric : ColumnKind::Integer; break;
-            case SQL_INT64: c.kind = c.scale ? ColumnKind::Numeric : ColumnKind::BigInt; break;
+            case SQL_SHORT:
+                c.kind = c.scale ? ColumnKind::Numeric : ColumnKind::SmallInt;
+                break;
+            case SQL_LONG:
+                c.kind = c.scale ? ColumnKind::Numeric : ColumnKind::Integer;
+                break;
+            case SQL_INT64:
+                c.kind = c.scale ? ColumnKind::Numeric : ColumnKind::BigInt;
+                break;
             case SQL_FLOAT:
             case SQL_DOUBLE:
-            case SQL_D_FLOAT: c.kind = ColumnKind::Float; break;
-            case SQL_VARYING: c.kind = ColumnKind::Text; c.length = length / BytesPerChar(charset); break;
-            case SQL_TEXT: c.kind = ColumnKind::FixedText; c.length = length / BytesPerChar(charset); break;
-            case SQL_TYPE_DATE: c.kind = ColumnKind::Date; break;
-            case SQL_TYPE_TIME: c.kind = ColumnKind::Time; break;
-            case SQL_TIMESTAMP: c.kind = ColumnKind::Timestamp; break;
-            case SQL_BLOB: c.kind = subType == 1 ? ColumnKind::TextBlob : ColumnKind::Blob; break;
-            case SQL_BOOLEAN: c.kind = ColumnKind::Boolean; break;
-            default: c.kind = ColumnKind::Other; break;
+            case SQL_D_FLOAT:
+                c.kind = ColumnKind::Float;
+                break;
+            case SQL_VARYING:
+                c.kind = ColumnKind::Text;
+                c.length = length / BytesPerChar(charset);
+                break;
+            case SQL_TEXT:
+                c.kind = ColumnKind::FixedText;
+                c.length = length / BytesPerChar(charset);
+                break;
+            case SQL_TYPE_DATE:
+                c.kind = ColumnKind::Date;
+                break;
+            case SQL_TYPE_TIME:
+                c.kind = ColumnKind::Time;
+                break;
+            case SQL_TIMESTAMP:
+                c.kind = ColumnKind::Timestamp;
+                break;
+            case SQL_BLOB:
+                c.kind = subType == 1 ? ColumnKind::TextBlob : ColumnKind::Blob;
+                break;
+            case SQL_BOOLEAN:
+                c.kind = ColumnKind::Boolean;
+                break;
+            default:
+                c.kind = ColumnKind::Other;
+                break;
         }
     }
     return columns;
@@ -175,7 +206,9 @@ void WriteValue(Message& message, unsigned index, const Value& value, Firebird::
             std::memcpy(data, &v, sizeof v);
             break;
         }
-        case SQL_BOOLEAN: data[0] = ValueToInt(value) != 0 ? 1 : 0; break;
+        case SQL_BOOLEAN:
+            data[0] = ValueToInt(value) != 0 ? 1 : 0;
+            break;
         case SQL_FLOAT: {
             float v = static_cast<float>(ValueToDouble(value));
             std::memcpy(data, &v, sizeof v);
@@ -192,7 +225,8 @@ void WriteValue(Message& message, unsigned index, const Value& value, Firebird::
             std::string text = ValueToText(value);
             if (text.size() > length) {
                 throw FirebirdError("value too long for parameter " + std::to_string(index + 1) + " (" +
-                                    std::to_string(text.size()) + " bytes, at most " + std::to_string(length) + ")");
+                                    std::to_string(text.size()) + " bytes, at most " +
+                                    std::to_string(length) + ")");
             }
             if (type == SQL_VARYING) {
                 std::uint16_t n = static_cast<std::uint16_t>(text.size());
@@ -267,7 +301,8 @@ Value ReadValue(const Message& message, unsigned index, Firebird::IAttachment* a
             std::memcpy(&v, data, sizeof v);
             return number(v);
         }
-        case SQL_BOOLEAN: return static_cast<std::int64_t>(data[0] != 0);
+        case SQL_BOOLEAN:
+            return static_cast<std::int64_t>(data[0] != 0);
         case SQL_FLOAT: {
             float v;
             std::memcpy(&v, data, sizeof v);

@@ -4,13 +4,19 @@
 
 namespace db::detail {
 
-Firebird::IMaster* Master() { return Firebird::fb_get_master_interface(); }
+Firebird::IMaster* Master() {
+    return Firebird::fb_get_master_interface();
+}
 
-Firebird::IUtil* Util() { return Master()->getUtilInterface(); }
+Firebird::IUtil* Util() {
+    return Master()->getUtilInterface();
+}
 
 Status::Status() : status_(Master()->getStatus()), wrapper_(status_) {}
 
-Status::~Status() { status_->dispose(); }
+Status::~Status() {
+    status_->dispose();
+}
 
 // Every Firebird error of the program passes through here.
 void Check(Status& status) {

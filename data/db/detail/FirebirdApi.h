@@ -14,7 +14,7 @@ Firebird::IUtil* Util();
 
 // A status object owned by the caller; disposed at scope end.
 class Status {
-public:
+  public:
     Status();
     ~Status();
     Status(const Status&) = delete;
@@ -23,7 +23,7 @@ public:
     Firebird::CheckStatusWrapper* operator&() { return &wrapper_; }
     Firebird::CheckStatusWrapper* get() { return &wrapper_; }
 
-private:
+  private:
     Firebird::IStatus* status_;
     Firebird::CheckStatusWrapper wrapper_;
 };
@@ -33,7 +33,7 @@ void Check(Status& status);
 
 // Builds a parameter block (DPB/TPB) with the client's own builder.
 class ParameterBlock {
-public:
+  public:
     explicit ParameterBlock(unsigned kind);
     ~ParameterBlock();
     ParameterBlock(const ParameterBlock&) = delete;
@@ -45,7 +45,7 @@ public:
     unsigned Length();
     const unsigned char* Buffer();
 
-private:
+  private:
     Status status_;
     Firebird::IXpbBuilder* builder_;
 };

@@ -11,13 +11,14 @@
 namespace {
 
 const std::vector<std::string> kDdl = {
-    "CREATE TABLE TIPOS (ID INTEGER NOT NULL PRIMARY KEY, PEQ SMALLINT, GRANDE BIGINT, REAL_ DOUBLE PRECISION,"
+    "CREATE TABLE TIPOS (ID INTEGER NOT NULL PRIMARY KEY, PEQ SMALLINT, GRANDE BIGINT, REAL_ DOUBLE "
+    "PRECISION,"
     " TEXTO VARCHAR(10), FIXO CHAR(3), DIA DATE, HORA TIME, MOMENTO TIMESTAMP, OBS BLOB SUB_TYPE TEXT,"
     " VALOR NUMERIC(15,4))",
 };
 
 class ConnectionTest : public ::testing::Test {
-protected:
+  protected:
     ConnectionTest() : database_(kDdl) { connection_.Open({database_.Path(), "SYSDBA", "masterkey"}); }
     ~ConnectionTest() override { connection_.Close(); }
 
@@ -29,9 +30,9 @@ TEST_F(ConnectionTest, EveryTypeRoundTripsExactly) {
     const rtl::TDateTime moment = rtl::EncodeDateTime(2024, 2, 29, 23, 59, 58, 987);
     const std::string longText(100000, 'x');
     connection_.Execute("INSERT INTO TIPOS VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-                        {std::int64_t{1}, std::int64_t{-7}, std::int64_t{9000000000LL}, 1.25, std::string("ação"),
-                         std::string("Ç"), rtl::EncodeDate(1899, 12, 29), rtl::EncodeTime(6, 30, 0, 5), moment,
-                         longText + "é", 12.3456});
+                        {std::int64_t{1}, std::int64_t{-7}, std::int64_t{9000000000LL}, 1.25,
+                         std::string("ação"), std::string("Ç"), rtl::EncodeDate(1899, 12, 29),
+                         rtl::EncodeTime(6, 30, 0, 5), moment, longText + "é", 12.3456});
     db::RowSet rows = connection_.Select("SELECT * FROM TIPOS WHERE ID = ?", {std::int64_t{1}});
     ASSERT_EQ(rows.rows.size(), 1u);
     const auto& r = rows.rows[0];
@@ -87,7 +88,8 @@ TEST_F(ConnectionTest, DriverErrorsCarryTheServerText) {
         EXPECT_NE(e.ErrorCode(), 0);
     }
     db::Connection missing;
-    EXPECT_THROW(missing.Open({(database_.Folder() / "none" / "X.GDB").string(), "SYSDBA", "x"}), db::FirebirdError);
+    EXPECT_THROW(missing.Open({(database_.Folder() / "none" / "X.GDB").string(), "SYSDBA", "x"}),
+                 db::FirebirdError);
     EXPECT_FALSE(missing.Connected());
 }
 

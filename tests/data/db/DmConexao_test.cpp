@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using Kind = ui::ScriptedUserInterface::Kind;
 
 class DmConexaoTest : public ::testing::Test {
-protected:
+  protected:
     DmConexaoTest() : folder_(MakeTempFolder("dmconexao-")), ui_(scripted_) {}
     ~DmConexaoTest() override {
         std::error_code ignored;

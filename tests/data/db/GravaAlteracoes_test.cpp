@@ -32,7 +32,8 @@ const std::vector<std::string> kDdl = {
 // Query, provider and record set for ITEM, joined with its parent's COO, as
 // the data modules declare them.
 struct ItemDataSets {
-    explicit ItemDataSets(db::Connection& connection) : QryItens(&connection), DspItens(QryItens, "DspItens") {
+    explicit ItemDataSets(db::Connection& connection)
+        : QryItens(&connection), DspItens(QryItens, "DspItens") {
         QryItens.SetSQL({"select item.*, pai.coo from item", "left join pai on pai.id = item.idpai",
                          "where item.id = :pID"});
         DspItens.OnGetTableName = [] { return std::string("ITEM"); };
@@ -66,7 +67,7 @@ struct ItemDataSets {
 };
 
 class GravaAlteracoesTest : public ::testing::Test {
-protected:
+  protected:
     GravaAlteracoesTest() : database_(kDdl), ui_(scripted_) {
         connection_.Open({database_.Path(), "SYSDBA", "masterkey"});
         db::gConexao = &connection_;
@@ -127,7 +128,8 @@ TEST_F(GravaAlteracoesTest, UpdateWritesChangedFieldsByKeyAndNeverTheJoinedColum
     sets.CdsItens.FieldByName("COO").SetAsInteger(999);
     EXPECT_TRUE(db::GravaAlteracoes(sets.CdsItens));
 
-    db::RowSet rows = Rows("SELECT i.NOME, i.PRECO, p.COO FROM ITEM i JOIN PAI p ON p.ID = i.IDPAI WHERE i.ID = 5");
+    db::RowSet rows =
+        Rows("SELECT i.NOME, i.PRECO, p.COO FROM ITEM i JOIN PAI p ON p.ID = i.IDPAI WHERE i.ID = 5");
     EXPECT_EQ(std::get<std::string>(rows.rows.at(0)[0]), "outro");
     EXPECT_EQ(std::get<double>(rows.rows[0][1]), 2.5);
     EXPECT_EQ(std::get<std::int64_t>(rows.rows[0][2]), 77);
@@ -141,7 +143,7 @@ TEST_F(GravaAlteracoesTest, RefusedChangeStaysInTheLogAndIsOfferedAgain) {
     sets.CdsItens.Post();
     AppendItem(sets, 1, "duplicado");  // duplicate key: refused
     sets.CdsItens.Post();
-    AppendItem(sets, 3, "depois");     // after the refusal: not tried
+    AppendItem(sets, 3, "depois");  // after the refusal: not tried
     EXPECT_FALSE(db::GravaAlteracoes(sets.CdsItens));
     EXPECT_TRUE(scripted_.Calls().empty());  // refusals are not reported
     EXPECT_EQ(sets.CdsItens.ChangeCount(), 2);
@@ -243,7 +245,8 @@ TEST_F(GravaAlteracoesTest, DeleteByKeyAndEventsFire) {
     sets.CdsItens.AfterScroll = [&](db::TClientDataSet&) { ++scrolls; };
     sets.CdsItens.OnNewRecord = [](db::TClientDataSet& ds) { ds.FieldByName("NOME").SetAsString("novo"); };
     sets.CdsItens.Close();
-    sets.QryItens.SetSQL({"select item.*, pai.coo from item left join pai on pai.id = item.idpai order by item.id"});
+    sets.QryItens.SetSQL(
+        {"select item.*, pai.coo from item left join pai on pai.id = item.idpai order by item.id"});
     sets.CdsItens.Open();
     EXPECT_EQ(sets.CdsItens.RecordCount(), 2);
     sets.CdsItens.Next();

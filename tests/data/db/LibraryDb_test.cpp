@@ -15,7 +15,7 @@
 namespace {
 
 class LibraryDbTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { database_ = new TestDatabase(); }
     static void TearDownTestSuite() {
         delete database_;
@@ -54,11 +54,13 @@ TEST_F(LibraryDbTest, ProximoIDDrawsConsecutiveNumbersAndRefusesOddNames) {
 }
 
 TEST_F(LibraryDbTest, LookupsAndUpdates) {
-    connection_.Execute("INSERT INTO PRODUTOS (ID, DESCRICAO, ESTOQUE, TIPOPROD, ATIVO, CODIGO_NCM, EDITA_DESC_PED,"
-                        " BENS_CONSUMO, PROD_COMPONENTE)"
-                        " VALUES (3, 'Arroz', 5, 2, 'S', '10063021', 'N', 'N', 'N')");
-    connection_.Execute("INSERT INTO PEDIDO (ID, PEDIDO_NUM, IDCLIENTE, ID_VENDEDOR, ID_CLASSIFICACAO, IDEMPRESA)"
-                        " VALUES (1, '000123', 1, 1, 1, 1)");
+    connection_.Execute(
+        "INSERT INTO PRODUTOS (ID, DESCRICAO, ESTOQUE, TIPOPROD, ATIVO, CODIGO_NCM, EDITA_DESC_PED,"
+        " BENS_CONSUMO, PROD_COMPONENTE)"
+        " VALUES (3, 'Arroz', 5, 2, 'S', '10063021', 'N', 'N', 'N')");
+    connection_.Execute(
+        "INSERT INTO PEDIDO (ID, PEDIDO_NUM, IDCLIENTE, ID_VENDEDOR, ID_CLASSIFICACAO, IDEMPRESA)"
+        " VALUES (1, '000123', 1, 1, 1, 1)");
     connection_.Execute("INSERT INTO FECHAMENTO_EST (ID, MES, ANO, IDEMPRESA) VALUES (1, '03', '2024', 2)");
     connection_.Execute("INSERT INTO FECHAMENTO_EST (ID, MES, ANO, IDEMPRESA) VALUES (2, '04', '2024', 1)");
     connection_.Execute("INSERT INTO ESTOQUE (ID, IDEMPRESA, IDPRODUTO, QUANTIDADE) VALUES (1, 1, 3, 4)");
@@ -110,13 +112,15 @@ TEST_F(LibraryDbTest, ProcedureWithATextBlobRunsThroughAQuery) {
 
 TEST_F(LibraryDbTest, RecordDigestFollowsTheTextRules) {
     connection_.Execute(
-        "INSERT INTO PEDIDO (ID, PEDIDO_NUM, IDCLIENTE, ID_VENDEDOR, ID_CLASSIFICACAO, IDEMPRESA, VALOR, CONFIRMADA,"
+        "INSERT INTO PEDIDO (ID, PEDIDO_NUM, IDCLIENTE, ID_VENDEDOR, ID_CLASSIFICACAO, IDEMPRESA, VALOR, "
+        "CONFIRMADA,"
         " DATA_PEDIDO, HORA_PEDIDO, CLIENTE, UF_END_ENTREGA, MD5REGISTRO)"
         " VALUES (7, ' 0042 ', 1, 1, 1, 1, 1234.5, 'S', ?, ?, NULL, 'SP', 'velho')",
         {rtl::EncodeDate(2024, 3, 15), rtl::EncodeDateTime(1899, 12, 30, 14, 5, 9)});
     db::TSQLQuery query(&connection_);
-    query.SetSQL({"select id, pedido_num, valor, confirmada, data_pedido, hora_pedido, cliente, uf_end_entrega,",
-                  "md5registro, tipo_frete, valor_troco from pedido where id = :pID"});
+    query.SetSQL(
+        {"select id, pedido_num, valor, confirmada, data_pedido, hora_pedido, cliente, uf_end_entrega,",
+         "md5registro, tipo_frete, valor_troco from pedido where id = :pID"});
     db::TDataSetProvider provider(query);
     db::TClientDataSet cds("CdsPedidos");
     cds.SetProvider(&provider);
@@ -139,7 +143,16 @@ TEST_F(LibraryDbTest, RecordDigestFollowsTheTextRules) {
 
     // ID, trimmed number, general float, CHAR, date at midnight, time on day
     // zero, null string, CHAR(2), (digest skipped), null integer, null float.
-    const std::string text = "70042" "1234,5" "S" "15/03/2024" "30/12/1899 14:05:09" "" "SP" "0" "0";
+    const std::string text =
+        "70042"
+        "1234,5"
+        "S"
+        "15/03/2024"
+        "30/12/1899 14:05:09"
+        ""
+        "SP"
+        "0"
+        "0";
     EXPECT_EQ(db::TextoMD5Registro(cds), text);
     EXPECT_EQ(db::CalculaMD5Registro(cds), util::MD5Texto(text));
     EXPECT_EQ(db::CalculaMD5Registro(cds), "0988B82D9758965016F79A6ECAC49CF1");

@@ -15,7 +15,9 @@ TEST(NamedParams, MarkersBecomePositionalOutsideQuotesAndComments) {
         {"select * from pedido where pedido.id = :pID", "select * from pedido where pedido.id = ?", {"pID"}},
         {"where a = :p1 and b = :p1", "where a = ? and b = ?", {"p1", "p1"}},
         {"where a = ':naoE' and \"X:Y\" = :pA", "where a = ':naoE' and \"X:Y\" = ?", {"pA"}},
-        {"where a = 'it''s :x' -- :y\n and b = :pB /* :z */", "where a = 'it''s :x' -- :y\n and b = ? /* :z */", {"pB"}},
+        {"where a = 'it''s :x' -- :y\n and b = :pB /* :z */",
+         "where a = 'it''s :x' -- :y\n and b = ? /* :z */",
+         {"pB"}},
         {"select 1 from rdb$database", "select 1 from rdb$database", {}},
     };
     for (const Case& c : cases) {

@@ -8,7 +8,8 @@
 
 std::filesystem::path MakeTempFolder(const std::string& prefix) {
     static std::atomic<unsigned> counter{0};
-    std::mt19937_64 random(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::mt19937_64 random(
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     for (;;) {
         std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                        (prefix + std::to_string(random()) + "-" + std::to_string(counter++));

@@ -7,7 +7,7 @@
 // A fresh embedded database with a few small tables made by the test itself,
 // in a temp folder of its own removed at the end (close connections first).
 class ScratchDatabase {
-public:
+  public:
     explicit ScratchDatabase(const std::vector<std::string>& ddl);
     ~ScratchDatabase();
     ScratchDatabase(const ScratchDatabase&) = delete;
@@ -16,7 +16,7 @@ public:
     const std::string& Path() const { return path_; }
     const std::filesystem::path& Folder() const { return folder_; }
 
-private:
+  private:
     std::filesystem::path folder_;
     std::string path_;
 };

@@ -44,7 +44,7 @@ TEST(TwoProcessIds, TwoProcessesThroughTheServerNeverShareAnIdentifier) {
     EXPECT_EQ(b.size(), 500u);
     std::set<int> all = a;
     all.insert(b.begin(), b.end());
-    EXPECT_EQ(all.size(), 1000u);  // no identifier drawn twice
+    EXPECT_EQ(all.size(), 1000u);                  // no identifier drawn twice
     EXPECT_EQ(*all.rbegin() - *all.begin(), 999);  // and none skipped
 }
 
