@@ -262,6 +262,33 @@ TEST_F(GravaAlteracoesTest, DeleteByKeyAndEventsFire) {
     EXPECT_EQ(std::get<std::string>(rows.rows[1][1]), "novo");
 }
 
+TEST_F(GravaAlteracoesTest, ParameterShapeBindsFlagsAndDates) {
+    connection_.Execute("INSERT INTO ITEM (ID, STATUS, MOMENTO) VALUES (1, 'S', ?)",
+                        {rtl::EncodeDateTime(2024, 5, 2, 8, 0, 0)});
+    connection_.Execute("INSERT INTO ITEM (ID, STATUS, MOMENTO) VALUES (2, 'N', ?)",
+                        {rtl::EncodeDateTime(2024, 5, 3, 8, 0, 0)});
+    connection_.Execute("INSERT INTO ITEM (ID, STATUS, MOMENTO) VALUES (3, 'S', ?)",
+                        {rtl::EncodeDateTime(2024, 4, 30, 8, 0, 0)});
+    ItemDataSets sets(connection_);
+    sets.QryItens.SetSQL({"select item.*, pai.coo from item left join pai on pai.id = item.idpai",
+                          "where item.momento >= :pDatai and item.status = :pStatus", "order by item.id"});
+    sets.CdsItens.Params().Add("pDatai");
+    sets.CdsItens.Params().Add("pStatus");
+    for (const char* status : {"S", "S' --"}) {
+        sets.CdsItens.Close();
+        sets.CdsItens.ParamByName("pDatai").SetAsDateTime(rtl::EncodeDate(2024, 5, 1));
+        sets.CdsItens.ParamByName("pStatus").SetAsString(status);
+        sets.CdsItens.Open();
+        if (std::string(status) == "S") {
+            ASSERT_EQ(sets.CdsItens.RecordCount(), 1);
+            EXPECT_EQ(sets.CdsItens.FieldByName("ID").AsInteger(), 1);
+            EXPECT_EQ(sets.CdsItens.FieldByName("MOMENTO").AsString(), "02/05/2024 08:00:00");
+        } else {
+            EXPECT_TRUE(sets.CdsItens.IsEmpty());
+        }
+    }
+}
+
 TEST_F(GravaAlteracoesTest, FieldsNeedEditModeToBeSet) {
     ItemDataSets sets(connection_);
     sets.Dados_Itens(0);
