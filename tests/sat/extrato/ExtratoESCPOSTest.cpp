@@ -47,6 +47,10 @@ struct CasoModelo {
     bool chaveEmGrupos;          // the grouped key fits the condensed width
 };
 
+void PrintTo(const CasoModelo& c, std::ostream* os) {
+    *os << c.nome;
+}
+
 class SatExtratoModelos : public ::testing::TestWithParam<CasoModelo> {};
 
 TEST_P(SatExtratoModelos, LargurasEChave) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -70,6 +71,10 @@ struct CasoGolden {
     const char* nome;
     const char* arquivo;
 };
+
+void PrintTo(const CasoGolden& c, std::ostream* os) {
+    *os << c.arquivo;
+}
 
 class SatExtratoGolden : public ::testing::TestWithParam<CasoGolden> {};
 

@@ -15,6 +15,10 @@ struct CasoJustifica {
     const char* esperado;
 };
 
+void PrintTo(const CasoJustifica& c, std::ostream* os) {
+    *os << '"' << c.texto << "\" at " << c.largura;
+}
+
 class SatExtratoJustifica : public ::testing::TestWithParam<CasoJustifica> {};
 
 TEST_P(SatExtratoJustifica, EspalhaBrancosNasLacunas) {

@@ -40,6 +40,10 @@ struct CasoErro {
     const char* mensagem;
 };
 
+void PrintTo(const CasoErro& c, std::ostream* os) {
+    for (const std::string& a : c.argumentos) *os << a << ' ';
+}
+
 class SatExtratoToolErros : public ::testing::TestWithParam<CasoErro> {};
 
 TEST_P(SatExtratoToolErros, NomeiaACausa) {
