@@ -152,7 +152,7 @@ bool DeviceState::Parse(const std::string& text, std::string& problem) {
     return complete;
 }
 
-std::string DeviceState::Serialize() const {
+std::string DeviceState::Serialize(bool withSessions) const {
     std::ostringstream out;
     out << kHeader << '\n'
         << "ativado=" << (activated ? "S" : "N") << '\n'
@@ -176,7 +176,8 @@ std::string DeviceState::Serialize() const {
         << "lanGateway=" << lanGateway << '\n'
         << "lanDNS1=" << lanDns1 << '\n'
         << "lanDNS2=" << lanDns2 << '\n';
-    for (int s : sessions) out << "sessao=" << s << '\n';
+    if (withSessions)
+        for (int s : sessions) out << "sessao=" << s << '\n';
     out << "# fim\n";
     return out.str();
 }

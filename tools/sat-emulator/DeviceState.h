@@ -30,7 +30,8 @@ struct DeviceState {
 
     // Parses the text; false (and a reason) when it is not a state file of this emulator.
     bool Parse(const std::string& text, std::string& problem);
-    std::string Serialize() const;
+    // withSessions false leaves out the kept-session list (to tell whether the rest changed).
+    std::string Serialize(bool withSessions = true) const;
 };
 
 }  // namespace satemu

@@ -161,6 +161,8 @@ const char* Run(const char* function, const char* family, int session, const Com
     CallContext c{settings, state, folder, function, fam, session, true, {}};
     std::vector<std::string> loadLog;
     state = LoadState(settings, loadLog);
+    const std::string loaded = state.Serialize();
+    const std::string loadedCore = state.Serialize(false);
     for (const std::string& line : loadLog) log.push_back(LogLine(function, session, line));
 
     std::string answer;
@@ -174,7 +176,13 @@ const char* Run(const char* function, const char* family, int session, const Com
     }
     if (c.keepAnswer) KeepAnswer(c, answer);
     for (const std::string& line : c.log) log.push_back(LogLine(function, session, line));
-    if (!WriteFileAtomically(settings.stateFile, state.Serialize(), true)) {
+    // Only changes of the device's own records (counter, keys, link, blocking) wait for the disk;
+    // a query that only adds a kept session is written without a flush, and nothing else at all.
+    const std::string updated = state.Serialize();
+    const Durability durability =
+        state.Serialize(false) != loadedCore ? Durability::Flushed : Durability::Cached;
+    if ((updated != loaded || !std::filesystem::exists(settings.stateFile)) &&
+        !WriteFileAtomically(settings.stateFile, updated, true, durability)) {
         log.push_back(
             LogLine(function, session, "falha ao gravar o estado em " + settings.stateFile.string()));
         answer = SimpleAnswer(session, fam + "099", "Erro desconhecido: falha ao gravar o estado do SAT");

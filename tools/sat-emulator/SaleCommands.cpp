@@ -103,7 +103,8 @@ std::string EnviarDadosVenda(CallContext& c, const std::string& code, const std:
     } catch (const ValidationError& e) {
         return Refusal(c, "010", std::string("Erro de validacao do conteudo: ") + e.what());
     }
-    if (!WriteFileAtomically(c.LastCouponFile(), coupon.xml))
+    // Losing it in a power cut only makes the sale not cancellable (07002), as on a device.
+    if (!WriteFileAtomically(c.LastCouponFile(), coupon.xml, false, Durability::Cached))
         throw std::runtime_error("nao foi possivel guardar o CF-e em " + c.LastCouponFile().string());
     RecordIssued(c, coupon, number);
     c.state.lastSaleKey = coupon.key;
