@@ -24,13 +24,13 @@ constexpr int kItens = 20;
 
 // A private emulator state folder for the whole run, removed at exit.
 class AmbienteEmulador {
-public:
+  public:
     AmbienteEmulador() {
         std::random_device semente;
         pasta_ = fs::temp_directory_path() / ("bench-sat-device-" + std::to_string(semente()));
         fs::create_directories(pasta_);
-        std::ofstream(pasta_ / "emulador.ini") << "[SAT]\r\nArquivoEstado=" << (pasta_ / "estado.txt").string()
-                                               << "\r\n";
+        std::ofstream(pasta_ / "emulador.ini")
+            << "[SAT]\r\nArquivoEstado=" << (pasta_ / "estado.txt").string() << "\r\n";
         setenv("SAT_EMULADOR_INI", (pasta_ / "emulador.ini").c_str(), 1);
     }
     ~AmbienteEmulador() {
@@ -38,7 +38,7 @@ public:
         fs::remove_all(pasta_, ignorado);
     }
 
-private:
+  private:
     fs::path pasta_;
 };
 

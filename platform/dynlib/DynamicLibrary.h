@@ -10,7 +10,7 @@ namespace platform {
 // Addresses returned by Symbol() are valid only while the library stays loaded.
 // Move-only; a moved-from or default-constructed object holds no library.
 class DynamicLibrary {
-public:
+  public:
     DynamicLibrary() = default;
     ~DynamicLibrary();
 
@@ -37,7 +37,7 @@ public:
     // The OS's text for the last failed Load() or Symbol().
     const std::string& LastError() const noexcept { return lastError_; }
 
-private:
+  private:
     void* handle_ = nullptr;
     std::filesystem::path path_;
     mutable std::string lastError_;

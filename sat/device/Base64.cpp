@@ -13,7 +13,8 @@ constexpr char kAlfabeto[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 constexpr std::array<signed char, 256> TabelaInversa() {
     std::array<signed char, 256> tabela{};
     for (auto& valor : tabela) valor = -1;
-    for (int i = 0; i < 64; ++i) tabela[static_cast<unsigned char>(kAlfabeto[i])] = static_cast<signed char>(i);
+    for (int i = 0; i < 64; ++i)
+        tabela[static_cast<unsigned char>(kAlfabeto[i])] = static_cast<signed char>(i);
     return tabela;
 }
 

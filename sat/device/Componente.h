@@ -6,7 +6,7 @@ namespace sat {
 // be handed any component and refuse one of the wrong kind with the
 // component's own message. Holds nothing.
 class TComponente {
-public:
+  public:
     TComponente() = default;
     virtual ~TComponente() = default;
     TComponente(const TComponente&) = delete;

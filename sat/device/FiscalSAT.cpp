@@ -21,9 +21,12 @@ namespace {
 
 std::unique_ptr<TFiscalSATClass> CriarBinding(TFiscalSATModelo modelo, TFiscalSAT* owner) {
     switch (modelo) {
-        case TFiscalSATModelo::satDinamico_cdecl: return std::make_unique<TFiscalSATDinamico_cdecl>(owner);
-        case TFiscalSATModelo::satDinamico_stdcall: return std::make_unique<TFiscalSATDinamico_stdcall>(owner);
-        case TFiscalSATModelo::satNenhum: break;
+        case TFiscalSATModelo::satDinamico_cdecl:
+            return std::make_unique<TFiscalSATDinamico_cdecl>(owner);
+        case TFiscalSATModelo::satDinamico_stdcall:
+            return std::make_unique<TFiscalSATDinamico_stdcall>(owner);
+        case TFiscalSATModelo::satNenhum:
+            break;
     }
     return std::make_unique<TFiscalSATClass>(owner);
 }
@@ -31,20 +34,26 @@ std::unique_ptr<TFiscalSATClass> CriarBinding(TFiscalSATModelo modelo, TFiscalSA
 // The answer's bytes read in the device's code page, as UTF-8 text.
 std::string ConverterResposta(const std::string& bytes, unsigned paginaDeCodigo) {
     switch (paginaDeCodigo) {
-        case 437: return platform::ToUtf8(bytes, platform::CodePage::Cp437);
-        case 850: return platform::ToUtf8(bytes, platform::CodePage::Cp850);
-        case 852: return platform::ToUtf8(bytes, platform::CodePage::Cp852);
-        case 860: return platform::ToUtf8(bytes, platform::CodePage::Cp860);
-        case 1252: return platform::ToUtf8(bytes, platform::CodePage::Cp1252);
-        default: return bytes;  // 0 (as they are) and 65001 (already UTF-8)
+        case 437:
+            return platform::ToUtf8(bytes, platform::CodePage::Cp437);
+        case 850:
+            return platform::ToUtf8(bytes, platform::CodePage::Cp850);
+        case 852:
+            return platform::ToUtf8(bytes, platform::CodePage::Cp852);
+        case 860:
+            return platform::ToUtf8(bytes, platform::CodePage::Cp860);
+        case 1252:
+            return platform::ToUtf8(bytes, platform::CodePage::Cp1252);
+        default:
+            return bytes;  // 0 (as they are) and 65001 (already UTF-8)
     }
 }
 
 std::string CarimboDoLog() {
     const rtl::DateTimeParts p = rtl::DecodeDateTime(rtl::Now());
     char texto[40];
-    std::snprintf(texto, sizeof texto, "%02d/%02d/%02d %02d:%02d:%02d:%03d", p.day, p.month, p.year % 100, p.hour,
-                  p.minute, p.second, p.millisecond);
+    std::snprintf(texto, sizeof texto, "%02d/%02d/%02d %02d:%02d:%02d:%03d", p.day, p.month, p.year % 100,
+                  p.hour, p.minute, p.second, p.millisecond);
     return texto;
 }
 
@@ -76,7 +85,9 @@ void TFiscalSAT::SetModelo(TFiscalSATModelo modelo) {
     modelo_ = modelo;
 }
 
-std::string TFiscalSAT::ModeloStr() const { return sat_->GetModeloStr(); }
+std::string TFiscalSAT::ModeloStr() const {
+    return sat_->GetModeloStr();
+}
 
 void TFiscalSAT::SetNomeDLL(const std::string& nome) {
     std::string valor = Aparar(nome);
@@ -128,8 +139,8 @@ void TFiscalSAT::Inicializar() {
     if (inicializado_) return;
     if (modelo_ == TFiscalSATModelo::satNenhum) throw EFiscalSATErro("Modelo de SAT não definido");
     sat_->Inicializar();
-    gerador_.seed(static_cast<std::mt19937::result_type>(
-        std::chrono::system_clock::now().time_since_epoch().count()));
+    gerador_.seed(
+        static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count()));
     DoLog("FiscalSAT.Inicializado");
     inicializado_ = true;
     prefixoCFe_ = "CFe";

@@ -41,7 +41,7 @@ enum class TFiscalSATModelo { satNenhum, satDinamico_cdecl, satDinamico_stdcall 
 // and logs command and answer (activation codes and passwords masked).
 // Failures raise EFiscalSATErro; a refusal by the device is only a return code.
 class TFiscalSAT : public TComponente {
-public:
+  public:
     TFiscalSAT();
     ~TFiscalSAT() override;
 
@@ -183,7 +183,7 @@ public:
     void ImprimirExtratoResumido();
     void ImprimirExtratoCancelamento();
 
-private:
+  private:
     void IniciaComando();
     std::string FinalizaComando(const std::string& resposta);
     std::string CodificarXML(const std::string& xml) const;

@@ -10,23 +10,33 @@ TFiscalSATClass::TFiscalSATClass(TFiscalSAT* owner) : owner_(owner) {
 
 TFiscalSATClass::~TFiscalSATClass() = default;
 
-std::string TFiscalSATClass::GetModeloStr() const { return "Não Definido"; }
+std::string TFiscalSATClass::GetModeloStr() const {
+    return "Não Definido";
+}
 
 void TFiscalSATClass::ErroAbstract(const std::string& nomeProcedure) const {
-    throw EFiscalSATErro("Procedure: " + nomeProcedure + " \r\n não implementada para o SAT: " + GetModeloStr() +
+    throw EFiscalSATErro("Procedure: " + nomeProcedure +
+                         " \r\n não implementada para o SAT: " + GetModeloStr() +
                          "\r\n\r\nEscolha um Modelo de SAT com biblioteca (cdecl ou stdcall)\r\n"
                          "e informe o caminho da biblioteca do fabricante em NomeDLL.");
 }
 
-void TFiscalSATClass::LoadDLLFunctions() { ErroAbstract("LoadDLLFunctions"); }
+void TFiscalSATClass::LoadDLLFunctions() {
+    ErroAbstract("LoadDLLFunctions");
+}
 
 void TFiscalSATClass::UnLoadDLLFunctions() {}
 
-void TFiscalSATClass::Inicializar() { LoadDLLFunctions(); }
+void TFiscalSATClass::Inicializar() {
+    LoadDLLFunctions();
+}
 
-void TFiscalSATClass::DesInicializar() { UnLoadDLLFunctions(); }
+void TFiscalSATClass::DesInicializar() {
+    UnLoadDLLFunctions();
+}
 
-std::string TFiscalSATClass::AssociarAssinatura(int, const std::string&, const std::string&, const std::string&) {
+std::string TFiscalSATClass::AssociarAssinatura(int, const std::string&, const std::string&,
+                                                const std::string&) {
     ErroAbstract("AssociarAssinatura");
 }
 
@@ -34,11 +44,16 @@ std::string TFiscalSATClass::AtivarSAT(int, int, const std::string&, const std::
     ErroAbstract("AtivarSAT");
 }
 
-std::string TFiscalSATClass::AtualizarSoftwareSAT(int, const std::string&) { ErroAbstract("AtualizarSoftwareSAT"); }
+std::string TFiscalSATClass::AtualizarSoftwareSAT(int, const std::string&) {
+    ErroAbstract("AtualizarSoftwareSAT");
+}
 
-std::string TFiscalSATClass::BloquearSAT(int, const std::string&) { ErroAbstract("BloquearSAT"); }
+std::string TFiscalSATClass::BloquearSAT(int, const std::string&) {
+    ErroAbstract("BloquearSAT");
+}
 
-std::string TFiscalSATClass::CancelarUltimaVenda(int, const std::string&, const std::string&, const std::string&) {
+std::string TFiscalSATClass::CancelarUltimaVenda(int, const std::string&, const std::string&,
+                                                 const std::string&) {
     ErroAbstract("CancelarUltimaVenda");
 }
 
@@ -54,19 +69,25 @@ std::string TFiscalSATClass::ConsultarNumeroSessao(int, const std::string&, int)
     ErroAbstract("ConsultarNumeroSessao");
 }
 
-std::string TFiscalSATClass::ConsultarSAT(int) { ErroAbstract("ConsultarSAT"); }
+std::string TFiscalSATClass::ConsultarSAT(int) {
+    ErroAbstract("ConsultarSAT");
+}
 
 std::string TFiscalSATClass::ConsultarStatusOperacional(int, const std::string&) {
     ErroAbstract("ConsultarStatusOperacional");
 }
 
-std::string TFiscalSATClass::DesbloquearSAT(int, const std::string&) { ErroAbstract("DesbloquearSAT"); }
+std::string TFiscalSATClass::DesbloquearSAT(int, const std::string&) {
+    ErroAbstract("DesbloquearSAT");
+}
 
 std::string TFiscalSATClass::EnviarDadosVenda(int, const std::string&, const std::string&) {
     ErroAbstract("EnviarDadosVenda");
 }
 
-std::string TFiscalSATClass::ExtrairLogs(int, const std::string&) { ErroAbstract("ExtrairLogs"); }
+std::string TFiscalSATClass::ExtrairLogs(int, const std::string&) {
+    ErroAbstract("ExtrairLogs");
+}
 
 std::string TFiscalSATClass::TesteFimAFim(int, const std::string&, const std::string&) {
     ErroAbstract("TesteFimAFim");

@@ -15,7 +15,7 @@ class TFiscalSAT;
 // the owning component drew and obtained for this call, then the library
 // function's own arguments, and returns the library's answer as raw bytes.
 class TFiscalSATClass {
-public:
+  public:
     // Raises "Essa Classe deve ser instanciada por TFiscalSAT" without an owner.
     explicit TFiscalSATClass(TFiscalSAT* owner);
     virtual ~TFiscalSATClass();
@@ -50,11 +50,11 @@ public:
     virtual std::string ExtrairLogs(int numeroSessao, const std::string& codigoDeAtivacao);
     virtual std::string TesteFimAFim(int numeroSessao, const std::string& codigoDeAtivacao,
                                      const std::string& dadosVenda);
-    virtual std::string TrocarCodigoDeAtivacao(int numeroSessao, const std::string& codigoDeAtivacao, int opcao,
-                                               const std::string& novoCodigo,
+    virtual std::string TrocarCodigoDeAtivacao(int numeroSessao, const std::string& codigoDeAtivacao,
+                                               int opcao, const std::string& novoCodigo,
                                                const std::string& confNovoCodigo);
 
-protected:
+  protected:
     virtual void UnLoadDLLFunctions();
 
     TFiscalSAT& Owner() const { return *owner_; }
@@ -62,7 +62,7 @@ protected:
     // Raises "Procedure: <nome> \r\n não implementada para o SAT: <modelo>" and the note.
     [[noreturn]] void ErroAbstract(const std::string& nomeProcedure) const;
 
-private:
+  private:
     TFiscalSAT* owner_;
 };
 

@@ -95,7 +95,8 @@ std::string TFiscalSAT::ConsultarNumeroSessao(int cNumeroDeSessao) {
     IniciaComando();
     std::string resposta;
     if (OnConsultarNumeroSessao) OnConsultarNumeroSessao(sessao, resposta);
-    if (resposta.empty()) resposta = sat_->ConsultarNumeroSessao(numeroSessao_, codigoDeAtivacao(), cNumeroDeSessao);
+    if (resposta.empty())
+        resposta = sat_->ConsultarNumeroSessao(numeroSessao_, codigoDeAtivacao(), cNumeroDeSessao);
     FinalizaComando(resposta);
     DecodificaRetorno6000();
     DecodificaRetorno7000();
@@ -158,13 +159,15 @@ std::string TFiscalSAT::AssociarAssinatura(const std::string& CNPJvalue, const s
     const std::string cnpjs = SomenteDigitos(CNPJvalue);
     comando_ = "AssociarAssinatura( " + cnpjs + ", " + assinaturaCNPJs + " )";
     IniciaComando();
-    return FinalizaComando(sat_->AssociarAssinatura(numeroSessao_, codigoDeAtivacao(), cnpjs, assinaturaCNPJs));
+    return FinalizaComando(
+        sat_->AssociarAssinatura(numeroSessao_, codigoDeAtivacao(), cnpjs, assinaturaCNPJs));
 }
 
 std::string TFiscalSAT::ComunicarCertificadoICPBRASIL(const std::string& certificado) {
     comando_ = "ComunicarCertificadoICPBRASIL( " + certificado + " )";
     IniciaComando();
-    return FinalizaComando(sat_->ComunicarCertificadoICPBRASIL(numeroSessao_, codigoDeAtivacao(), certificado));
+    return FinalizaComando(
+        sat_->ComunicarCertificadoICPBRASIL(numeroSessao_, codigoDeAtivacao(), certificado));
 }
 
 std::string TFiscalSAT::ConfigurarInterfaceDeRede(const std::string& dadosConfiguracao) {
@@ -183,12 +186,13 @@ std::string TFiscalSAT::ConfigurarInterfaceDeRede(const std::string& dadosConfig
 std::string TFiscalSAT::TrocarCodigoDeAtivacao(const std::string& codigoDeAtivacaoOuEmergencia, int opcao,
                                                const std::string& novoCodigo) {
     // Neither the current nor the new code may reach the log in clear.
-    comando_ = std::string("TrocarCodigoDeAtivacao(") + kMascara + ", " + std::to_string(opcao) + ", " + kMascara +
-               " )";
+    comando_ = std::string("TrocarCodigoDeAtivacao(") + kMascara + ", " + std::to_string(opcao) + ", " +
+               kMascara + " )";
     IniciaComando();
     const std::string codigo =
         codigoDeAtivacaoOuEmergencia.empty() ? codigoDeAtivacao() : codigoDeAtivacaoOuEmergencia;
-    return FinalizaComando(sat_->TrocarCodigoDeAtivacao(numeroSessao_, codigo, opcao, novoCodigo, novoCodigo));
+    return FinalizaComando(
+        sat_->TrocarCodigoDeAtivacao(numeroSessao_, codigo, opcao, novoCodigo, novoCodigo));
 }
 
 std::string TFiscalSAT::AtualizarSoftwareSAT() {
@@ -217,7 +221,8 @@ void TFiscalSAT::EnviarEmail(const std::string& para, const std::string& assunto
     std::size_t inicio = 0;
     for (;;) {
         const auto fim = para.find(separador, inicio);
-        const std::string endereco = Aparar(para.substr(inicio, fim == std::string::npos ? fim : fim - inicio));
+        const std::string endereco =
+            Aparar(para.substr(inicio, fim == std::string::npos ? fim : fim - inicio));
         if (!endereco.empty()) destinatarios.push_back(endereco);
         if (fim == std::string::npos) break;
         inicio = fim + 1;

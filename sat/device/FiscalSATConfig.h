@@ -12,7 +12,7 @@ class TFiscalSAT;
 // Issuer and application identity that InicializaCFe copies into every new
 // CF-e, and the code page of the device's answers. Owned by TFiscalSAT.
 class TFiscalSATConfig {
-public:
+  public:
     // Raises "Dono de TFiscalSATConfig deve ser TFiscalSAT" without an owner.
     explicit TFiscalSATConfig(TFiscalSAT* owner);
 

@@ -37,7 +37,9 @@ const std::string& TFiscalSATConfigArquivos::PastaCFeCancelamento() const {
     return PastaOuPadrao(pastaCFeCancelamento_, "Cancelamentos");
 }
 
-const std::string& TFiscalSATConfigArquivos::PastaEnvio() const { return PastaOuPadrao(pastaEnvio_, "Enviado"); }
+const std::string& TFiscalSATConfigArquivos::PastaEnvio() const {
+    return PastaOuPadrao(pastaEnvio_, "Enviado");
+}
 
 void TFiscalSATConfigArquivos::SetPastaCFeVenda(const std::string& pasta) {
     pastaCFeVenda_ = SemDelimitadorFinal(pasta);
@@ -47,7 +49,9 @@ void TFiscalSATConfigArquivos::SetPastaCFeCancelamento(const std::string& pasta)
     pastaCFeCancelamento_ = SemDelimitadorFinal(pasta);
 }
 
-void TFiscalSATConfigArquivos::SetPastaEnvio(const std::string& pasta) { pastaEnvio_ = SemDelimitadorFinal(pasta); }
+void TFiscalSATConfigArquivos::SetPastaEnvio(const std::string& pasta) {
+    pastaEnvio_ = SemDelimitadorFinal(pasta);
+}
 
 std::string TFiscalSATConfigArquivos::CalcPath(const std::string& pasta, const std::string& CNPJ,
                                                rtl::TDateTime data) const {

@@ -12,7 +12,7 @@ class TFiscalSAT;
 // and receives. Owned by TFiscalSAT, whose identity and OnCalcPath event the
 // folder rule consults.
 class TFiscalSATConfigArquivos {
-public:
+  public:
     // Raises "Dono de TFiscalSATConfig deve ser TFiscalSAT" without an owner.
     explicit TFiscalSATConfigArquivos(TFiscalSAT* owner);
 
@@ -39,7 +39,7 @@ public:
     // OnCalcPath when assigned; returned with a trailing path delimiter.
     std::string CalcPath(const std::string& pasta, const std::string& CNPJ, rtl::TDateTime data) const;
 
-private:
+  private:
     const std::string& PastaOuPadrao(std::string& pasta, const char* padrao) const;
 
     TFiscalSAT* owner_;

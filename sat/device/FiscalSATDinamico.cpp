@@ -32,7 +32,8 @@ void TFiscalSATDinamico<Convencao>::FunctionDetect(const char* nome, Ponteiro& p
     void* endereco = biblioteca_.IsLoaded() ? biblioteca_.Symbol(nome) : nullptr;
     if (endereco == nullptr) {
         ponteiro = nullptr;
-        throw EFiscalSATErro("Erro ao carregar a função: " + std::string(nome) + " na Biblioteca: " + nomeDLL);
+        throw EFiscalSATErro("Erro ao carregar a função: " + std::string(nome) +
+                             " na Biblioteca: " + nomeDLL);
     }
     ponteiro = reinterpret_cast<Ponteiro>(endereco);
 }
@@ -106,7 +107,8 @@ std::string TFiscalSATDinamico<Convencao>::Chamar(const char* nome, Ponteiro pon
 }
 
 template <class Convencao>
-std::string TFiscalSATDinamico<Convencao>::AssociarAssinatura(int numeroSessao, const std::string& codigoDeAtivacao,
+std::string TFiscalSATDinamico<Convencao>::AssociarAssinatura(int numeroSessao,
+                                                              const std::string& codigoDeAtivacao,
                                                               const std::string& CNPJvalue,
                                                               const std::string& assinaturaCNPJs) {
     return Chamar("AssociarAssinatura", xSAT_AssociarAssinatura, numeroSessao, Texto(codigoDeAtivacao),
@@ -115,8 +117,8 @@ std::string TFiscalSATDinamico<Convencao>::AssociarAssinatura(int numeroSessao, 
 
 template <class Convencao>
 std::string TFiscalSATDinamico<Convencao>::AtivarSAT(int numeroSessao, int subComando,
-                                                     const std::string& codigoDeAtivacao, const std::string& CNPJ,
-                                                     int cUF) {
+                                                     const std::string& codigoDeAtivacao,
+                                                     const std::string& CNPJ, int cUF) {
     return Chamar("AtivarSAT", xSAT_AtivarSAT, numeroSessao, subComando, Texto(codigoDeAtivacao), Texto(CNPJ),
                   cUF);
 }
@@ -128,7 +130,8 @@ std::string TFiscalSATDinamico<Convencao>::AtualizarSoftwareSAT(int numeroSessao
 }
 
 template <class Convencao>
-std::string TFiscalSATDinamico<Convencao>::BloquearSAT(int numeroSessao, const std::string& codigoDeAtivacao) {
+std::string TFiscalSATDinamico<Convencao>::BloquearSAT(int numeroSessao,
+                                                       const std::string& codigoDeAtivacao) {
     return Chamar("BloquearSAT", xSAT_BloquearSAT, numeroSessao, Texto(codigoDeAtivacao));
 }
 
@@ -178,35 +181,39 @@ std::string TFiscalSATDinamico<Convencao>::ConsultarStatusOperacional(int numero
 }
 
 template <class Convencao>
-std::string TFiscalSATDinamico<Convencao>::DesbloquearSAT(int numeroSessao, const std::string& codigoDeAtivacao) {
+std::string TFiscalSATDinamico<Convencao>::DesbloquearSAT(int numeroSessao,
+                                                          const std::string& codigoDeAtivacao) {
     return Chamar("DesbloquearSAT", xSAT_DesbloquearSAT, numeroSessao, Texto(codigoDeAtivacao));
 }
 
 template <class Convencao>
-std::string TFiscalSATDinamico<Convencao>::EnviarDadosVenda(int numeroSessao, const std::string& codigoDeAtivacao,
+std::string TFiscalSATDinamico<Convencao>::EnviarDadosVenda(int numeroSessao,
+                                                            const std::string& codigoDeAtivacao,
                                                             const std::string& dadosVenda) {
     return Chamar("EnviarDadosVenda", xSAT_EnviarDadosVenda, numeroSessao, Texto(codigoDeAtivacao),
                   Texto(dadosVenda));
 }
 
 template <class Convencao>
-std::string TFiscalSATDinamico<Convencao>::ExtrairLogs(int numeroSessao, const std::string& codigoDeAtivacao) {
+std::string TFiscalSATDinamico<Convencao>::ExtrairLogs(int numeroSessao,
+                                                       const std::string& codigoDeAtivacao) {
     return Chamar("ExtrairLogs", xSAT_ExtrairLogs, numeroSessao, Texto(codigoDeAtivacao));
 }
 
 template <class Convencao>
 std::string TFiscalSATDinamico<Convencao>::TesteFimAFim(int numeroSessao, const std::string& codigoDeAtivacao,
                                                         const std::string& dadosVenda) {
-    return Chamar("TesteFimAFim", xSAT_TesteFimAFim, numeroSessao, Texto(codigoDeAtivacao), Texto(dadosVenda));
+    return Chamar("TesteFimAFim", xSAT_TesteFimAFim, numeroSessao, Texto(codigoDeAtivacao),
+                  Texto(dadosVenda));
 }
 
 template <class Convencao>
 std::string TFiscalSATDinamico<Convencao>::TrocarCodigoDeAtivacao(int numeroSessao,
-                                                                  const std::string& codigoDeAtivacao, int opcao,
-                                                                  const std::string& novoCodigo,
+                                                                  const std::string& codigoDeAtivacao,
+                                                                  int opcao, const std::string& novoCodigo,
                                                                   const std::string& confNovoCodigo) {
-    return Chamar("TrocarCodigoDeAtivacao", xSAT_TrocarCodigoDeAtivacao, numeroSessao, Texto(codigoDeAtivacao),
-                  opcao, Texto(novoCodigo), Texto(confNovoCodigo));
+    return Chamar("TrocarCodigoDeAtivacao", xSAT_TrocarCodigoDeAtivacao, numeroSessao,
+                  Texto(codigoDeAtivacao), opcao, Texto(novoCodigo), Texto(confNovoCodigo));
 }
 
 template class TFiscalSATDinamico<TConvencaoStdcall>;

@@ -17,21 +17,21 @@
 
 // The fifteen library functions' pointer types in one calling convention,
 // exactly as the ER SAT declares them (non-const text in and out).
-#define SAT_ASSINATURAS(CONV)                                                                          \
-    using AssociarAssinatura = char*(CONV*)(int, char*, char*, char*);        \
-    using AtivarSAT = char*(CONV*)(int, int, char*, char*, int);                    \
-    using AtualizarSoftwareSAT = char*(CONV*)(int, char*);                                \
-    using BloquearSAT = char*(CONV*)(int, char*);                                         \
-    using CancelarUltimaVenda = char*(CONV*)(int, char*, char*, char*);       \
-    using ComunicarCertificadoICPBRASIL = char*(CONV*)(int, char*, char*);          \
-    using ConfigurarInterfaceDeRede = char*(CONV*)(int, char*, char*);              \
-    using ConsultarNumeroSessao = char*(CONV*)(int, char*, int);                          \
-    using ConsultarSAT = char*(CONV*)(int);                                                     \
-    using ConsultarStatusOperacional = char*(CONV*)(int, char*);                          \
-    using DesbloquearSAT = char*(CONV*)(int, char*);                                      \
-    using EnviarDadosVenda = char*(CONV*)(int, char*, char*);                       \
-    using ExtrairLogs = char*(CONV*)(int, char*);                                         \
-    using TesteFimAFim = char*(CONV*)(int, char*, char*);                           \
+#define SAT_ASSINATURAS(CONV)                                              \
+    using AssociarAssinatura = char*(CONV*)(int, char*, char*, char*);     \
+    using AtivarSAT = char*(CONV*)(int, int, char*, char*, int);           \
+    using AtualizarSoftwareSAT = char*(CONV*)(int, char*);                 \
+    using BloquearSAT = char*(CONV*)(int, char*);                          \
+    using CancelarUltimaVenda = char*(CONV*)(int, char*, char*, char*);    \
+    using ComunicarCertificadoICPBRASIL = char*(CONV*)(int, char*, char*); \
+    using ConfigurarInterfaceDeRede = char*(CONV*)(int, char*, char*);     \
+    using ConsultarNumeroSessao = char*(CONV*)(int, char*, int);           \
+    using ConsultarSAT = char*(CONV*)(int);                                \
+    using ConsultarStatusOperacional = char*(CONV*)(int, char*);           \
+    using DesbloquearSAT = char*(CONV*)(int, char*);                       \
+    using EnviarDadosVenda = char*(CONV*)(int, char*, char*);              \
+    using ExtrairLogs = char*(CONV*)(int, char*);                          \
+    using TesteFimAFim = char*(CONV*)(int, char*, char*);                  \
     using TrocarCodigoDeAtivacao = char*(CONV*)(int, char*, int, char*, char*)
 
 namespace sat {
@@ -50,7 +50,7 @@ struct TConvencaoCdecl {
 // destruction. `Convencao` only fixes the pointer types.
 template <class Convencao>
 class TFiscalSATDinamico : public TFiscalSATClass {
-public:
+  public:
     explicit TFiscalSATDinamico(TFiscalSAT* owner);
     ~TFiscalSATDinamico() override;
 
@@ -62,8 +62,8 @@ public:
                           const std::string& CNPJ, int cUF) override;
     std::string AtualizarSoftwareSAT(int numeroSessao, const std::string& codigoDeAtivacao) override;
     std::string BloquearSAT(int numeroSessao, const std::string& codigoDeAtivacao) override;
-    std::string CancelarUltimaVenda(int numeroSessao, const std::string& codigoDeAtivacao, const std::string& chave,
-                                    const std::string& dadosCancelamento) override;
+    std::string CancelarUltimaVenda(int numeroSessao, const std::string& codigoDeAtivacao,
+                                    const std::string& chave, const std::string& dadosCancelamento) override;
     std::string ComunicarCertificadoICPBRASIL(int numeroSessao, const std::string& codigoDeAtivacao,
                                               const std::string& certificado) override;
     std::string ConfigurarInterfaceDeRede(int numeroSessao, const std::string& codigoDeAtivacao,
@@ -79,16 +79,17 @@ public:
     std::string TesteFimAFim(int numeroSessao, const std::string& codigoDeAtivacao,
                              const std::string& dadosVenda) override;
     std::string TrocarCodigoDeAtivacao(int numeroSessao, const std::string& codigoDeAtivacao, int opcao,
-                                       const std::string& novoCodigo, const std::string& confNovoCodigo) override;
+                                       const std::string& novoCodigo,
+                                       const std::string& confNovoCodigo) override;
 
-protected:
+  protected:
     void UnLoadDLLFunctions() override;
 
     // Resolves one export into `ponteiro` unless it is already set.
     template <class Ponteiro>
     void FunctionDetect(const char* nome, Ponteiro& ponteiro);
 
-private:
+  private:
     // Calls a resolved function; a function left unresolved raises the base
     // class's "não implementada" error instead of jumping to null.
     template <class Ponteiro, class... Argumentos>

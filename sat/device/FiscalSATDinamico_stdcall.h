@@ -6,7 +6,7 @@ namespace sat {
 
 // Binding for makers' libraries exported with the stdcall convention.
 class TFiscalSATDinamico_stdcall final : public TFiscalSATDinamico<TConvencaoStdcall> {
-public:
+  public:
     using TFiscalSATDinamico::TFiscalSATDinamico;
     std::string GetModeloStr() const override { return "Emulador_SAT_Dinamico"; }
 };

@@ -8,7 +8,7 @@ namespace sat {
 // The one exception type of the SAT component and its bindings; it carries
 // the Portuguese message shown to the operator and nothing else.
 class EFiscalSATErro : public std::runtime_error {
-public:
+  public:
     explicit EFiscalSATErro(const std::string& mensagem) : std::runtime_error(mensagem) {}
 };
 

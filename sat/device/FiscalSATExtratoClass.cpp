@@ -40,7 +40,8 @@ std::string TFiscalSATExtratoClass::NomeArquivo() const {
 bool TFiscalSATExtratoClass::CarregarLogo(const std::filesystem::path& arquivo) {
     std::ifstream entrada(arquivo, std::ios::binary);
     if (!entrada) return false;
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>()};
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(entrada),
+                                    std::istreambuf_iterator<char>()};
     if (entrada.bad()) return false;
     PictureLogo = std::move(bytes);
     return true;
@@ -68,7 +69,8 @@ void TFiscalSATExtratoClass::ImprimirExtratoResumido(const cfe::TCFe* ACFe) {
     DocumentoCFe(ACFe);
 }
 
-void TFiscalSATExtratoClass::ImprimirExtratoCancelamento(const cfe::TCFe* ACFe, const cfe::TCFeCanc* ACFeCanc) {
+void TFiscalSATExtratoClass::ImprimirExtratoCancelamento(const cfe::TCFe* ACFe,
+                                                         const cfe::TCFeCanc* ACFeCanc) {
     SetLayOut(TLayOutExtrato::lCancelamento);
     DocumentoCFe(ACFe);
     DocumentoCFeCanc(ACFeCanc);

@@ -28,7 +28,7 @@ enum class TLayOutExtrato { lCompleto, lResumido, lCancelamento };
 // first (it sets LayOut and checks the documents), then print the documents
 // that DocumentoCFe / DocumentoCFeCanc return.
 class TFiscalSATExtratoClass : public TComponente {
-public:
+  public:
     TFiscalSATExtratoClass();
     ~TFiscalSATExtratoClass() override;
 
@@ -65,14 +65,14 @@ public:
     virtual void ImprimirExtratoCancelamento(const cfe::TCFe* ACFe = nullptr,
                                              const cfe::TCFeCanc* ACFeCanc = nullptr);
 
-protected:
+  protected:
     void SetLayOut(TLayOutExtrato layOut) { layOut_ = layOut; }
 
     // The given document, else the SAT component's one.
     const cfe::TCFe& DocumentoCFe(const cfe::TCFe* ACFe) const;
     const cfe::TCFeCanc& DocumentoCFeCanc(const cfe::TCFeCanc* ACFeCanc) const;
 
-private:
+  private:
     TFiscalSAT* fiscalSAT_ = nullptr;
     std::string nomeArquivo_;
     TLayOutExtrato layOut_ = TLayOutExtrato::lCompleto;

@@ -13,7 +13,7 @@ class TFiscalSAT;
 // The transport is the descendant's. Linked to at most one SAT component,
 // without ownership; the link is dropped when either side is destroyed.
 class TFiscalSATMailClass : public TComponente {
-public:
+  public:
     TFiscalSATMailClass() = default;
     ~TFiscalSATMailClass() override;
 
@@ -22,7 +22,7 @@ public:
                         const std::vector<std::string>& mensagem, const std::string& nomeAnexo,
                         const std::string& anexo) = 0;
 
-private:
+  private:
     friend class TFiscalSAT;
     TFiscalSAT* fiscalSAT_ = nullptr;
 };

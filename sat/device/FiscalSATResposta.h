@@ -9,7 +9,7 @@ namespace sat {
 // The device's last answer split into its fields. Owned by TFiscalSAT, which
 // refills it after every command; readers copy what they need to keep.
 class TFiscalSATResposta {
-public:
+  public:
     int numeroSessao = 0;
     int codigoDeRetorno = 0;
     int codigoDeErro = 0;

@@ -10,8 +10,7 @@ namespace {
 constexpr std::array<const char*, 2> kStatusLan = {"CONECTADO", "NAO_CONECTADO"};
 constexpr std::array<const char*, 3> kNivelBateria = {"ALTO", "MEDIO", "BAIXO"};
 constexpr std::array<const char*, 5> kEstadoOperacao = {
-    "DESBLOQUEADO", "BLOQUEIO_SEFAZ", "BLOQUEIO_CONTRIBUINTE", "BLOQUEIO_AUTONOMO",
-    "BLOQUEIO_DESATIVACAO"};
+    "DESBLOQUEADO", "BLOQUEIO_SEFAZ", "BLOQUEIO_CONTRIBUINTE", "BLOQUEIO_AUTONOMO", "BLOQUEIO_DESATIVACAO"};
 
 std::string Aparar(const std::string& texto) {
     const auto primeiro = texto.find_first_not_of(" \t\r\n");
@@ -46,10 +45,16 @@ bool SoDigitos(const std::string& texto) {
 
 }  // namespace
 
-void TFiscalSATStatus::Clear() { *this = TFiscalSATStatus(); }
+void TFiscalSATStatus::Clear() {
+    *this = TFiscalSATStatus();
+}
 
-const char* StatusLanToStr(TStatusLan valor) { return kStatusLan[static_cast<std::size_t>(valor)]; }
-const char* NivelBateriaToStr(TNivelBateria valor) { return kNivelBateria[static_cast<std::size_t>(valor)]; }
+const char* StatusLanToStr(TStatusLan valor) {
+    return kStatusLan[static_cast<std::size_t>(valor)];
+}
+const char* NivelBateriaToStr(TNivelBateria valor) {
+    return kNivelBateria[static_cast<std::size_t>(valor)];
+}
 const char* EstadoOperacaoToStr(TEstadoOperacao valor) {
     return kEstadoOperacao[static_cast<std::size_t>(valor)];
 }

@@ -19,7 +19,7 @@ enum class TEstadoOperacao {
 // The device's operational status as ConsultarStatusOperacional last read it.
 // Plain data owned by TFiscalSAT.
 class TFiscalSATStatus {
-public:
+  public:
     std::string NSERIE;
     std::string LAN_MAC;
     TStatusLan STATUS_LAN = TStatusLan::lanCONECTADO;

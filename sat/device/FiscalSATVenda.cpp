@@ -67,7 +67,8 @@ std::string TFiscalSAT::CalcCFeNomeArq(const std::string& Pasta, const std::stri
                                        const std::string& Sufixo) {
     const std::string pasta = configArquivos_.CalcPath(Pasta, cfe_->Emit.CNPJ, cfe_->ide.dEmi());
     CriarPasta(pasta);
-    const std::string nome = NomeArquivo.empty() ? configArquivos_.PrefixoArqCFe + cfe_->infCFe.ID : NomeArquivo;
+    const std::string nome =
+        NomeArquivo.empty() ? configArquivos_.PrefixoArqCFe + cfe_->infCFe.ID : NomeArquivo;
     return pasta + nome + Sufixo + ".xml";
 }
 
@@ -101,7 +102,9 @@ void TFiscalSAT::InicializaCFe(cfe::TCFe* ACFe) {
     documento.infCFe.versaoDadosEnt = config_.infCFe_versaoDadosEnt;
 }
 
-std::string TFiscalSAT::EnviarDadosVenda() { return EnviarDadosVenda(cfe_->GerarXML(true)); }
+std::string TFiscalSAT::EnviarDadosVenda() {
+    return EnviarDadosVenda(cfe_->GerarXML(true));
+}
 
 std::string TFiscalSAT::EnviarDadosVenda(const std::string& dadosVenda) {
     std::string xml = Aparar(dadosVenda);
@@ -193,7 +196,8 @@ std::string TFiscalSAT::CancelarUltimaVenda(const std::string& chave, const std:
     IniciaComando();
     std::string resposta;
     if (OnCancelarUltimaVenda) OnCancelarUltimaVenda(xml, resposta);
-    if (resposta.empty()) resposta = sat_->CancelarUltimaVenda(numeroSessao_, codigoDeAtivacao(), chaveAparada, xml);
+    if (resposta.empty())
+        resposta = sat_->CancelarUltimaVenda(numeroSessao_, codigoDeAtivacao(), chaveAparada, xml);
 
     FinalizaComando(resposta);
     DecodificaRetorno7000();

@@ -38,12 +38,23 @@ std::string Escapar(const std::string& valor) {
     std::string saida;
     for (char c : valor) {
         switch (c) {
-            case '&': saida += "&amp;"; break;
-            case '<': saida += "&lt;"; break;
-            case '>': saida += "&gt;"; break;
-            case '"': saida += "&quot;"; break;
-            case '\'': saida += "&#39;"; break;
-            default: saida += c;
+            case '&':
+                saida += "&amp;";
+                break;
+            case '<':
+                saida += "&lt;";
+                break;
+            case '>':
+                saida += "&gt;";
+                break;
+            case '"':
+                saida += "&quot;";
+                break;
+            case '\'':
+                saida += "&#39;";
+                break;
+            default:
+                saida += c;
         }
     }
     return saida;
@@ -106,11 +117,17 @@ int ParaInteiro(const std::string& texto) {
 
 }  // namespace
 
-void TRede::Clear() { *this = TRede(); }
+void TRede::Clear() {
+    *this = TRede();
+}
 
-const char* TipoLanToStr(TTipoLan valor) { return kTipoLan[static_cast<std::size_t>(valor)]; }
+const char* TipoLanToStr(TTipoLan valor) {
+    return kTipoLan[static_cast<std::size_t>(valor)];
+}
 
-TTipoLan StrToTipoLan(const std::string& texto) { return static_cast<TTipoLan>(Procurar(kTipoLan, texto)); }
+TTipoLan StrToTipoLan(const std::string& texto) {
+    return static_cast<TTipoLan>(Procurar(kTipoLan, texto));
+}
 
 std::string TRede::GerarXML() const {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><config>";
@@ -144,7 +161,8 @@ std::string TRede::GerarXML() const {
 
 void TRede::LerXML(const std::string& xml) {
     std::string valor;
-    if (LerCampo(xml, "tipoInter", valor)) tipoInter = static_cast<TTipoInterface>(Procurar(kTipoInter, valor));
+    if (LerCampo(xml, "tipoInter", valor))
+        tipoInter = static_cast<TTipoInterface>(Procurar(kTipoInter, valor));
     if (LerCampo(xml, "SSID", valor)) SSID = valor;
     if (LerCampo(xml, "seg", valor)) seg = static_cast<TSegSemFio>(Procurar(kSeg, valor));
     if (LerCampo(xml, "codigo", valor)) codigo = valor;

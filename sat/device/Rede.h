@@ -11,7 +11,7 @@ enum class TTipoLan { lanDHCP, lanPPPoE, lanIPFIX };
 // The device's network settings (ER SAT "config" document). Plain data owned
 // by TFiscalSAT; GerarXML/LerXML convert to and from the device's XML.
 class TRede {
-public:
+  public:
     TTipoInterface tipoInter = TTipoInterface::infETHE;
     std::string SSID;
     TSegSemFio seg = TSegSemFio::segNONE;

@@ -46,8 +46,8 @@ std::string TextoDeAjuda() {
            "2 em erro de uso ou de execução.\n";
 }
 
-std::optional<OpcoesConsole> LerOpcoes(const std::vector<std::string>& argumentos, const char* codigoDoAmbiente,
-                                       std::string& erro) {
+std::optional<OpcoesConsole> LerOpcoes(const std::vector<std::string>& argumentos,
+                                       const char* codigoDoAmbiente, std::string& erro) {
     OpcoesConsole opcoes;
     std::vector<std::string> posicionais;
     for (std::size_t i = 0; i < argumentos.size(); ++i) {
@@ -86,7 +86,8 @@ std::optional<OpcoesConsole> LerOpcoes(const std::vector<std::string>& argumento
         } else if (arg == "--pagina") {
             const std::string* v = valor("--pagina");
             if (v == nullptr) return std::nullopt;
-            if (!Inteiro(*v, opcoes.paginaDeCodigo) || opcoes.paginaDeCodigo < 0 || opcoes.paginaDeCodigo > 65535) {
+            if (!Inteiro(*v, opcoes.paginaDeCodigo) || opcoes.paginaDeCodigo < 0 ||
+                opcoes.paginaDeCodigo > 65535) {
                 erro = "--pagina espera um número de página de código (0 a 65535)";
                 return std::nullopt;
             }

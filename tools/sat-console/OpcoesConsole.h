@@ -8,16 +8,16 @@ namespace satconsole {
 
 // What the technician asked for on the command line. Plain data.
 struct OpcoesConsole {
-    std::string biblioteca;            // --lib
-    bool cdecl = false;                // --cdecl (default --stdcall)
-    std::string codigoDeAtivacao;      // --code, else SAT_CODIGO_ATIVACAO
+    std::string biblioteca;        // --lib
+    bool cdecl = false;            // --cdecl (default --stdcall)
+    std::string codigoDeAtivacao;  // --code, else SAT_CODIGO_ATIVACAO
     bool codigoInformado = false;
-    std::string arquivoLog;            // --log
-    std::string pasta;                 // --pasta: where the SAT/ folders go
-    int paginaDeCodigo = 0;            // --pagina
-    bool ajuda = false;                // --help
-    std::string verbo;                 // consultar, status, enviar, cancelar, sessao, logs, teste
-    std::string argumento;             // FILE or N
+    std::string arquivoLog;  // --log
+    std::string pasta;       // --pasta: where the SAT/ folders go
+    int paginaDeCodigo = 0;  // --pagina
+    bool ajuda = false;      // --help
+    std::string verbo;       // consultar, status, enviar, cancelar, sessao, logs, teste
+    std::string argumento;   // FILE or N
 };
 
 // Reads argv (without the program name). `ambiente` supplies the activation

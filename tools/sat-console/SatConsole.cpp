@@ -136,7 +136,8 @@ int Executar(const OpcoesConsole& opcoes, std::ostream& saida, std::ostream& err
         } else if (verbo == "cancelar") {
             fiscal.CFe().LoadFromFile(sat::TextoParaCaminho(opcoes.argumento));
             if (fiscal.CFe().infCFe.ID.empty()) {
-                throw std::runtime_error("o arquivo " + opcoes.argumento + " não traz um CF-e autorizado (sem chave)");
+                throw std::runtime_error("o arquivo " + opcoes.argumento +
+                                         " não traz um CF-e autorizado (sem chave)");
             }
             fiscal.CancelarUltimaVenda();
         } else if (verbo == "sessao") {

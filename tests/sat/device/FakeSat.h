@@ -7,7 +7,7 @@
 // The test's own handle on the fake SAT library (the same mapping the binding
 // loads), to choose answers and read back what the binding passed.
 class FakeSat {
-public:
+  public:
     explicit FakeSat(const std::string& caminho) {
         if (!biblioteca_.Load(caminho)) throw std::runtime_error(biblioteca_.LastError());
         definir_ = reinterpret_cast<Definir>(biblioteca_.Symbol("FakeSat_DefinirResposta"));
@@ -22,7 +22,7 @@ public:
     }
     std::string UltimaChamada() const { return ultima_(); }
 
-private:
+  private:
     using Definir = void (*)(const char*, const char*);
     using Limpar = void (*)();
     using Ultima = const char* (*)();

@@ -24,7 +24,9 @@ std::string& Buffer() {
     return buffer;
 }
 
-std::string Texto(const char* valor) { return valor != nullptr ? valor : "(null)"; }
+std::string Texto(const char* valor) {
+    return valor != nullptr ? valor : "(null)";
+}
 
 template <class... Argumentos>
 char* Responder(const char* funcao, int sessao, const char* codigoSucesso, const Argumentos&... argumentos) {
@@ -57,7 +59,9 @@ FAKE_EXPORT void FakeSat_Limpar() {
     UltimaChamada().clear();
 }
 
-FAKE_EXPORT const char* FakeSat_UltimaChamada() { return UltimaChamada().c_str(); }
+FAKE_EXPORT const char* FakeSat_UltimaChamada() {
+    return UltimaChamada().c_str();
+}
 
 FAKE_EXPORT char* AssociarAssinatura(int sessao, char* codigo, char* cnpj, char* assinatura) {
     return Responder("AssociarAssinatura", sessao, "13000", Texto(codigo), Texto(cnpj), Texto(assinatura));
@@ -92,7 +96,9 @@ FAKE_EXPORT char* ConsultarNumeroSessao(int sessao, char* codigo, int procurada)
     return Responder("ConsultarNumeroSessao", sessao, "11003", Texto(codigo), std::to_string(procurada));
 }
 
-FAKE_EXPORT char* ConsultarSAT(int sessao) { return Responder("ConsultarSAT", sessao, "08000"); }
+FAKE_EXPORT char* ConsultarSAT(int sessao) {
+    return Responder("ConsultarSAT", sessao, "08000");
+}
 
 FAKE_EXPORT char* ConsultarStatusOperacional(int sessao, char* codigo) {
     return Responder("ConsultarStatusOperacional", sessao, "10000", Texto(codigo));
@@ -115,9 +121,8 @@ FAKE_EXPORT char* TesteFimAFim(int sessao, char* codigo, char* xml) {
 }
 
 #ifndef FAKE_SAT_SEM_TROCAR
-FAKE_EXPORT char* TrocarCodigoDeAtivacao(int sessao, char* codigo, int opcao, char* novo,
-                                               char* confirmacao) {
-    return Responder("TrocarCodigoDeAtivacao", sessao, "18000", Texto(codigo), std::to_string(opcao), Texto(novo),
-                     Texto(confirmacao));
+FAKE_EXPORT char* TrocarCodigoDeAtivacao(int sessao, char* codigo, int opcao, char* novo, char* confirmacao) {
+    return Responder("TrocarCodigoDeAtivacao", sessao, "18000", Texto(codigo), std::to_string(opcao),
+                     Texto(novo), Texto(confirmacao));
 }
 #endif

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <regex>
 #include <sstream>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/core/DateTime.h"
 #include "platform/core/ExecutablePath.h"
@@ -56,7 +56,8 @@ TEST(SatDeviceArquivos, RegraDasPastasPorCNPJEMes) {
     EXPECT_EQ(arquivos.CalcPath("", "", setembro), "/sat/vendas" + kSep);
     arquivos.SepararPorCNPJ = true;
     EXPECT_EQ(arquivos.CalcPath("", "", setembro), "/sat/vendas" + kSep + "11111111000111" + kSep);
-    EXPECT_EQ(arquivos.CalcPath("/outra", "22222222000122", setembro), "/outra" + kSep + "22222222000122" + kSep);
+    EXPECT_EQ(arquivos.CalcPath("/outra", "22222222000122", setembro),
+              "/outra" + kSep + "22222222000122" + kSep);
     arquivos.SepararPorMes = true;
     EXPECT_EQ(arquivos.CalcPath("/outra", "22222222000122", setembro),
               "/outra" + kSep + "22222222000122" + kSep + "201609" + kSep);
@@ -79,16 +80,18 @@ TEST(SatDeviceArquivos, NomeDoXMLCriaAPastaEUsaPrefixoEChave) {
     fiscal.CFe().infCFe.ID = "35160911111111111111591234567890001234567890";
     fiscal.CFe().ide.SetdEmi(rtl::EncodeDate(2016, 9, 22));
     const std::string nome = fiscal.CalcCFeNomeArq(pasta.Path().string());
-    EXPECT_EQ(nome, pasta.Path().string() + kSep + "201609" + kSep + "AD35160911111111111111591234567890001234567890.xml");
+    EXPECT_EQ(nome, pasta.Path().string() + kSep + "201609" + kSep +
+                        "AD35160911111111111111591234567890001234567890.xml");
     EXPECT_TRUE(fs::is_directory(pasta.Path() / "201609"));
 
     fiscal.CFeCanc().infCFe.chCanc = "CFe35160911111111111111591234567890001234567890";
     EXPECT_EQ(fiscal.CalcCFeCancNomeArq(pasta.Path().string(), "", "-env"),
-              pasta.Path().string() + kSep + MesAtual() + kSep + "ADC35160911111111111111591234567890001234567890-env.xml");
+              pasta.Path().string() + kSep + MesAtual() + kSep +
+                  "ADC35160911111111111111591234567890001234567890-env.xml");
 }
 
 class SatDeviceArquivosEnvio : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fiscal.SetModelo(sat::TFiscalSATModelo::satDinamico_cdecl);
         fiscal.SetNomeDLL(FAKE_SAT_LIB);
@@ -113,7 +116,8 @@ TEST_F(SatDeviceArquivosEnvio, XMLEnviadoLevaSessaoComSeisDigitos) {
     fiscal.OnGetNumeroSessao = [](int& sessao) { sessao = 42; };
     fiscal.EnviarDadosVenda("<CFe><infCFe/></CFe>");
     std::vector<fs::path> arquivos;
-    for (const auto& entrada : fs::directory_iterator(pasta.Path() / "Envio")) arquivos.push_back(entrada.path());
+    for (const auto& entrada : fs::directory_iterator(pasta.Path() / "Envio"))
+        arquivos.push_back(entrada.path());
     ASSERT_EQ(arquivos.size(), 1u);
     const std::string nome = arquivos[0].filename().string();
     EXPECT_TRUE(std::regex_match(nome, std::regex(R"(AD\d{14}-000042-env\.xml)"))) << nome;
@@ -136,14 +140,20 @@ TEST_F(SatDeviceArquivosEnvio, CancelamentoEnviadoGravadoAntesDaSessao) {
 
 TEST_F(SatDeviceArquivosEnvio, Codigo6000SemSalvarAindaCarregaOCFe) {
     const std::string xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe Id=\"CFe35160911111111111111591234567890001234567890\" "
-        "versao=\"0.07\" versaoDadosEnt=\"0.07\" versaoSB=\"010000\"><ide><cUF>35</cUF><cNF>123456</cNF><mod>59</mod>"
-        "<nserieSAT>123456789</nserieSAT><nCFe>000123</nCFe><dEmi>20160922</dEmi><hEmi>143015</hEmi><cDV>0</cDV>"
-        "<tpAmb>2</tpAmb><CNPJ>22222222000122</CNPJ><signAC>SGN</signAC><assinaturaQRCODE>QR</assinaturaQRCODE>"
-        "<numeroCaixa>001</numeroCaixa></ide><emit><CNPJ>11111111000111</CNPJ><xNome>LOJA</xNome></emit><dest/>"
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe "
+        "Id=\"CFe35160911111111111111591234567890001234567890\" "
+        "versao=\"0.07\" versaoDadosEnt=\"0.07\" "
+        "versaoSB=\"010000\"><ide><cUF>35</cUF><cNF>123456</cNF><mod>59</mod>"
+        "<nserieSAT>123456789</nserieSAT><nCFe>000123</nCFe><dEmi>20160922</dEmi><hEmi>143015</hEmi><cDV>0</"
+        "cDV>"
+        "<tpAmb>2</tpAmb><CNPJ>22222222000122</CNPJ><signAC>SGN</signAC><assinaturaQRCODE>QR</"
+        "assinaturaQRCODE>"
+        "<numeroCaixa>001</numeroCaixa></ide><emit><CNPJ>11111111000111</CNPJ><xNome>LOJA</xNome></"
+        "emit><dest/>"
         "<total><vCFe>12.50</vCFe></total><pgto><MP><cMP>01</cMP><vMP>12.50</vMP></MP></pgto></infCFe></CFe>";
-    fake.Responder("EnviarDadosVenda", "1|06000|0000|Emitido com sucesso|0000||" + sat::CodificarBase64(xml) +
-                                           "|20160922143015|CFe35160911111111111111591234567890001234567890|12.50||QR");
+    fake.Responder("EnviarDadosVenda",
+                   "1|06000|0000|Emitido com sucesso|0000||" + sat::CodificarBase64(xml) +
+                       "|20160922143015|CFe35160911111111111111591234567890001234567890|12.50||QR");
     fiscal.ConfigArquivos().SalvarCFe = false;
     fiscal.EnviarDadosVenda("<CFe/>");
     EXPECT_EQ(fiscal.Resposta().codigoDeRetorno, 6000);
@@ -166,8 +176,8 @@ TEST_F(SatDeviceArquivosEnvio, Codigo6000SemOCFeNaoPassaComoVendaAutorizada) {
 }
 
 TEST_F(SatDeviceArquivosEnvio, ExtrairLogsParaArquivoListaEFluxo) {
-    fake.Responder("ExtrairLogs", "1|15000|Transferencia completa|0000||" +
-                                      sat::CodificarBase64("linha 1\r\nlinha 2\r\n"));
+    fake.Responder("ExtrairLogs",
+                   "1|15000|Transferencia completa|0000||" + sat::CodificarBase64("linha 1\r\nlinha 2\r\n"));
     const std::string arquivo = pasta / "sat-log.txt";
     fiscal.ExtrairLogs(arquivo);
     EXPECT_EQ(LerArquivo(arquivo), "linha 1\r\nlinha 2\r\n");

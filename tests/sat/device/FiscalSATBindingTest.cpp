@@ -28,7 +28,7 @@ std::string MensagemDe(const std::function<void()>& acao) {
 }
 
 class SatDeviceBinding : public ::testing::TestWithParam<TFiscalSATModelo> {
-protected:
+  protected:
     void SetUp() override {
         fiscal.SetModelo(GetParam());
         fiscal.SetNomeDLL(FAKE_SAT_LIB);
@@ -47,8 +47,9 @@ protected:
 TEST_P(SatDeviceBinding, CarregaABibliotecaEChamaCadaFuncaoComSeusArgumentos) {
     fiscal.SetInicializado(true);
     ASSERT_TRUE(fiscal.Inicializado());
-    EXPECT_EQ(fiscal.ModeloStr(), GetParam() == TFiscalSATModelo::satDinamico_cdecl ? "Emulador_SAT_Dinamico_cdecl"
-                                                                                     : "Emulador_SAT_Dinamico");
+    EXPECT_EQ(fiscal.ModeloStr(), GetParam() == TFiscalSATModelo::satDinamico_cdecl
+                                      ? "Emulador_SAT_Dinamico_cdecl"
+                                      : "Emulador_SAT_Dinamico");
     const auto sessao = [this] { return std::to_string(fiscal.numeroSessao()); };
 
     fiscal.ConsultarSAT();
@@ -77,8 +78,9 @@ TEST_P(SatDeviceBinding, CarregaABibliotecaEChamaCadaFuncaoComSeusArgumentos) {
               "EnviarDadosVenda|" + sessao() + "|12345678|<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe/>");
 
     fiscal.CancelarUltimaVenda(" CFe123 ", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFeCanc/>");
-    EXPECT_EQ(fake.UltimaChamada(), "CancelarUltimaVenda|" + sessao() +
-                                        "|12345678|CFe123|<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFeCanc/>");
+    EXPECT_EQ(fake.UltimaChamada(),
+              "CancelarUltimaVenda|" + sessao() +
+                  "|12345678|CFe123|<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFeCanc/>");
 
     fiscal.TesteFimAFim("<CFe/>");
     EXPECT_EQ(fake.UltimaChamada(),
@@ -100,7 +102,8 @@ TEST_P(SatDeviceBinding, CarregaABibliotecaEChamaCadaFuncaoComSeusArgumentos) {
     fiscal.Rede().tipoLan = sat::TTipoLan::lanPPPoE;
     fiscal.Rede().usuario = "loja";
     fiscal.ConfigurarInterfaceDeRede();
-    EXPECT_NE(fake.UltimaChamada().find("<tipoLan>PPPoE</tipoLan><usuario>loja</usuario>"), std::string::npos);
+    EXPECT_NE(fake.UltimaChamada().find("<tipoLan>PPPoE</tipoLan><usuario>loja</usuario>"),
+              std::string::npos);
 
     fiscal.SetInicializado(false);
     EXPECT_FALSE(fiscal.Inicializado());
@@ -139,7 +142,8 @@ TEST_P(SatDeviceBinding, CodigoDeAtivacaoNuncaChegaAoLog) {
              {"12345678", "87654321", "55554444", "33332222", "chave-wifi", "senha-pppoe", "senha-proxy"}) {
             EXPECT_EQ(linha.find(segredo), std::string::npos) << linha;
         }
-        if (linha.find("TrocarCodigoDeAtivacao(********, 1, ******** )") != std::string::npos) viuTroca = true;
+        if (linha.find("TrocarCodigoDeAtivacao(********, 1, ******** )") != std::string::npos)
+            viuTroca = true;
     }
     EXPECT_TRUE(viuTroca);
 }
@@ -174,7 +178,9 @@ TEST_P(SatDeviceBinding, EventosRespondemNoLugarDaBiblioteca) {
         resposta = "1|11003|sessao " + sessao + "|0000|";
     };
     std::vector<std::pair<int, std::string>> sefaz;
-    fiscal.OnMensagemSEFAZ = [&](int codigo, const std::string& mensagem) { sefaz.emplace_back(codigo, mensagem); };
+    fiscal.OnMensagemSEFAZ = [&](int codigo, const std::string& mensagem) {
+        sefaz.emplace_back(codigo, mensagem);
+    };
 
     fiscal.EnviarDadosVenda("<?xml version=\"1.0\" encoding=\"utf-8\"?><CFe/>");
     EXPECT_EQ(vendaVista, "<?xml version=\"1.0\" encoding=\"utf-8\"?><CFe/>");
@@ -207,10 +213,12 @@ TEST_P(SatDeviceBinding, RespostaConvertidaDaPaginaDeCodigo) {
 TEST_P(SatDeviceBinding, ParametrosVaziosRecusados) {
     fiscal.Inicializar();
     EXPECT_EQ(MensagemDe([&] { fiscal.EnviarDadosVenda("   "); }), "Parâmetro: \"dadosVenda\" não informado");
-    EXPECT_EQ(MensagemDe([&] { fiscal.CancelarUltimaVenda(" ", "<x/>"); }), "Parâmetro: \"chave\" não informado");
+    EXPECT_EQ(MensagemDe([&] { fiscal.CancelarUltimaVenda(" ", "<x/>"); }),
+              "Parâmetro: \"chave\" não informado");
     EXPECT_EQ(MensagemDe([&] { fiscal.CancelarUltimaVenda("CFe1", ""); }),
               "Parâmetro: \"dadosCancelamento\" não informado");
-    EXPECT_EQ(MensagemDe([&] { fiscal.ExtrairLogs(std::string(" ")); }), "Nome para Arquivo de Log não especificado");
+    EXPECT_EQ(MensagemDe([&] { fiscal.ExtrairLogs(std::string(" ")); }),
+              "Nome para Arquivo de Log não especificado");
     EXPECT_EQ(fake.UltimaChamada(), "");
 }
 
@@ -266,7 +274,8 @@ TEST_P(SatDeviceBinding, DesInicializarLimpaRespostaStatusERede) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Convencoes, SatDeviceBinding,
-                         ::testing::Values(TFiscalSATModelo::satDinamico_cdecl, TFiscalSATModelo::satDinamico_stdcall),
+                         ::testing::Values(TFiscalSATModelo::satDinamico_cdecl,
+                                           TFiscalSATModelo::satDinamico_stdcall),
                          [](const ::testing::TestParamInfo<TFiscalSATModelo>& info) {
                              return info.param == TFiscalSATModelo::satDinamico_cdecl ? "cdecl" : "stdcall";
                          });
@@ -277,13 +286,17 @@ TEST(SatDeviceSemModelo, InicializarSemModeloEOperacoesDaClasseBase) {
     EXPECT_EQ(MensagemDe([&] { fiscal.Inicializar(); }), "Modelo de SAT não definido");
     EXPECT_EQ(MensagemDe([&] { fiscal.SetInicializado(true); }), "Modelo de SAT não definido");
     EXPECT_EQ(MensagemDe([&] { fiscal.ConsultarSAT(); }), "FiscalSAT não foi inicializado corretamente");
-    EXPECT_EQ(MensagemDe([&] { fiscal.EnviarDadosVenda("<CFe/>"); }), "FiscalSAT não foi inicializado corretamente");
+    EXPECT_EQ(MensagemDe([&] { fiscal.EnviarDadosVenda("<CFe/>"); }),
+              "FiscalSAT não foi inicializado corretamente");
 
     const std::string erro = MensagemDe([&] { fiscal.SAT().EnviarDadosVenda(1, "x", "<CFe/>"); });
-    EXPECT_EQ(erro.rfind("Procedure: EnviarDadosVenda \r\n não implementada para o SAT: Não Definido\r\n\r\n", 0), 0u)
+    EXPECT_EQ(
+        erro.rfind("Procedure: EnviarDadosVenda \r\n não implementada para o SAT: Não Definido\r\n\r\n", 0),
+        0u)
         << erro;
-    EXPECT_EQ(MensagemDe([&] { fiscal.SAT().LoadDLLFunctions(); })
-                  .rfind("Procedure: LoadDLLFunctions \r\n não implementada para o SAT: Não Definido", 0),
+    EXPECT_EQ(MensagemDe([&] {
+                  fiscal.SAT().LoadDLLFunctions();
+              }).rfind("Procedure: LoadDLLFunctions \r\n não implementada para o SAT: Não Definido", 0),
               0u);
     EXPECT_EQ(MensagemDe([] { sat::TFiscalSATClass semDono(nullptr); }),
               "Essa Classe deve ser instanciada por TFiscalSAT");
@@ -335,7 +348,9 @@ TEST(SatDeviceLogArquivo, LinhasEmWindows1252ComCarimbo) {
     EXPECT_EQ(conteudo[8], ' ');
     EXPECT_EQ(conteudo[17], ':');
     EXPECT_EQ(conteudo.substr(21, 3), " - ");
-    EXPECT_NE(conteudo.find(" - Opera\xE7\xE3o conclu\xED" "da\r\n"), std::string::npos);
+    EXPECT_NE(conteudo.find(" - Opera\xE7\xE3o conclu\xED"
+                            "da\r\n"),
+              std::string::npos);
     EXPECT_NE(conteudo.find(" - segunda\r\n"), std::string::npos);
 
     // A log that cannot be written never stops the component.

@@ -42,7 +42,7 @@ std::vector<fs::path> Arquivos(const fs::path& pasta) {
 
 // Each test runs against its own emulator state in a temp folder.
 class SatDeviceEmulador : public ::testing::TestWithParam<TFiscalSATModelo> {
-protected:
+  protected:
     void SetUp() override {
         GravarArquivo(pasta.Path() / "emulador.ini",
                       "[SAT]\r\nArquivoEstado=" + (pasta.Path() / "estado" / "estado.txt").string() + "\r\n");
@@ -179,10 +179,12 @@ TEST_P(SatDeviceEmulador, TesteFimAFimEExtrairLogs) {
     fiscal.TesteFimAFim(fiscal.CFe().GerarXML(true));
     ASSERT_EQ(fiscal.Resposta().codigoDeRetorno, 9000) << fiscal.RespostaComando();
     ASSERT_EQ(fiscal.CFe().infCFe.ID.size(), 44u);
-    EXPECT_TRUE(fs::exists(pasta.Path() / "SAT" / "CFeVenda" / ("AD" + fiscal.CFe().infCFe.ID + "-teste.xml")));
+    EXPECT_TRUE(
+        fs::exists(pasta.Path() / "SAT" / "CFeVenda" / ("AD" + fiscal.CFe().infCFe.ID + "-teste.xml")));
     const auto enviados = Arquivos(pasta.Path() / "SAT" / "Envio");
     ASSERT_EQ(enviados.size(), 1u);
-    EXPECT_TRUE(std::regex_match(enviados[0].filename().string(), std::regex(R"(AD\d{14}-\d{6}-teste-env\.xml)")));
+    EXPECT_TRUE(
+        std::regex_match(enviados[0].filename().string(), std::regex(R"(AD\d{14}-\d{6}-teste-env\.xml)")));
 
     std::vector<std::string> linhas;
     fiscal.ExtrairLogs(linhas);
@@ -206,7 +208,8 @@ TEST_P(SatDeviceEmulador, TrocaDoCodigoNaoDeixaCodigoNoArquivoDeLog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Convencoes, SatDeviceEmulador,
-                         ::testing::Values(TFiscalSATModelo::satDinamico_cdecl, TFiscalSATModelo::satDinamico_stdcall),
+                         ::testing::Values(TFiscalSATModelo::satDinamico_cdecl,
+                                           TFiscalSATModelo::satDinamico_stdcall),
                          [](const ::testing::TestParamInfo<TFiscalSATModelo>& info) {
                              return info.param == TFiscalSATModelo::satDinamico_cdecl ? "cdecl" : "stdcall";
                          });

@@ -18,7 +18,7 @@ using sat::TFiscalSATExtratoClass;
 
 // A receipt that records what it was asked to print.
 class ExtratoGravador : public TFiscalSATExtratoClass {
-public:
+  public:
     void ImprimirExtrato(const cfe::TCFe* ACFe = nullptr) override {
         TFiscalSATExtratoClass::ImprimirExtrato(ACFe);
         impressos.push_back("completo " + DocumentoCFe(ACFe).infCFe.ID);
@@ -27,7 +27,8 @@ public:
         TFiscalSATExtratoClass::ImprimirExtratoResumido(ACFe);
         impressos.push_back("resumido " + DocumentoCFe(ACFe).infCFe.ID);
     }
-    void ImprimirExtratoCancelamento(const cfe::TCFe* ACFe = nullptr, const cfe::TCFeCanc* ACFeCanc = nullptr) override {
+    void ImprimirExtratoCancelamento(const cfe::TCFe* ACFe = nullptr,
+                                     const cfe::TCFeCanc* ACFeCanc = nullptr) override {
         TFiscalSATExtratoClass::ImprimirExtratoCancelamento(ACFe, ACFeCanc);
         impressos.push_back("cancelamento " + DocumentoCFe(ACFe).infCFe.ID + " " +
                             DocumentoCFeCanc(ACFeCanc).infCFe.ID);
@@ -66,7 +67,8 @@ TEST(SatDeviceExtrato, LigacaoMutuaTrocaEDesfaz) {
     EXPECT_EQ(fiscal.Extrato(), nullptr);
 
     OutroComponente outro;
-    EXPECT_EQ(MensagemDe([&] { primeiro.SetFiscalSAT(&outro); }), "FiscalSATExtrato.SAT deve ser do tipo TFiscalSAT");
+    EXPECT_EQ(MensagemDe([&] { primeiro.SetFiscalSAT(&outro); }),
+              "FiscalSATExtrato.SAT deve ser do tipo TFiscalSAT");
 }
 
 TEST(SatDeviceExtrato, LigacaoCaiQuandoUmLadoSomeDeCena) {
@@ -80,7 +82,8 @@ TEST(SatDeviceExtrato, LigacaoCaiQuandoUmLadoSomeDeCena) {
     sobrevivente.SetFiscalSAT(fiscal.get());
     fiscal.reset();
     EXPECT_EQ(sobrevivente.FiscalSAT(), nullptr);
-    EXPECT_EQ(MensagemDe([&] { sobrevivente.ImprimirExtratoResumido(); }), "Componente FiscalSAT não atribuído");
+    EXPECT_EQ(MensagemDe([&] { sobrevivente.ImprimirExtratoResumido(); }),
+              "Componente FiscalSAT não atribuído");
 }
 
 TEST(SatDeviceExtrato, EntregaParaImpressaoComVerificacoes) {
@@ -92,7 +95,8 @@ TEST(SatDeviceExtrato, EntregaParaImpressaoComVerificacoes) {
     extrato.SetFiscalSAT(&fiscal);
     EXPECT_EQ(MensagemDe([&] { fiscal.ImprimirExtrato(); }), "Nenhum CFe carregado na memória");
     EXPECT_EQ(MensagemDe([&] { fiscal.ImprimirExtratoResumido(); }), "Nenhum CFe carregado na memória");
-    EXPECT_EQ(MensagemDe([&] { fiscal.ImprimirExtratoCancelamento(); }), "Nenhum CFeCanc ou CFe carregado na memória");
+    EXPECT_EQ(MensagemDe([&] { fiscal.ImprimirExtratoCancelamento(); }),
+              "Nenhum CFeCanc ou CFe carregado na memória");
     EXPECT_TRUE(extrato.impressos.empty());
 
     fiscal.CFe().infCFe.ID = "111";
@@ -134,7 +138,7 @@ TEST(SatDeviceExtrato, PadroesDoExtrato) {
 namespace {
 
 class MailGravador : public sat::TFiscalSATMailClass {
-public:
+  public:
     void Enviar(const std::vector<std::string>& para, const std::string&, const std::vector<std::string>&,
                 const std::string& nomeAnexo, const std::string& anexo) override {
         destinatarios = para;

@@ -20,7 +20,9 @@ struct CasoResposta {
 };
 
 // Test names come from `nome`; the printed parameter is the answer itself.
-void PrintTo(const CasoResposta& caso, std::ostream* saida) { *saida << caso.resposta; }
+void PrintTo(const CasoResposta& caso, std::ostream* saida) {
+    *saida << caso.resposta;
+}
 
 class SatDeviceResposta : public ::testing::TestWithParam<CasoResposta> {};
 

@@ -12,7 +12,7 @@ namespace {
 using sat::TFiscalSAT;
 
 class SatDeviceStatus : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fiscal.SetModelo(sat::TFiscalSATModelo::satDinamico_cdecl);
         fiscal.SetNomeDLL(FAKE_SAT_LIB);
@@ -22,7 +22,6 @@ protected:
     FakeSat fake{FAKE_SAT_LIB};
     TFiscalSAT fiscal;
 };
-
 
 TEST_F(SatDeviceStatus, VinteEOitoCamposComListaFinal) {
     fake.Responder("ConsultarStatusOperacional",
@@ -60,17 +59,18 @@ TEST_F(SatDeviceStatus, VinteEOitoCamposComListaFinal) {
 }
 
 TEST_F(SatDeviceStatus, SemListaFinalOsCamposRecuamUm) {
-    fake.Responder("ConsultarStatusOperacional",
-                   "5|10000|Resposta com Sucesso|0000||900004019|DHCP|10.0.0.2|MAC|MASK|GW|D1|D2|CONECTADO|BAIXO|"
-                   "4 GB|1 MB|2016092214301|01.02.03|0.07|000123|LISTA||xx|20150101000000|20200101000000|3");
+    fake.Responder(
+        "ConsultarStatusOperacional",
+        "5|10000|Resposta com Sucesso|0000||900004019|DHCP|10.0.0.2|MAC|MASK|GW|D1|D2|CONECTADO|BAIXO|"
+        "4 GB|1 MB|2016092214301|01.02.03|0.07|000123|LISTA||xx|20150101000000|20200101000000|3");
     fiscal.ConsultarStatusOperacional();
     ASSERT_EQ(fiscal.Resposta().RetornoLst.size(), 27u);
     const sat::TFiscalSATStatus& status = fiscal.Status();
     EXPECT_EQ(status.LISTA_INICIAL, "LISTA");
     EXPECT_TRUE(status.LISTA_FINAL.empty());
-    EXPECT_DOUBLE_EQ(status.DH_ATUAL, 0);  // 13 digits: no date-time
-    EXPECT_DOUBLE_EQ(status.DH_CFe, 0);    // empty
-    EXPECT_DOUBLE_EQ(status.DH_ULTIMA, 0); // not digits
+    EXPECT_DOUBLE_EQ(status.DH_ATUAL, 0);   // 13 digits: no date-time
+    EXPECT_DOUBLE_EQ(status.DH_CFe, 0);     // empty
+    EXPECT_DOUBLE_EQ(status.DH_ULTIMA, 0);  // not digits
     EXPECT_DOUBLE_EQ(status.CERT_EMISSAO, rtl::EncodeDate(2015, 1, 1));
     EXPECT_EQ(status.ESTADO_OPERACAO, sat::TEstadoOperacao::opBLOQUEIO_AUTONOMO);
     EXPECT_EQ(status.NIVEL_BATERIA, sat::TNivelBateria::batBAIXO);
@@ -86,9 +86,11 @@ TEST_F(SatDeviceStatus, OutroCodigoNaoTocaNoStatus) {
 
 TEST(SatDeviceStatusTextos, DataHoraEEstados) {
     EXPECT_DOUBLE_EQ(sat::DataHoraSATToDateTime(" 20160230120000 "), 0);  // 30 February
-    EXPECT_DOUBLE_EQ(sat::DataHoraSATToDateTime("20161231235959"), rtl::EncodeDateTime(2016, 12, 31, 23, 59, 59));
+    EXPECT_DOUBLE_EQ(sat::DataHoraSATToDateTime("20161231235959"),
+                     rtl::EncodeDateTime(2016, 12, 31, 23, 59, 59));
     EXPECT_EQ(sat::StrToEstadoOperacao("4"), sat::TEstadoOperacao::opBLOQUEIO_DESATIVACAO);
-    EXPECT_EQ(sat::StrToEstadoOperacao("bloqueio_contribuinte"), sat::TEstadoOperacao::opBLOQUEIO_CONTRIBUINTE);
+    EXPECT_EQ(sat::StrToEstadoOperacao("bloqueio_contribuinte"),
+              sat::TEstadoOperacao::opBLOQUEIO_CONTRIBUINTE);
     EXPECT_EQ(sat::StrToEstadoOperacao("99"), sat::TEstadoOperacao::opDESBLOQUEADO);
     sat::TFiscalSATStatus status;
     status.NIVEL_BATERIA = sat::TNivelBateria::batBAIXO;

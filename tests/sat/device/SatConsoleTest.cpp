@@ -39,7 +39,8 @@ TEST(SatDeviceConsoleOpcoes, LeVerbosEOpcoes) {
         std::vector<std::string> argumentos;
         const char* erro;
     };
-    for (const Caso& caso : {Caso{{"--lib", "l.so"}, "informe um verbo"}, Caso{{"--lib", "l.so", "vender"}, "verbo desconhecido"},
+    for (const Caso& caso : {Caso{{"--lib", "l.so"}, "informe um verbo"},
+                             Caso{{"--lib", "l.so", "vender"}, "verbo desconhecido"},
                              Caso{{"--lib", "l.so", "enviar"}, "pede um argumento"},
                              Caso{{"--lib", "l.so", "status", "x"}, "não aceita argumentos"},
                              Caso{{"--lib", "l.so", "sessao", "abc"}, "número da sessão"},
@@ -52,7 +53,7 @@ TEST(SatDeviceConsoleOpcoes, LeVerbosEOpcoes) {
 }
 
 class SatDeviceConsole : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GravarArquivo(pasta.Path() / "emulador.ini",
                       "[SAT]\r\nArquivoEstado=" + (pasta.Path() / "estado" / "estado.txt").string() + "\r\n");

@@ -9,7 +9,7 @@
 // A fresh folder under the system's temp folder, removed with everything in it
 // when the object goes away.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::random_device semente;
         for (;;) {
@@ -27,7 +27,7 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     std::string operator/(const std::string& nome) const { return (path_ / nome).string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
