@@ -1,0 +1,23 @@
+// ProximoNumeroTamanho on a table the shared schema does not carry.
+#include <gtest/gtest.h>
+
+#include "data/db/LibraryDb.h"
+#include "data/db/LibraryState.h"
+#include "tests/data/db/ScratchDatabase.h"
+
+namespace {
+
+TEST(ProximoNumeroTamanho, IsOneAboveTheHighestNumber) {
+    ScratchDatabase database({"CREATE TABLE PRODUTO_TAMANHO (ID INTEGER NOT NULL PRIMARY KEY, NUMERO INTEGER)"});
+    db::Connection connection;
+    connection.Open({database.Path(), "SYSDBA", "masterkey"});
+    db::gConexao = &connection;
+    EXPECT_EQ(db::ProximoNumeroTamanho(), 1);
+    connection.Execute("INSERT INTO PRODUTO_TAMANHO VALUES (1, 41)");
+    connection.Execute("INSERT INTO PRODUTO_TAMANHO VALUES (2, 7)");
+    EXPECT_EQ(db::ProximoNumeroTamanho(), 42);
+    db::gConexao = nullptr;
+    connection.Close();
+}
+
+}  // namespace
