@@ -116,12 +116,24 @@ TEST(SatExtratoReport, HtmlAutossuficiente) {
     EXPECT_NE(html.find("MERCEARIA S&amp;J"), std::string::npos);
     EXPECT_NE(html.find("TOTAL R$"), std::string::npos);
     EXPECT_NE(html.find("width:302px"), std::string::npos);
-    // Logo-less header, two bar codes and the QR code, all inline.
-    std::size_t imagens = 0;
-    for (std::size_t p = html.find("data:image/png;base64,"); p != std::string::npos;
-         p = html.find("data:image/png;base64,", p + 1))
-        ++imagens;
-    EXPECT_EQ(imagens, 3u);
+    // Two bar codes and the QR code, all inline; a logo adds one more in the header.
+    auto Imagens = [](const std::string& texto) {
+        std::size_t n = 0;
+        for (std::size_t p = texto.find("data:image/png;base64,"); p != std::string::npos;
+             p = texto.find("data:image/png;base64,", p + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(Imagens(html), 3u);
+
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::black);
+    ASSERT_TRUE(logo.save(QString::fromStdString((pasta / "logo.png").string())));
+    ASSERT_TRUE(extrato.CarregarLogo(pasta / "logo.png"));
+    extrato.ImprimirExtratoResumido(&cfe);
+    const std::string comLogo = Le(pasta / "extrato.html");
+    EXPECT_EQ(Imagens(comLogo), 4u);
+    EXPECT_LT(comLogo.find("data:image/png"), comLogo.find("MERCEARIA"));
 }
 
 TEST(SatExtratoReport, Erros) {
