@@ -5,7 +5,7 @@
 namespace ui {
 namespace {
 
-// The one seam the spec's boxes go through; set by the window at start.
+// The one seam every box of the lower layers goes through; set by the window at start.
 UserInterface* gInstalled = nullptr;
 
 UserInterface& Headless() {
