@@ -26,7 +26,8 @@ enum class TLayOutExtrato { lCompleto, lResumido, lCancelamento };
 //
 // Descendants override the three print operations, call the base version
 // first (it sets LayOut and checks the documents), then print the documents
-// that DocumentoCFe / DocumentoCFeCanc return.
+// that DocumentoCFe / DocumentoCFeCanc return. Overrides repeat the default
+// arguments (= nullptr) so that callers of the derived type keep them.
 class TFiscalSATExtratoClass : public TComponente {
   public:
     TFiscalSATExtratoClass();

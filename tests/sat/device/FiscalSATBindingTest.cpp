@@ -110,6 +110,30 @@ TEST_P(SatDeviceBinding, CarregaABibliotecaEChamaCadaFuncaoComSeusArgumentos) {
     EXPECT_EQ(log.back(), "FiscalSAT.DesInicializado");
 }
 
+TEST_P(SatDeviceBinding, RedeLidaDoXMLEnviadoEGeradaDeVolta) {
+    fiscal.Inicializar();
+    const std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><config><tipoInter>WIFI</tipoInter><SSID>loja &amp; "
+        "cia</SSID>"
+        "<seg>WPA-PERSONAL</seg><codigo>segredo</codigo><tipoLan>IPFIX</tipoLan><lanIP>10.0.0.9</lanIP>"
+        "<lanMask>255.0.0.0</lanMask><lanGW>10.0.0.1</lanGW><lanDNS1>10.0.0.2</lanDNS1><lanDNS2>10.0.0.3</"
+        "lanDNS2>"
+        "<proxy>1</proxy><proxy_ip>10.0.0.4</proxy_ip><proxy_porta>3128</proxy_porta><proxy_user>u</"
+        "proxy_user>"
+        "<proxy_senha>p</proxy_senha></config>";
+    fiscal.ConfigurarInterfaceDeRede(xml);
+    EXPECT_EQ(fake.UltimaChamada(),
+              "ConfigurarInterfaceDeRede|" + std::to_string(fiscal.numeroSessao()) + "|12345678|" + xml);
+    const sat::TRede& rede = fiscal.Rede();
+    EXPECT_EQ(rede.tipoInter, sat::TTipoInterface::infWIFI);
+    EXPECT_EQ(rede.SSID, "loja & cia");
+    EXPECT_EQ(rede.seg, sat::TSegSemFio::segWPA_PERSONAL);
+    EXPECT_EQ(rede.tipoLan, sat::TTipoLan::lanIPFIX);
+    EXPECT_EQ(rede.lanDNS2, "10.0.0.3");
+    EXPECT_EQ(rede.proxy_porta, 3128);
+    EXPECT_EQ(rede.GerarXML(), xml);
+}
+
 TEST_P(SatDeviceBinding, RegistraComandoERespostaNoLog) {
     fiscal.Inicializar();
     fake.Responder("ConsultarSAT", "77|08000|SAT em operacao|0000|");
