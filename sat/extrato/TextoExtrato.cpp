@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/core/NumberFormat.h"
@@ -154,9 +155,9 @@ std::string CalcularConteudoQRCode(std::string_view chave, std::string_view cpfC
     if (resto <= -50) --centavos;
     const bool negativo = centavos < 0;
     const std::uint64_t absoluto = negativo ? static_cast<std::uint64_t>(-centavos) : static_cast<std::uint64_t>(centavos);
-    std::string fracao = std::to_string(absoluto % 100);
-    if (fracao.size() < 2) fracao.insert(0, "0");
-    const std::string total = (negativo ? "-" : "") + std::to_string(absoluto / 100) + "." + fracao;
+    char total[32];
+    std::snprintf(total, sizeof total, "%s%llu.%02llu", negativo ? "-" : "",
+                  static_cast<unsigned long long>(absoluto / 100), static_cast<unsigned long long>(absoluto % 100));
 
     std::string s(chave);
     s += '|';
