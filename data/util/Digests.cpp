@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/util/Library.h"
-#include "data/util/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace util {
 namespace {
@@ -53,7 +53,7 @@ std::string MD5Texto(std::string_view text) {
     std::string ascii;
     ascii.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const detail::Utf8Char c = detail::NextChar(text, i);
+        const utf8::Utf8Char c = utf8::NextChar(text, i);
         ascii += c.code < 128 ? static_cast<char>(c.code) : '?';
         i += c.length;
     }

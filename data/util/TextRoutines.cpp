@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "data/util/Library.h"
-#include "data/util/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace util {
 
-using detail::AppendChar;
-using detail::CountChars;
-using detail::FirstChars;
-using detail::NextChar;
+using utf8::AppendChar;
+using utf8::CountChars;
+using utf8::FirstChars;
+using utf8::NextChar;
 
 namespace {
 
@@ -71,7 +71,7 @@ std::string CodificaTexto(std::string_view text, unsigned char key) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const detail::Utf8Char c = NextChar(text, i);
+        const utf8::Utf8Char c = NextChar(text, i);
         AppendChar((c.code & 0xFF) ^ key, out);
         i += c.length;
     }

@@ -7,6 +7,6 @@
 
 namespace sat {
 
-std::string RemoverAcentos(std::string_view utf8);
+std::string RemoverAcentos(std::string_view texto);
 
 }  // namespace sat

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/Utf8.h"
+
 namespace platform {
 namespace {
 
@@ -24,45 +26,10 @@ IconvHandle OpenIconv(const std::string& to, const std::string& from) {
     return IconvHandle(handle);
 }
 
-// Length of the UTF-8 sequence starting at `p` (1 to 4), or 0 when malformed.
+// Length of the valid UTF-8 sequence starting at `p` (1 to 4), or 0 when malformed.
 std::size_t Utf8SequenceLength(const unsigned char* p, std::size_t available) {
-    const unsigned char lead = p[0];
-    std::size_t length = 0;
-    char32_t code = 0;
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        code = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (length > available) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((p[i] & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (p[i] & 0x3F);
-    }
-    static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kMinimum[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
-}
-
-void AppendUtf8(char32_t code, std::string& out) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    const utf8::Utf8Char c = utf8::NextChar(std::string_view(reinterpret_cast<const char*>(p), available), 0);
+    return c.valid ? c.length : 0;
 }
 
 // Runs iconv over the whole input. `onBadInput` is called with the position of
@@ -102,7 +69,7 @@ std::string SanitizeUtf8(std::string_view bytes) {
     while (i < bytes.size()) {
         const std::size_t length = Utf8SequenceLength(p + i, bytes.size() - i);
         if (length == 0) {
-            AppendUtf8(0xFFFD, out);
+            utf8::AppendChar(0xFFFD, out);
             ++i;
         } else {
             out.append(bytes.substr(i, length));
@@ -180,7 +147,7 @@ std::string ToUtf8(std::string_view bytes, CodePage page) {
     IconvHandle handle = OpenIconv("UTF-8", CodePageName(page));
     return Convert(static_cast<iconv_t>(handle.get()), bytes,
                    [](const unsigned char* p, std::size_t, std::string& out) {
-                       AppendUtf8(p[0], out);
+                       utf8::AppendChar(p[0], out);
                        return std::size_t{1};
                    });
 }

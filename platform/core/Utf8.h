@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-// Internal to data/util: walking UTF-8 text character by character. A byte
-// that starts no valid sequence counts as one character whose code is the
-// byte itself, so nothing is ever skipped.
-namespace util::detail {
+// Walking UTF-8 text character by character. A byte that starts no valid
+// sequence counts as one character whose code is the byte itself (marked not
+// valid), so nothing is ever skipped; each caller decides what such a byte means.
+namespace utf8 {
 
 struct Utf8Char {
     char32_t code = 0;
@@ -21,4 +21,8 @@ std::size_t CountChars(std::string_view text);
 // The first `count` characters of `text`.
 std::string_view FirstChars(std::string_view text, std::size_t count);
 
-}  // namespace util::detail
+// The unaccented ASCII letter of an accented Latin-1 letter (U+00C0 to U+00FF:
+// À-Ä, Ç, È-Ë, Ì-Ï, Ñ, Ò-Ö, Ù-Ü and their lower-case forms), or 0.
+char BaseLetter(char32_t code);
+
+}  // namespace utf8

@@ -1,6 +1,6 @@
-#include "data/util/Utf8.h"
+#include "platform/core/Utf8.h"
 
-namespace util::detail {
+namespace utf8 {
 
 Utf8Char NextChar(std::string_view text, std::size_t at) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + at;
@@ -65,4 +65,22 @@ std::string_view FirstChars(std::string_view text, std::size_t count) {
     return text.substr(0, i);
 }
 
-}  // namespace util::detail
+char BaseLetter(char32_t c) {
+    if (c >= 0xC0 && c <= 0xC4) return 'A';
+    if (c == 0xC7) return 'C';
+    if (c >= 0xC8 && c <= 0xCB) return 'E';
+    if (c >= 0xCC && c <= 0xCF) return 'I';
+    if (c == 0xD1) return 'N';
+    if (c >= 0xD2 && c <= 0xD6) return 'O';
+    if (c >= 0xD9 && c <= 0xDC) return 'U';
+    if (c >= 0xE0 && c <= 0xE4) return 'a';
+    if (c == 0xE7) return 'c';
+    if (c >= 0xE8 && c <= 0xEB) return 'e';
+    if (c >= 0xEC && c <= 0xEF) return 'i';
+    if (c == 0xF1) return 'n';
+    if (c >= 0xF2 && c <= 0xF6) return 'o';
+    if (c >= 0xF9 && c <= 0xFC) return 'u';
+    return 0;
+}
+
+}  // namespace utf8
