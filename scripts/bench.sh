@@ -6,8 +6,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 filter="${1:-}"
 bash "$root/scripts/build.sh" release >/dev/null
 shopt -s nullglob
-for bench in "$root"/build/release/bench/*/bench_*; do
-  [ -x "$bench" ] || continue
+for bench in "$root"/build/release/bench/*/*; do
+  [ -f "$bench" ] && [ -x "$bench" ] || continue
   case "$(basename "$bench")" in *"$filter"*) ;; *) continue ;; esac
   echo "== $(basename "$bench")"
   (cd "$(dirname "$bench")" && "$bench" --benchmark_counters_tabular=true)
