@@ -24,7 +24,7 @@ namespace {
 
 using T = db::TFieldType;
 
-struct FieldSpec {
+struct ColumnDef {
     const char* name;
     db::TFieldType type;
     int size;
@@ -32,7 +32,7 @@ struct FieldSpec {
 };
 
 // PEDIDO as its record set declares it, in order.
-const FieldSpec kPedido[] = {
+const ColumnDef kPedido[] = {
     {"ID", T::ftInteger, 0, true},
     {"PEDIDO_NUM", T::ftString, 10, false},
     {"IDCLIENTE", T::ftInteger, 0, false},
@@ -153,7 +153,7 @@ const char* const kAssigned[] = {"ID",           "PEDIDO_NUM",    "IDCLIENTE",
                                  "DEVOLUCAO",    "SINCRONIZADO",  "VALOR_CARGA_TRIB",
                                  "TIPO_FRETE",   "NOTAMANUAL",    "MODELO"};
 
-db::Value SampleValue(const FieldSpec& f, int id) {
+db::Value SampleValue(const ColumnDef& f, int id) {
     if (std::string(f.name) == "ID") return std::int64_t{id};
     switch (f.type) {
         case T::ftInteger:
@@ -167,8 +167,8 @@ db::Value SampleValue(const FieldSpec& f, int id) {
     }
 }
 
-const FieldSpec& Spec(const char* name) {
-    for (const FieldSpec& f : kPedido) {
+const ColumnDef& Column(const char* name) {
+    for (const ColumnDef& f : kPedido) {
         if (std::string(f.name) == name) return f;
     }
     throw std::runtime_error(std::string("no field ") + name);
@@ -195,13 +195,13 @@ void BM_InsertCommitFloor(benchmark::State& state) {
     db::Statement insert =
         attachment.Prepare(prepare, "INSERT INTO PEDIDO (" + columns + ") VALUES (" + marks + ")");
     prepare.Commit();
-    std::vector<const FieldSpec*> specs;
-    for (const char* name : kAssigned) specs.push_back(&Spec(name));
+    std::vector<const ColumnDef*> definitions;
+    for (const char* name : kAssigned) definitions.push_back(&Column(name));
     std::vector<db::Value> values;
     for (auto _ : state) {
         int id = NextId();
         values.clear();
-        for (const FieldSpec* spec : specs) values.push_back(SampleValue(*spec, id));
+        for (const ColumnDef* column : definitions) values.push_back(SampleValue(*column, id));
         db::Transaction t = attachment.StartTransaction();
         insert.SetParams(values);
         insert.Execute(t);
@@ -219,23 +219,23 @@ void BM_GravaAlteracoes(benchmark::State& state) {
     DspPedidos.OnGetTableName = [] { return std::string("PEDIDO"); };
     db::TClientDataSet CdsPedidos("CdsPedidos");
     CdsPedidos.SetProvider(&DspPedidos);
-    for (const FieldSpec& f : kPedido)
+    for (const ColumnDef& f : kPedido)
         CdsPedidos.AddField(f.name, f.type, f.size, f.key ? db::kKeyField : db::kWrittenField);
     QryPedidos.SetSQL({"select * from pedido", "where pedido.id = :pID"});
     CdsPedidos.FetchParams();
     CdsPedidos.ParamByName("pID").SetAsInteger(0);
     CdsPedidos.Open();
     std::vector<db::TField*> assigned;
-    std::vector<const FieldSpec*> specs;
+    std::vector<const ColumnDef*> columns;
     for (const char* name : kAssigned) {
         assigned.push_back(&CdsPedidos.FieldByName(name));
-        specs.push_back(&Spec(name));
+        columns.push_back(&Column(name));
     }
     bool ok = true;
     for (auto _ : state) {
         int id = NextId();
         CdsPedidos.Append();
-        for (std::size_t i = 0; i < assigned.size(); ++i) assigned[i]->SetValue(SampleValue(*specs[i], id));
+        for (std::size_t i = 0; i < assigned.size(); ++i) assigned[i]->SetValue(SampleValue(*columns[i], id));
         ok = db::GravaAlteracoes(CdsPedidos) && ok;
         CdsPedidos.EmptyDataSet();  // one sale at a time, as the import works
     }
