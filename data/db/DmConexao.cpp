@@ -27,7 +27,7 @@ std::unique_ptr<TDmConexao> TDmConexao::Create() {
 }
 
 std::unique_ptr<TDmConexao> TDmConexao::Create(const std::filesystem::path& executableDirectory) {
-    std::unique_ptr<TDmConexao> module(new TDmConexao());
+    auto module = std::make_unique<TDmConexao>(CreateKey{});
     try {
         module->DataModuleCreate(executableDirectory);
     } catch (const std::exception& e) {

@@ -35,7 +35,13 @@ class TDmConexao {
     std::string sPass;
 
   private:
-    TDmConexao() = default;
+    // Only Create makes one, so a module never exists without its start-up.
+    struct CreateKey {};
+
+  public:
+    explicit TDmConexao(CreateKey) {}
+
+  private:
     void DataModuleCreate(const std::filesystem::path& executableDirectory);
 };
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "data/db/CalculaMD5Registro.h"
 #include "data/db/DataSetProvider.h"
 #include "data/db/FirebirdError.h"
@@ -16,10 +18,9 @@ namespace {
 
 class LibraryDbTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { database_ = new TestDatabase(); }
+    static void SetUpTestSuite() { database_ = std::make_unique<TestDatabase>(); }
     static void TearDownTestSuite() {
-        delete database_;
-        database_ = nullptr;
+        database_.reset();
     }
 
     LibraryDbTest() {
@@ -33,11 +34,11 @@ class LibraryDbTest : public ::testing::Test {
         connection_.Close();
     }
 
-    static TestDatabase* database_;
+    static std::unique_ptr<TestDatabase> database_;
     db::Connection connection_;
 };
 
-TestDatabase* LibraryDbTest::database_ = nullptr;
+std::unique_ptr<TestDatabase> LibraryDbTest::database_;
 
 TEST_F(LibraryDbTest, ProximoIDDrawsConsecutiveNumbersAndRefusesOddNames) {
     int first = db::ProximoID("PEDIDO");

@@ -21,10 +21,9 @@ using settings::TFuncoesPAF;
 
 class FuncoesPAFBancoDbTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { database_ = new TestDatabase(); }
+    static void SetUpTestSuite() { database_ = std::make_unique<TestDatabase>(); }
     static void TearDownTestSuite() {
-        delete database_;
-        database_ = nullptr;
+        database_.reset();
     }
 
     FuncoesPAFBancoDbTest() {
@@ -44,13 +43,13 @@ class FuncoesPAFBancoDbTest : public ::testing::Test {
         return paf;
     }
 
-    static TestDatabase* database_;
+    static std::unique_ptr<TestDatabase> database_;
     db::Connection connection_;
     TempFolder folder_;
     std::unique_ptr<db::TClientDataSet> bicos_ = db::CriaTabelaBicos();
 };
 
-TestDatabase* FuncoesPAFBancoDbTest::database_ = nullptr;
+std::unique_ptr<TestDatabase> FuncoesPAFBancoDbTest::database_;
 
 TEST_F(FuncoesPAFBancoDbTest, NoFileAndEmptyConfigPdv) {
     const auto paf = Read();
