@@ -189,6 +189,10 @@ class TFiscalSAT : public TComponente {
     std::string CodificarXML(const std::string& xml) const;
     void GravarXML(const std::string& arquivo, const std::string& conteudo, const char* mensagemLog);
     std::string NomeEnvio() const;
+    // The common start of a sale or end-to-end test: checks and encodes the
+    // sale XML, starts the command and keeps the sent copy when asked to.
+    std::string IniciaEnvioVenda(const std::string& dadosVenda, const std::string& prefixoComando,
+                                 const char* sufixoArquivo, const char* mensagemLog);
     std::string ExtrairLogsTexto();
     void LerStatusOperacional();
     void VerificarExtrato() const;

@@ -106,9 +106,10 @@ std::string TFiscalSAT::EnviarDadosVenda() {
     return EnviarDadosVenda(cfe_->GerarXML(true));
 }
 
-std::string TFiscalSAT::EnviarDadosVenda(const std::string& dadosVenda) {
+std::string TFiscalSAT::IniciaEnvioVenda(const std::string& dadosVenda, const std::string& prefixoComando,
+                                         const char* sufixoArquivo, const char* mensagemLog) {
     std::string xml = Aparar(dadosVenda);
-    comando_ = "EnviarDadosVenda( " + xml + " )";
+    comando_ = prefixoComando + xml + " )";
     if (xml.empty()) {
         comando_.clear();
         throw EFiscalSATErro("Parâmetro: \"dadosVenda\" não informado");
@@ -117,9 +118,14 @@ std::string TFiscalSAT::EnviarDadosVenda(const std::string& dadosVenda) {
 
     IniciaComando();
     if (configArquivos_.SalvarEnvio) {
-        GravarXML(CalcCFeNomeArq(configArquivos_.PastaEnvio(), NomeEnvio(), "-env"), xml,
-                  "  Gravando XML Venda enviado: ");
+        GravarXML(CalcCFeNomeArq(configArquivos_.PastaEnvio(), NomeEnvio(), sufixoArquivo), xml, mensagemLog);
     }
+    return xml;
+}
+
+std::string TFiscalSAT::EnviarDadosVenda(const std::string& dadosVenda) {
+    const std::string xml =
+        IniciaEnvioVenda(dadosVenda, "EnviarDadosVenda( ", "-env", "  Gravando XML Venda enviado: ");
 
     std::string resposta;
     if (OnEnviarDadosVenda) OnEnviarDadosVenda(xml, resposta);
@@ -205,19 +211,8 @@ std::string TFiscalSAT::CancelarUltimaVenda(const std::string& chave, const std:
 }
 
 std::string TFiscalSAT::TesteFimAFim(const std::string& dadosVenda) {
-    std::string xml = Aparar(dadosVenda);
-    comando_ = "TesteFimAFim(" + xml + " )";
-    if (xml.empty()) {
-        comando_.clear();
-        throw EFiscalSATErro("Parâmetro: \"dadosVenda\" não informado");
-    }
-    xml = CodificarXML(xml);
-
-    IniciaComando();
-    if (configArquivos_.SalvarEnvio) {
-        GravarXML(CalcCFeNomeArq(configArquivos_.PastaEnvio(), NomeEnvio(), "-teste-env"), xml,
-                  "  Gravando XML TesteFimAFim enviado: ");
-    }
+    const std::string xml =
+        IniciaEnvioVenda(dadosVenda, "TesteFimAFim(", "-teste-env", "  Gravando XML TesteFimAFim enviado: ");
 
     FinalizaComando(sat_->TesteFimAFim(numeroSessao_, codigoDeAtivacao(), xml));
 
