@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
 
     std::cout << "Banco de dados aberto: " << modules->conexao->sPath << "\n";
     if (modules->PAFECF) {
-        std::cout << "Caixa: " << (modules->PAFECF->gCaixa.empty() ? "(não definido)" : modules->PAFECF->gCaixa)
-                  << "\n";
+        std::cout << "Caixa: "
+                  << (modules->PAFECF->gCaixa.empty() ? "(não definido)" : modules->PAFECF->gCaixa) << "\n";
     }
     std::cout << "A janela do monitor e o ciclo de processamento ainda não fazem parte desta versão.\n";
     return 0;

@@ -54,7 +54,8 @@ void CFe_Read(benchmark::State& state) {
 void Libxml2_ParseAndFree(benchmark::State& state) {
     const std::string& texto = TextoCompleto();
     for (auto _ : state) {
-        xmlDocPtr doc = xmlReadMemory(texto.data(), static_cast<int>(texto.size()), "cfe.xml", nullptr, XML_PARSE_NONET);
+        xmlDocPtr doc =
+            xmlReadMemory(texto.data(), static_cast<int>(texto.size()), "cfe.xml", nullptr, XML_PARSE_NONET);
         if (doc == nullptr) {
             state.SkipWithError("libxml2 recusou o texto");
             break;
@@ -71,7 +72,7 @@ BENCHMARK(Libxml2_ParseAndFree)->Unit(benchmark::kMicrosecond);
 
 // The console report, then each operation's time per coupon against libxml2's.
 class RazaoReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
@@ -84,15 +85,17 @@ public:
         const auto base = tempos_.find(kLibxml2);
         if (base == tempos_.end() || base->second <= 0) return;
         std::ostream& out = GetOutputStream();
-        out << "\n" << kItens << "-item coupon, " << TextoCompleto().size() << " bytes of XML; CPU time per coupon:\n";
+        out << "\n"
+            << kItens << "-item coupon, " << TextoCompleto().size()
+            << " bytes of XML; CPU time per coupon:\n";
         for (const auto& [nome, tempo] : tempos_) {
-            out << "  " << std::left << std::setw(22) << nome << std::right << std::fixed << std::setprecision(1)
-                << std::setw(10) << tempo << " us   " << std::setprecision(2) << tempo / base->second
-                << " x libxml2\n";
+            out << "  " << std::left << std::setw(22) << nome << std::right << std::fixed
+                << std::setprecision(1) << std::setw(10) << tempo << " us   " << std::setprecision(2)
+                << tempo / base->second << " x libxml2\n";
         }
     }
 
-private:
+  private:
     std::map<std::string, double> tempos_;
 };
 

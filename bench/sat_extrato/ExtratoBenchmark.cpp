@@ -61,7 +61,8 @@ void BM_ExtratoCompleto100Itens(benchmark::State& state) {
     sat::TFiscalPosPrinter printer;
     printer.SetModelo(sat::TFiscalPosPrinterModelo::ppEscPosEpson);
     printer.SetPorta("MEMORIA");
-    printer.SetFabricaPorta([sink](const std::string& nome) { return std::make_unique<platform::MemoryPort>(nome, sink); });
+    printer.SetFabricaPorta(
+        [sink](const std::string& nome) { return std::make_unique<platform::MemoryPort>(nome, sink); });
     sat::TFiscalSATExtratoESCPOS extrato;
     extrato.SetPosPrinter(&printer);
 

@@ -10,7 +10,7 @@ namespace ui {
 // implementation writes every box to standard error and never waits.
 // Texts are UTF-8.
 class UserInterface {
-public:
+  public:
     virtual ~UserInterface() = default;
 
     // Plain information box with one OK button.

@@ -8,7 +8,7 @@ namespace rtl {
 // Money, rates and quantities of the fiscal documents: a 64-bit integer
 // scaled by 10 000 (four decimal places), so sums never drift.
 class Currency {
-public:
+  public:
     constexpr Currency() = default;
 
     // Rounds half away from zero to four decimal places.
@@ -32,7 +32,7 @@ public:
     }
     constexpr auto operator<=>(const Currency&) const = default;
 
-private:
+  private:
     constexpr explicit Currency(std::int64_t scaled) : scaled_(scaled) {}
     std::int64_t scaled_ = 0;
 };

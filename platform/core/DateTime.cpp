@@ -1,7 +1,7 @@
 #include "platform/core/DateTime.h"
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <stdexcept>
@@ -39,7 +39,9 @@ const long kEpochOffset = DaysFromCivil(1899, 12, 30);  // 1899-12-30 relative t
 
 }  // namespace
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -59,8 +61,8 @@ TDateTime EncodeDate(int year, int month, int day) {
 TDateTime EncodeTime(int hour, int minute, int second, int millisecond) {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
         millisecond > 999) {
-        throw std::invalid_argument("invalid time: " + std::to_string(hour) + ":" + std::to_string(minute) + ":" +
-                                    std::to_string(second) + "." + std::to_string(millisecond));
+        throw std::invalid_argument("invalid time: " + std::to_string(hour) + ":" + std::to_string(minute) +
+                                    ":" + std::to_string(second) + "." + std::to_string(millisecond));
     }
     const double ms = ((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond;
     return ms / kMsPerDay;
@@ -93,9 +95,13 @@ DateTimeParts DecodeDateTime(TDateTime value) {
     return parts;
 }
 
-TDateTime DateOf(TDateTime value) { return std::trunc(value); }
+TDateTime DateOf(TDateTime value) {
+    return std::trunc(value);
+}
 
-TDateTime TimeOf(TDateTime value) { return std::fabs(value - std::trunc(value)); }
+TDateTime TimeOf(TDateTime value) {
+    return std::fabs(value - std::trunc(value));
+}
 
 TDateTime Now() {
     using namespace std::chrono;

@@ -21,8 +21,7 @@ struct DateTimeParts {
 // Throw std::invalid_argument naming the bad value.
 TDateTime EncodeDate(int year, int month, int day);
 TDateTime EncodeTime(int hour, int minute, int second, int millisecond = 0);
-TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second,
-                         int millisecond = 0);
+TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond = 0);
 
 // Also handles dates before 1899-12-30 (negative day counts, time in the fraction's magnitude).
 DateTimeParts DecodeDateTime(TDateTime value);

@@ -19,7 +19,7 @@
 namespace cfe {
 
 class TCFe {
-public:
+  public:
     TInfCFe infCFe;
     TIde ide;
     TEmit Emit;
@@ -34,10 +34,10 @@ public:
     std::string XMLOriginal;  // the XML last generated or read (8-bit text)
     std::string NomeArquivo;  // the file last loaded or saved
 
-    bool IdentarXML = false;    // one element per line, indented
-    int TamanhoIdentacao = 3;   // blanks per indentation level
-    bool RetirarAcentos = true; // strip accents and unusual characters from values
-    bool AjustarTagNro = true;  // zero-fill short numeric street numbers
+    bool IdentarXML = false;     // one element per line, indented
+    int TamanhoIdentacao = 3;    // blanks per indentation level
+    bool RetirarAcentos = true;  // strip accents and unusual characters from values
+    bool AjustarTagNro = true;   // zero-fill short numeric street numbers
 
     // Empties everything, issuer and fixed identification included.
     void Clear();

@@ -65,7 +65,7 @@ struct TCancInfAdic {
 };
 
 class TCFeCanc {
-public:
+  public:
     TCancInfCFe infCFe;
     TCancIde ide;
     TCancEmit Emit;

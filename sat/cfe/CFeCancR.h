@@ -13,7 +13,7 @@ namespace cfe {
 class TCFeCanc;
 
 class TCFeCancR {
-public:
+  public:
     explicit TCFeCancR(TCFeCanc& CFeCanc, std::string xml = {}) : canc_(CFeCanc), arquivo_(std::move(xml)) {}
 
     const std::string& Arquivo() const { return arquivo_; }
@@ -26,7 +26,7 @@ public:
 
     TCFeCanc& CFeCanc() { return canc_; }
 
-private:
+  private:
     TCFeCanc& canc_;
     std::string arquivo_;
 };

@@ -7,7 +7,9 @@
 
 namespace cfe {
 
-std::string TCFeCancW::ObterNomeArquivo() const { return SomenteDigitos(canc_.infCFe.ID) + "-can-cfe.xml"; }
+std::string TCFeCancW::ObterNomeArquivo() const {
+    return SomenteDigitos(canc_.infCFe.ID) + "-can-cfe.xml";
+}
 
 std::string TCFeCancW::GerarXml(bool ApenasTagsAplicacao) {
     apenasApp_ = ApenasTagsAplicacao;

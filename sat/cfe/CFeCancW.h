@@ -13,7 +13,7 @@ namespace cfe {
 class TGeradorXml;
 
 class TCFeCancW {
-public:
+  public:
     explicit TCFeCancW(const TCFeCanc& canc) : canc_(canc) {}
 
     bool RetirarAcentos = true;
@@ -26,7 +26,7 @@ public:
     // The digits of infCFe.ID + "-can-cfe.xml".
     std::string ObterNomeArquivo() const;
 
-private:
+  private:
     void GerarInfCFe(TGeradorXml& g);
     void GerarIde(TGeradorXml& g);
     void GerarEmit(TGeradorXml& g);

@@ -1,7 +1,7 @@
 // TCFeCanc's XML operations that go through the writer and the file system.
+#include "sat/cfe/CFeArquivo.h"
 #include "sat/cfe/CFeCanc.h"
 #include "sat/cfe/CFeCancW.h"
-#include "sat/cfe/CFeArquivo.h"
 
 namespace cfe {
 

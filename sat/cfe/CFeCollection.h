@@ -10,7 +10,7 @@ namespace cfe {
 // more entries are added.
 template <class T>
 class TCollectionOf {
-public:
+  public:
     // Appends a new entry with its default values and returns it.
     T& New() { return items_.emplace_back(); }
     T& Add(const T& item) { return items_.emplace_back(item); }
@@ -31,7 +31,7 @@ public:
 
     bool operator==(const TCollectionOf&) const = default;
 
-private:
+  private:
     std::deque<T> items_;
 };
 

@@ -7,7 +7,7 @@ namespace cfe {
 // One emission date-time read and set in two halves: dEmi is its whole days,
 // hEmi its time of day; setting one half keeps the other.
 class TDataHoraEmissao {
-public:
+  public:
     rtl::TDateTime dEmi() const { return rtl::DateOf(valor_); }
     rtl::TDateTime hEmi() const { return rtl::TimeOf(valor_); }
     void SetdEmi(rtl::TDateTime data) { valor_ = Junta(rtl::DateOf(data), hEmi()); }
@@ -18,7 +18,7 @@ public:
 
     bool operator==(const TDataHoraEmissao&) const = default;
 
-private:
+  private:
     // Before day 0 the time of day is carried in the magnitude of the fraction.
     static rtl::TDateTime Junta(rtl::TDateTime dia, rtl::TDateTime hora) {
         return dia < 0 ? dia - hora : dia + hora;

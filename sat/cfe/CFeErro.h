@@ -8,7 +8,7 @@ namespace cfe {
 // Raised by the CF-e model, its writers and readers: an unknown code, a file
 // that cannot be read or written, a value that does not convert.
 class ECFeErro : public std::runtime_error {
-public:
+  public:
     explicit ECFeErro(const std::string& message) : std::runtime_error(message) {}
 };
 

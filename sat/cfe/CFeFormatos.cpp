@@ -33,15 +33,18 @@ void SomaUm(std::string& digitos) {
 }  // namespace
 
 std::string FormataInteiro(std::int64_t valor, int digitos) {
-    std::uint64_t magnitude = valor < 0 ? 0 - static_cast<std::uint64_t>(valor) : static_cast<std::uint64_t>(valor);
-    std::string texto = PreencheZeros(std::to_string(magnitude), static_cast<std::size_t>(digitos > 0 ? digitos : 0));
+    std::uint64_t magnitude =
+        valor < 0 ? 0 - static_cast<std::uint64_t>(valor) : static_cast<std::uint64_t>(valor);
+    std::string texto =
+        PreencheZeros(std::to_string(magnitude), static_cast<std::size_t>(digitos > 0 ? digitos : 0));
     return valor < 0 ? "-" + texto : texto;
 }
 
 std::string FormataDecimal(rtl::Currency valor, int casas) {
     std::int64_t escalado = valor.Scaled();
     bool negativo = escalado < 0;
-    std::uint64_t magnitude = negativo ? 0 - static_cast<std::uint64_t>(escalado) : static_cast<std::uint64_t>(escalado);
+    std::uint64_t magnitude =
+        negativo ? 0 - static_cast<std::uint64_t>(escalado) : static_cast<std::uint64_t>(escalado);
     std::uint64_t divisor = 1;
     for (int i = casas; i < 4; ++i) divisor *= 10;
     std::uint64_t inteiro = magnitude / divisor;
@@ -54,7 +57,8 @@ std::string FormataDecimal(double valor, int casas) {
     bool negativo = valor < 0;
     // d.dddddddddddddde±x: 15 significant digits and the exponent.
     char buffer[64];
-    auto resultado = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(valor), std::chars_format::scientific, 14);
+    auto resultado =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(valor), std::chars_format::scientific, 14);
     std::string texto(buffer, resultado.ptr);
     auto posE = texto.find('e');
     int expoente = std::atoi(texto.c_str() + posE + 1);

@@ -26,7 +26,7 @@ E LerCodigo(const XmlScanner& leitor, std::string_view tag) {
 }
 
 class LeitorCFe {
-public:
+  public:
     LeitorCFe(TCFe& cfe, const std::string& xml) : cfe_(cfe), leitor_(xml) {}
 
     void Ler() {
@@ -45,7 +45,7 @@ public:
         LerAssinatura();
     }
 
-private:
+  private:
     void LerInfCFe() {
         if (!leitor_.Extrai(1, "infCFe")) return;
         std::string id = leitor_.LerAtributo("Id");
@@ -57,7 +57,8 @@ private:
         if (auto v = XmlScanner::ConverteDecimal(leitor_.LerAtributo("versao"))) cfe_.infCFe.versao = *v;
         if (auto v = XmlScanner::ConverteDecimal(leitor_.LerAtributo("versaoDadosEnt")))
             cfe_.infCFe.versaoDadosEnt = *v;
-        if (auto v = XmlScanner::ConverteInteiroEstrito(leitor_.LerAtributo("versaoSB"))) cfe_.infCFe.versaoSB = *v;
+        if (auto v = XmlScanner::ConverteInteiroEstrito(leitor_.LerAtributo("versaoSB")))
+            cfe_.infCFe.versaoSB = *v;
     }
 
     void LerIde() {

@@ -15,7 +15,7 @@ namespace cfe {
 class TCFe;
 
 class TCFeR {
-public:
+  public:
     explicit TCFeR(TCFe& CFe, std::string xml = {}) : cfe_(CFe), arquivo_(std::move(xml)) {}
 
     const std::string& Arquivo() const { return arquivo_; }
@@ -30,7 +30,7 @@ public:
 
     TCFe& CFe() { return cfe_; }
 
-private:
+  private:
     TCFe& cfe_;
     std::string arquivo_;
 };

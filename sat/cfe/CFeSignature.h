@@ -13,7 +13,9 @@ struct TSignature {
     std::string X509Certificate;
 
     // The writer emits the Signature group only when all three values are there.
-    bool Completa() const { return !DigestValue.empty() && !SignatureValue.empty() && !X509Certificate.empty(); }
+    bool Completa() const {
+        return !DigestValue.empty() && !SignatureValue.empty() && !X509Certificate.empty();
+    }
     bool operator==(const TSignature&) const = default;
 };
 

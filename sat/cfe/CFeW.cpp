@@ -12,7 +12,9 @@ namespace {
 constexpr std::size_t kMaximoItens = 500;
 }  // namespace
 
-std::string TCFeW::ObterNomeArquivo() const { return SomenteDigitos(cfe_.infCFe.ID) + "-cfe.xml"; }
+std::string TCFeW::ObterNomeArquivo() const {
+    return SomenteDigitos(cfe_.infCFe.ID) + "-cfe.xml";
+}
 
 std::string TCFeW::GerarXml(bool ApenasTagsAplicacao) {
     apenasApp_ = ApenasTagsAplicacao;
@@ -94,7 +96,8 @@ void TCFeW::GerarEmit(TGeradorXml& g) {
     g.Texto("IE", 12, true, SomenteDigitos(emit.IE));
     if (temIM) g.Texto("IM", 15, true, emit.IM);
     if (!apenasApp_) g.Texto("cRegTrib", 1, false, ToCode(emit.cRegTrib));
-    if (temIM && emit.cRegTribISSQN != RTISSNenhum) g.Texto("cRegTribISSQN", 1, false, ToCode(emit.cRegTribISSQN));
+    if (temIM && emit.cRegTribISSQN != RTISSNenhum)
+        g.Texto("cRegTribISSQN", 1, false, ToCode(emit.cRegTribISSQN));
     g.Texto("indRatISSQN", 1, true, ToCode(emit.indRatISSQN));
     g.FechaGrupo("emit");
 }
@@ -108,7 +111,8 @@ void TCFeW::GerarDest(TGeradorXml& g) {
 
 void TCFeW::GerarEntrega(TGeradorXml& g) {
     const TEntrega& e = cfe_.Entrega;
-    if (e.xLgr.empty() && e.nro.empty() && e.xCpl.empty() && e.xBairro.empty() && e.xMun.empty() && e.UF.empty())
+    if (e.xLgr.empty() && e.nro.empty() && e.xCpl.empty() && e.xBairro.empty() && e.xMun.empty() &&
+        e.UF.empty())
         return;
     g.AbreGrupo("entrega");
     g.Texto("xLgr", 60, true, e.xLgr);

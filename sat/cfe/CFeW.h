@@ -15,7 +15,7 @@ namespace cfe {
 class TGeradorXml;
 
 class TCFeW {
-public:
+  public:
     explicit TCFeW(TCFe& cfe) : cfe_(cfe) {}
 
     bool RetirarAcentos = true;
@@ -33,7 +33,7 @@ public:
     // codes without a group, too many items). Nothing requires reading them.
     const std::vector<std::string>& Alertas() const { return alertas_; }
 
-private:
+  private:
     void GerarInfCFe(TGeradorXml& g);
     void GerarIde(TGeradorXml& g);
     void GerarEmit(TGeradorXml& g);

@@ -14,9 +14,13 @@ std::string AjustaNro(std::string_view nro, bool ajustar) {
     return texto;
 }
 
-std::string FormataVersao(double versao) { return FormataDecimal(versao, 2); }
+std::string FormataVersao(double versao) {
+    return FormataDecimal(versao, 2);
+}
 
-bool VersaoAoMenos(double versao, int centesimos) { return std::llround(versao * 100) >= centesimos; }
+bool VersaoAoMenos(double versao, int centesimos) {
+    return std::llround(versao * 100) >= centesimos;
+}
 
 void GerarSignature(TGeradorXml& g, const TSignature& assinatura, std::string_view idDigitos) {
     if (!assinatura.Completa()) return;

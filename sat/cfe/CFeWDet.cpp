@@ -74,13 +74,18 @@ void TCFeW::GerarICMS(TGeradorXml& g, const TICMS& icms) {
     g.AbreGrupo("ICMS");
     if (cfe_.Emit.cRegTrib == RTRegimeNormal) {
         switch (icms.CST) {
-            case cst00: case cst20: case cst90:
+            case cst00:
+            case cst20:
+            case cst90:
                 g.AbreGrupo("ICMS00");
                 origemECodigo("CST", ToCode(icms.CST));
                 aliquota();
                 g.FechaGrupo("ICMS00");
                 break;
-            case cst40: case cst41: case cst50: case cst60:
+            case cst40:
+            case cst41:
+            case cst50:
+            case cst60:
                 g.AbreGrupo("ICMS40");
                 origemECodigo("CST", ToCode(icms.CST));
                 g.FechaGrupo("ICMS40");
@@ -90,7 +95,10 @@ void TCFeW::GerarICMS(TGeradorXml& g, const TICMS& icms) {
         }
     } else {
         switch (icms.CSOSN) {
-            case csosn102: case csosn300: case csosn400: case csosn500:
+            case csosn102:
+            case csosn300:
+            case csosn400:
+            case csosn500:
                 g.AbreGrupo("ICMSSN102");
                 origemECodigo("CSOSN", ToCode(icms.CSOSN));
                 g.FechaGrupo("ICMSSN102");

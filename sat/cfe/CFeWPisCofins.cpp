@@ -20,7 +20,8 @@ struct TValores {
     rtl::Currency vBC, pAliq, vValor, qBCProd, vAliqProd;
 };
 
-void GerarContribuicao(TGeradorXml& g, const TNomes& n, const TValores& v, bool regimeNormal, bool apenasApp) {
+void GerarContribuicao(TGeradorXml& g, const TNomes& n, const TValores& v, bool regimeNormal,
+                       bool apenasApp) {
     const std::string grupo(n.grupo);
     auto porValor = [&] {
         g.Decimal("vBC", 2, true, v.vBC);
@@ -60,9 +61,11 @@ void GerarContribuicao(TGeradorXml& g, const TNomes& n, const TValores& v, bool 
     g.FechaGrupo(grupo);
 }
 
-void GerarSubstituicao(TGeradorXml& g, const TNomes& n, const TValores& v, bool valorObrigatorio, bool apenasApp) {
+void GerarSubstituicao(TGeradorXml& g, const TNomes& n, const TValores& v, bool valorObrigatorio,
+                       bool apenasApp) {
     const rtl::Currency zero;
-    if (!(v.vBC > zero || v.pAliq > zero || v.qBCProd > zero || v.vAliqProd > zero || v.vValor > zero)) return;
+    if (!(v.vBC > zero || v.pAliq > zero || v.qBCProd > zero || v.vAliqProd > zero || v.vValor > zero))
+        return;
     const std::string grupo = std::string(n.grupo) + "ST";
     g.AbreGrupo(grupo);
     if (v.vAliqProd + v.qBCProd <= zero) {
@@ -83,15 +86,16 @@ constexpr TNomes kCOFINS{"COFINS", "pCOFINS", "vCOFINS"};
 
 void TCFeW::GerarPIS(TGeradorXml& g, const TPIS& pis) {
     const bool normal = cfe_.Emit.cRegTrib == RTRegimeNormal;
-    GerarContribuicao(g, kPIS, {ToCode(pis.CST), pis.vBC, pis.pPIS, pis.vPIS, pis.qBCProd, pis.vAliqProd}, normal,
-                      apenasApp_);
+    GerarContribuicao(g, kPIS, {ToCode(pis.CST), pis.vBC, pis.pPIS, pis.vPIS, pis.qBCProd, pis.vAliqProd},
+                      normal, apenasApp_);
 }
 
 void TCFeW::GerarCOFINS(TGeradorXml& g, const TCOFINS& cofins) {
     const bool normal = cfe_.Emit.cRegTrib == RTRegimeNormal;
-    GerarContribuicao(g, kCOFINS,
-                      {ToCode(cofins.CST), cofins.vBC, cofins.pCOFINS, cofins.vCOFINS, cofins.qBCProd, cofins.vAliqProd},
-                      normal, apenasApp_);
+    GerarContribuicao(
+        g, kCOFINS,
+        {ToCode(cofins.CST), cofins.vBC, cofins.pCOFINS, cofins.vCOFINS, cofins.qBCProd, cofins.vAliqProd},
+        normal, apenasApp_);
 }
 
 // PISST writes its value as mandatory, COFINSST as optional.
@@ -100,7 +104,8 @@ void TCFeW::GerarPISST(TGeradorXml& g, const TPISST& st) {
 }
 
 void TCFeW::GerarCOFINSST(TGeradorXml& g, const TCOFINSST& st) {
-    GerarSubstituicao(g, kCOFINS, {"", st.vBC, st.pCOFINS, st.vCOFINS, st.qBCProd, st.vAliqProd}, false, apenasApp_);
+    GerarSubstituicao(g, kCOFINS, {"", st.vBC, st.pCOFINS, st.vCOFINS, st.qBCProd, st.vAliqProd}, false,
+                      apenasApp_);
 }
 
 }  // namespace cfe

@@ -11,10 +11,33 @@ namespace {
 // Code points that Windows-1252 places at 0x80-0x9F.
 bool NoCp1252Alto(char32_t c) {
     switch (c) {
-        case 0x20AC: case 0x201A: case 0x0192: case 0x201E: case 0x2026: case 0x2020: case 0x2021:
-        case 0x02C6: case 0x2030: case 0x0160: case 0x2039: case 0x0152: case 0x017D: case 0x2018:
-        case 0x2019: case 0x201C: case 0x201D: case 0x2022: case 0x2013: case 0x2014: case 0x02DC:
-        case 0x2122: case 0x0161: case 0x203A: case 0x0153: case 0x017E: case 0x0178:
+        case 0x20AC:
+        case 0x201A:
+        case 0x0192:
+        case 0x201E:
+        case 0x2026:
+        case 0x2020:
+        case 0x2021:
+        case 0x02C6:
+        case 0x2030:
+        case 0x0160:
+        case 0x2039:
+        case 0x0152:
+        case 0x017D:
+        case 0x2018:
+        case 0x2019:
+        case 0x201C:
+        case 0x201D:
+        case 0x2022:
+        case 0x2013:
+        case 0x2014:
+        case 0x02DC:
+        case 0x2122:
+        case 0x0161:
+        case 0x203A:
+        case 0x0153:
+        case 0x017E:
+        case 0x0178:
             return true;
         default:
             return false;
@@ -52,12 +75,23 @@ std::string FiltraValorXml(std::string_view valor, bool retirarAcentos, bool ret
     escapado.reserve(texto.size());
     for (char c : texto) {
         switch (c) {
-            case '&': escapado += "&amp;"; break;
-            case '<': escapado += "&lt;"; break;
-            case '>': escapado += "&gt;"; break;
-            case '"': escapado += "&quot;"; break;
-            case '\'': escapado += "&#39;"; break;
-            default: escapado += c;
+            case '&':
+                escapado += "&amp;";
+                break;
+            case '<':
+                escapado += "&lt;";
+                break;
+            case '>':
+                escapado += "&gt;";
+                break;
+            case '"':
+                escapado += "&quot;";
+                break;
+            case '\'':
+                escapado += "&#39;";
+                break;
+            default:
+                escapado += c;
         }
     }
 

@@ -17,7 +17,9 @@ void TGeradorXml::Linha(std::string_view conteudo) {
     }
 }
 
-void TGeradorXml::Declaracao() { Linha(R"(<?xml version="1.0" encoding="UTF-8"?>)"); }
+void TGeradorXml::Declaracao() {
+    Linha(R"(<?xml version="1.0" encoding="UTF-8"?>)");
+}
 
 void TGeradorXml::AbreGrupo(std::string_view conteudo) {
     Linha("<" + std::string(conteudo) + ">");
@@ -29,7 +31,8 @@ void TGeradorXml::FechaGrupo(std::string_view nome) {
     Linha("</" + std::string(nome) + ">");
 }
 
-void TGeradorXml::Campo(std::string_view tag, std::size_t maximo, bool obrigatorio, const std::string& valor) {
+void TGeradorXml::Campo(std::string_view tag, std::size_t maximo, bool obrigatorio,
+                        const std::string& valor) {
     std::string filtrado = FiltraValorXml(valor, opcoes_.RetirarAcentos, RetirarEspacos);
     if (maximo > 0 && filtrado.size() > maximo)
         Alerta(std::string(tag) + ": tamanho " + std::to_string(filtrado.size()) + " acima do máximo " +
@@ -45,7 +48,8 @@ void TGeradorXml::Texto(std::string_view tag, std::size_t maximo, bool obrigator
     Campo(tag, maximo, obrigatorio, Trim(valor));
 }
 
-void TGeradorXml::Digitos(std::string_view tag, std::size_t maximo, bool obrigatorio, std::string_view valor) {
+void TGeradorXml::Digitos(std::string_view tag, std::size_t maximo, bool obrigatorio,
+                          std::string_view valor) {
     Campo(tag, maximo, obrigatorio, std::string(valor));
 }
 

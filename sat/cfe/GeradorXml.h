@@ -23,7 +23,7 @@ struct TOpcoesGerador {
 };
 
 class TGeradorXml {
-public:
+  public:
     explicit TGeradorXml(TOpcoesGerador opcoes) : opcoes_(opcoes) {}
 
     // Blank folding of values; the writers switch it off for infCpl only.
@@ -56,7 +56,7 @@ public:
 
     const std::string& Xml() const { return xml_; }
 
-private:
+  private:
     void Linha(std::string_view conteudo);
     void Campo(std::string_view tag, std::size_t maximo, bool obrigatorio, const std::string& valor);
 

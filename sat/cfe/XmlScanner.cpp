@@ -3,17 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <vector>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "sat/cfe/CFeErro.h"
 
 namespace cfe {
 namespace {
 
-char Maiuscula(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char Maiuscula(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool IgualSemCaixa(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -60,7 +62,8 @@ std::size_t Horspool(std::string_view texto, std::string_view agulha, std::size_
 // First position of `agulha` (which starts with '<') in `texto` from `desde`,
 // letters compared without regard to case.
 std::size_t AchaSemCaixa(std::string_view texto, std::string_view agulha, std::size_t desde) {
-    if (agulha.empty() || desde > texto.size() || agulha.size() > texto.size() - desde) return std::string_view::npos;
+    if (agulha.empty() || desde > texto.size() || agulha.size() > texto.size() - desde)
+        return std::string_view::npos;
     if (texto.size() - desde >= kTextoLongo) return Horspool(texto, agulha, desde, true);
     const std::size_t ultimo = texto.size() - agulha.size();
     while (desde <= ultimo) {
@@ -83,7 +86,6 @@ std::string_view Copia(std::string_view s, std::size_t inicio, std::size_t quant
     if (inicio >= s.size()) return {};
     return s.substr(inicio, quantos);
 }
-
 
 void AnexaUtf8(std::string& saida, char32_t cp) {
     if (cp < 0x80) {
@@ -134,7 +136,9 @@ std::string Marcacao(std::string_view antes, std::string_view nome, char depois)
     return texto;
 }
 
-std::string ParaTexto(std::string_view tag) { return std::string(tag); }
+std::string ParaTexto(std::string_view tag) {
+    return std::string(tag);
+}
 
 // Up to eight bytes of `s` from `inicio`, packed little-endian, with bit 5 of
 // every byte cleared: the two cases of a letter give the same word (other
@@ -198,7 +202,9 @@ struct XmlScanner::IndiceTags {
 
 XmlScanner::XmlScanner() = default;
 
-XmlScanner::XmlScanner(std::string arquivo) { SetArquivo(std::move(arquivo)); }
+XmlScanner::XmlScanner(std::string arquivo) {
+    SetArquivo(std::move(arquivo));
+}
 
 XmlScanner::~XmlScanner() = default;
 
@@ -228,7 +234,9 @@ void XmlScanner::RestauraArquivo() {
     guardado_.ativo = false;
 }
 
-void XmlScanner::UsarArquivoComoGrupo() { grupoNivel_ = 0; }
+void XmlScanner::UsarArquivoComoGrupo() {
+    grupoNivel_ = 0;
+}
 
 std::size_t XmlScanner::AchaEm(int nivel, std::string_view agulha, std::size_t desde, bool semCaixa,
                                std::size_t ate) const {
@@ -253,7 +261,8 @@ std::size_t XmlScanner::AchaNoArquivo(std::string_view agulha, std::size_t desde
 }
 
 const std::string& XmlScanner::Nivel(int nivel) const {
-    if (nivel < 0 || nivel > kMaxNivel) throw std::out_of_range("nível de leitura XML fora de 0.." + std::to_string(kMaxNivel));
+    if (nivel < 0 || nivel > kMaxNivel)
+        throw std::out_of_range("nível de leitura XML fora de 0.." + std::to_string(kMaxNivel));
     return niveis_[static_cast<std::size_t>(nivel)];
 }
 
@@ -269,7 +278,8 @@ std::size_t XmlScanner::Acha(std::string_view texto, std::string_view agulha, st
 }
 
 std::string& XmlScanner::NivelEscrita(int nivel) {
-    if (nivel < 1 || nivel > kMaxNivel) throw std::out_of_range("nível de leitura XML fora de 1.." + std::to_string(kMaxNivel));
+    if (nivel < 1 || nivel > kMaxNivel)
+        throw std::out_of_range("nível de leitura XML fora de 1.." + std::to_string(kMaxNivel));
     return niveis_[static_cast<std::size_t>(nivel)];
 }
 
@@ -284,7 +294,8 @@ bool XmlScanner::Extrai(int nivel, std::string_view tag, int ocorrencia, std::st
     return ExtraiSeguinte(nivel, tag, cursor, tagFim);
 }
 
-bool XmlScanner::ExtraiSeguinte(int nivel, std::string_view tag, std::size_t& cursor, std::string_view tagFim) {
+bool XmlScanner::ExtraiSeguinte(int nivel, std::string_view tag, std::size_t& cursor,
+                                std::string_view tagFim) {
     if (tagFim.empty()) tagFim = tag;
     std::string& destino = NivelEscrita(nivel);
     const std::string_view fonte = Nivel(nivel - 1);
@@ -341,7 +352,9 @@ std::string XmlScanner::LerTexto(std::string_view tag) const {
     return std::string(Trim(DecodificaEntidades(CampoBruto(tag))));
 }
 
-std::string XmlScanner::LerDigitos(std::string_view tag) const { return std::string(CampoBruto(tag)); }
+std::string XmlScanner::LerDigitos(std::string_view tag) const {
+    return std::string(CampoBruto(tag));
+}
 
 int XmlScanner::LerInteiro(std::string_view tag) const {
     long long valor = 0;
@@ -483,7 +496,8 @@ std::optional<double> XmlScanner::ConverteDecimal(std::string_view s) {
     if (i != s.size()) return std::nullopt;
     double valor = 0;
     const auto [fim, erro] = std::from_chars(normal.data(), normal.data() + normal.size(), valor);
-    if (erro != std::errc{} || fim != normal.data() + normal.size() || !std::isfinite(valor)) return std::nullopt;
+    if (erro != std::errc{} || fim != normal.data() + normal.size() || !std::isfinite(valor))
+        return std::nullopt;
     return valor;
 }
 

@@ -22,7 +22,7 @@
 namespace cfe {
 
 class XmlScanner {
-public:
+  public:
     static constexpr int kMaxNivel = 10;
 
     XmlScanner();
@@ -66,11 +66,11 @@ public:
     std::string_view CampoBruto(std::string_view tag) const;
 
     // Typed field readers on the current group.
-    std::string LerTexto(std::string_view tag) const;     // entities decoded, trimmed
-    std::string LerDigitos(std::string_view tag) const;   // the trimmed text unchanged
-    int LerInteiro(std::string_view tag) const;           // digits only; 0 when none or too large
-    rtl::Currency LerMoeda(std::string_view tag) const;   // decimal to four places; 0 when not a number
-    double LerReal(std::string_view tag) const;           // decimal as is; 0 when not a number
+    std::string LerTexto(std::string_view tag) const;    // entities decoded, trimmed
+    std::string LerDigitos(std::string_view tag) const;  // the trimmed text unchanged
+    int LerInteiro(std::string_view tag) const;          // digits only; 0 when none or too large
+    rtl::Currency LerMoeda(std::string_view tag) const;  // decimal to four places; 0 when not a number
+    double LerReal(std::string_view tag) const;          // decimal as is; 0 when not a number
     // CF-e date (YYYYMMDD) and time (hhmmss): empty gives 0; parts that do not
     // convert raise ECFeErro naming the tag.
     rtl::TDateTime LerData(std::string_view tag) const;
@@ -97,7 +97,7 @@ public:
     // The value to four places; nothing when it does not fit the money type.
     static std::optional<rtl::Currency> ConverteMoeda(std::string_view s);
 
-private:
+  private:
     struct IndiceTags;
 
     std::string& NivelEscrita(int nivel);

@@ -20,7 +20,8 @@ TConfigExtratoESCPOS TFiscalSATExtratoESCPOS::Config() const {
     c.ColunasFonteCondensada = p.ColunasFonteCondensada();
     c.ColunasFonteExpandida = p.ColunasFonteExpandida();
     const std::vector<std::string> naoSuportadas = p.GetTagsNaoSuportadas();
-    c.Code128cDisponivel = std::find(naoSuportadas.begin(), naoSuportadas.end(), "<code128c>") == naoSuportadas.end();
+    c.Code128cDisponivel =
+        std::find(naoSuportadas.begin(), naoSuportadas.end(), "<code128c>") == naoSuportadas.end();
     c.MostrarCodigoBarras = p.ConfigBarras().MostrarCodigo;
     c.QRCodeTipo = p.ConfigQRCode().Tipo;
     c.QRCodeErrorLevel = p.ConfigQRCode().ErrorLevel;
@@ -41,8 +42,8 @@ std::vector<std::string> TFiscalSATExtratoESCPOS::LinhasExtrato(const cfe::TCFe&
     return TMontadorExtratoESCPOS(Config()).ExtratoVenda(CFe, resumido);
 }
 
-std::vector<std::string> TFiscalSATExtratoESCPOS::LinhasExtratoCancelamento(const cfe::TCFe& CFe,
-                                                                           const cfe::TCFeCanc& CFeCanc) const {
+std::vector<std::string> TFiscalSATExtratoESCPOS::LinhasExtratoCancelamento(
+    const cfe::TCFe& CFe, const cfe::TCFeCanc& CFeCanc) const {
     return TMontadorExtratoESCPOS(Config()).ExtratoCancelamento(CFe, CFeCanc);
 }
 
@@ -66,7 +67,8 @@ void TFiscalSATExtratoESCPOS::ImprimirExtratoResumido(const cfe::TCFe* ACFe) {
     Imprime(LinhasExtrato(DocumentoCFe(ACFe), true));
 }
 
-void TFiscalSATExtratoESCPOS::ImprimirExtratoCancelamento(const cfe::TCFe* ACFe, const cfe::TCFeCanc* ACFeCanc) {
+void TFiscalSATExtratoESCPOS::ImprimirExtratoCancelamento(const cfe::TCFe* ACFe,
+                                                          const cfe::TCFeCanc* ACFeCanc) {
     TFiscalSATExtratoClass::ImprimirExtratoCancelamento(ACFe, ACFeCanc);
     Impressora().Ativar();
     Imprime(LinhasExtratoCancelamento(DocumentoCFe(ACFe), DocumentoCFeCanc(ACFeCanc)));

@@ -14,7 +14,7 @@
 namespace sat {
 
 class TFiscalSATExtratoESCPOS : public TFiscalSATExtratoClass {
-public:
+  public:
     TFiscalPosPrinter* PosPrinter() const { return posPrinter_; }
     void SetPosPrinter(TFiscalPosPrinter* printer) { posPrinter_ = printer; }
 
@@ -32,9 +32,10 @@ public:
 
     // The lines a print would send, composed for the linked printer without printing.
     std::vector<std::string> LinhasExtrato(const cfe::TCFe& CFe, bool resumido) const;
-    std::vector<std::string> LinhasExtratoCancelamento(const cfe::TCFe& CFe, const cfe::TCFeCanc& CFeCanc) const;
+    std::vector<std::string> LinhasExtratoCancelamento(const cfe::TCFe& CFe,
+                                                       const cfe::TCFeCanc& CFeCanc) const;
 
-private:
+  private:
     TFiscalPosPrinter& Impressora() const;
     TConfigExtratoESCPOS Config() const;
     void Imprime(const std::vector<std::string>& linhas);

@@ -80,8 +80,8 @@ void TMontadorExtratoESCPOS::Cabecalho(const cfe::TCFe& CFe, int nCFe, Linhas& l
     l.push_back("</zera></ce></logo>");
     l.push_back("<n>" + e.xFant + "</n>");
     l.push_back("<c>" + e.xNome);
-    l.push_back(Apara(end.xLgr) + " " + Apara(end.nro) + " " + Apara(end.xCpl) + " " + Apara(end.xBairro) + "-" +
-                Apara(end.xMun) + "-" + FormataCEP(end.CEP));
+    l.push_back(Apara(end.xLgr) + " " + Apara(end.nro) + " " + Apara(end.xCpl) + " " + Apara(end.xBairro) +
+                "-" + Apara(end.xMun) + "-" + FormataCEP(end.CEP));
     l.push_back("</ae><c>CNPJ:" + FormataCNPJ(e.CNPJ) + " IE:" + Apara(e.IE) + " IM:" + Apara(e.IM));
     l.push_back("</linha_simples>");
     if (CFe.ide.tpAmb == cfe::taHomologacao) {
@@ -97,9 +97,9 @@ void TMontadorExtratoESCPOS::Cabecalho(const cfe::TCFe& CFe, int nCFe, Linhas& l
         l.push_back("CUPOM FISCAL ELETRÔNICO - SAT</n>");
     }
     l.push_back("</linha_simples>");
-    l.push_back("</ae><c>CPF/CNPJ do Consumidor: " +
-                (EmBranco(CFe.Dest.CNPJCPF) ? std::string("CONSUMIDOR NÃO IDENTIFICADO")
-                                            : FormataCNPJouCPF(CFe.Dest.CNPJCPF)));
+    l.push_back("</ae><c>CPF/CNPJ do Consumidor: " + (EmBranco(CFe.Dest.CNPJCPF)
+                                                          ? std::string("CONSUMIDOR NÃO IDENTIFICADO")
+                                                          : FormataCNPJouCPF(CFe.Dest.CNPJCPF)));
     if (!EmBranco(CFe.Dest.xNome)) l.push_back("Razão Social/Nome: " + CFe.Dest.xNome);
 }
 
@@ -117,7 +117,7 @@ void TMontadorExtratoESCPOS::Item(const cfe::TDet& det, Linhas& l) const {
     const std::string codigo =
         (cfg_.UsaCodigoEanImpressao && !EmBranco(p.cEAN)) ? Apara(p.cEAN) : Apara(p.cProd);
     const std::string quantidade = p.qCom.Scaled() % 10000 == 0 ? std::to_string(p.qCom.Scaled() / 10000)
-                                                                 : Formata(cfg_.Mask_qCom, p.qCom);
+                                                                : Formata(cfg_.Mask_qCom, p.qCom);
     const std::string unitario = rtl::FormatFloat(cfg_.Mask_vUnCom, p.vUnCom);
     const std::string tributos =
         det.Imposto.vItem12741 > Currency{} ? " (" + Formata("0.00", det.Imposto.vItem12741) + ") " : " ";
@@ -130,21 +130,23 @@ void TMontadorExtratoESCPOS::Item(const cfe::TDet& det, Linhas& l) const {
         l.push_back("</ae><c>" + antes + CompletaDireita(Corta(Apara(p.xProd), livre), livre) + depois);
     } else {
         l.push_back("</ae><c>" + numero + " " + codigo + " " + Apara(p.xProd));
-        l.push_back("</ae><c>" + Justifica(CompletaDireita(quantidade, 15) + " " + CompletaDireita(p.uCom, 6) +
-                                               " X " + CompletaDireita(unitario, 13) + "|" + tributos + total,
-                                           cond));
+        l.push_back("</ae><c>" +
+                    Justifica(CompletaDireita(quantidade, 15) + " " + CompletaDireita(p.uCom, 6) + " X " +
+                                  CompletaDireita(unitario, 13) + "|" + tributos + total,
+                              cond));
     }
 
     if (cfg_.ImprimeDescAcrescItem) {
         if (p.vDesc > Currency{})
-            l.push_back("</ae><c></ae><c>" + Justifica("desconto " + CompletaEsquerda(Formata("-0.00", p.vDesc), 15) +
-                                                           "|" + Formata("0.00", p.vProd - p.vDesc),
-                                                       cond));
+            l.push_back("</ae><c></ae><c>" +
+                        Justifica("desconto " + CompletaEsquerda(Formata("-0.00", p.vDesc), 15) + "|" +
+                                      Formata("0.00", p.vProd - p.vDesc),
+                                  cond));
         if (p.vOutro > Currency{})
-            l.push_back("</ae><c></ae><c>" + Justifica("acréscimo " +
-                                                           CompletaEsquerda(Formata("+0.00", p.vOutro), 15) + "|" +
-                                                           Formata("0.00", p.vProd + p.vOutro),
-                                                       cond));
+            l.push_back("</ae><c></ae><c>" +
+                        Justifica("acréscimo " + CompletaEsquerda(Formata("+0.00", p.vOutro), 15) + "|" +
+                                      Formata("0.00", p.vProd + p.vOutro),
+                                  cond));
     }
 
     const auto& iss = det.Imposto.ISSQN;
@@ -194,8 +196,8 @@ void TMontadorExtratoESCPOS::Entrega(const cfe::TCFe& CFe, Linhas& l) const {
         return;
     l.push_back("</fn></linha_simples>");
     l.push_back("DADOS PARA ENTREGA");
-    l.push_back("<c>" + Apara(e.xLgr) + " " + Apara(e.nro) + " " + Apara(e.xCpl) + " " + Apara(e.xBairro) + " " +
-                Apara(e.xMun));
+    l.push_back("<c>" + Apara(e.xLgr) + " " + Apara(e.nro) + " " + Apara(e.xCpl) + " " + Apara(e.xBairro) +
+                " " + Apara(e.xMun));
     l.push_back(CFe.Dest.xNome);
 }
 
@@ -244,8 +246,12 @@ void TMontadorExtratoESCPOS::Rodape(int nserieSAT, rtl::TDateTime dataHora, cons
     auto Barras = [&](const std::string& dados) { return "<" + tag + ">" + dados + "</" + tag + ">"; };
     bool umaLinha = false;
     switch (cfg_.ImprimeChaveEmUmaLinha) {
-        case TAutoSimNao::rSim: umaLinha = true; break;
-        case TAutoSimNao::rNao: umaLinha = false; break;
+        case TAutoSimNao::rSim:
+            umaLinha = true;
+            break;
+        case TAutoSimNao::rNao:
+            umaLinha = false;
+            break;
         case TAutoSimNao::rAuto:
             umaLinha = cfg_.Code128cDisponivel &&
                        (umaLinhaSeDisponivel || cfg_.ColunasFonteNormal - 2 >= kTamanhoChave);
@@ -260,8 +266,9 @@ void TMontadorExtratoESCPOS::Rodape(int nserieSAT, rtl::TDateTime dataHora, cons
 
     if (cfg_.ImprimeQRCode)
         l.push_back("<qrcode_tipo>2</qrcode_tipo><qrcode_error>0</qrcode_error><qrcode>" + conteudoQRCode +
-                    "</qrcode><qrcode_tipo>" + std::to_string(cfg_.QRCodeTipo) + "</qrcode_tipo><qrcode_error>" +
-                    std::to_string(cfg_.QRCodeErrorLevel) + "</qrcode_error>");
+                    "</qrcode><qrcode_tipo>" + std::to_string(cfg_.QRCodeTipo) +
+                    "</qrcode_tipo><qrcode_error>" + std::to_string(cfg_.QRCodeErrorLevel) +
+                    "</qrcode_error>");
 }
 
 void TMontadorExtratoESCPOS::SoftwareHouse(Linhas& l) const {

@@ -36,13 +36,13 @@ struct TConfigExtratoESCPOS {
 };
 
 class TMontadorExtratoESCPOS {
-public:
+  public:
     explicit TMontadorExtratoESCPOS(TConfigExtratoESCPOS config) : cfg_(std::move(config)) {}
 
     std::vector<std::string> ExtratoVenda(const cfe::TCFe& CFe, bool resumido) const;
     std::vector<std::string> ExtratoCancelamento(const cfe::TCFe& CFe, const cfe::TCFeCanc& CFeCanc) const;
 
-private:
+  private:
     using Linhas = std::vector<std::string>;
 
     void Cabecalho(const cfe::TCFe& CFe, int nCFe, Linhas& l) const;

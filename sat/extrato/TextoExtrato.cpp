@@ -81,8 +81,8 @@ std::string Justifica(std::string_view texto, int largura) {
 
     const std::string aparado = Apara(cortado);
     // Cutting came first, so the text never outgrows the width: there is always a blank per gap.
-    const long brancos = static_cast<long>(largura) + static_cast<long>(lacunas) -
-                         static_cast<long>(Comprimento(aparado));
+    const long brancos =
+        static_cast<long>(largura) + static_cast<long>(lacunas) - static_cast<long>(Comprimento(aparado));
     const long porLacuna = brancos / static_cast<long>(lacunas);
     const long sobra = brancos % static_cast<long>(lacunas);
     std::string saida;
@@ -154,10 +154,12 @@ std::string CalcularConteudoQRCode(std::string_view chave, std::string_view cpfC
     if (resto >= 50) ++centavos;
     if (resto <= -50) --centavos;
     const bool negativo = centavos < 0;
-    const std::uint64_t absoluto = negativo ? static_cast<std::uint64_t>(-centavos) : static_cast<std::uint64_t>(centavos);
+    const std::uint64_t absoluto =
+        negativo ? static_cast<std::uint64_t>(-centavos) : static_cast<std::uint64_t>(centavos);
     char total[32];
     std::snprintf(total, sizeof total, "%s%llu.%02llu", negativo ? "-" : "",
-                  static_cast<unsigned long long>(absoluto / 100), static_cast<unsigned long long>(absoluto % 100));
+                  static_cast<unsigned long long>(absoluto / 100),
+                  static_cast<unsigned long long>(absoluto % 100));
 
     std::string s(chave);
     s += '|';
@@ -173,22 +175,37 @@ std::string CalcularConteudoQRCode(std::string_view chave, std::string_view cpfC
 
 std::string NomeMeioPagamento(cfe::TCodigoMP codigo) {
     switch (codigo) {
-        case cfe::mpDinheiro: return "Dinheiro";
-        case cfe::mpCheque: return "Cheque";
-        case cfe::mpCartaodeCredito: return "Cartão de Crédito";
-        case cfe::mpCartaodeDebito: return "Cartão de Débito";
-        case cfe::mpCreditoLoja: return "Crédito Loja";
-        case cfe::mpValeAlimentacao: return "Vale Alimentação";
-        case cfe::mpValeRefeicao: return "Vale Refeição";
-        case cfe::mpValePresente: return "Vale Presente";
-        case cfe::mpValeCombustivel: return "Vale Combustível";
+        case cfe::mpDinheiro:
+            return "Dinheiro";
+        case cfe::mpCheque:
+            return "Cheque";
+        case cfe::mpCartaodeCredito:
+            return "Cartão de Crédito";
+        case cfe::mpCartaodeDebito:
+            return "Cartão de Débito";
+        case cfe::mpCreditoLoja:
+            return "Crédito Loja";
+        case cfe::mpValeAlimentacao:
+            return "Vale Alimentação";
+        case cfe::mpValeRefeicao:
+            return "Vale Refeição";
+        case cfe::mpValePresente:
+            return "Vale Presente";
+        case cfe::mpValeCombustivel:
+            return "Vale Combustível";
         // Codes added to the layout after the receipt's list was drawn up.
-        case cfe::mpBoletoBancario: return "Boleto Bancário";
-        case cfe::mpDepositoBancario: return "Depósito Bancário";
-        case cfe::mpPagamentoInstantaneo: return "Pagamento Instantâneo";
-        case cfe::mpTransferenciaBancaria: return "Transferência Bancária";
-        case cfe::mpProgramaFidelidade: return "Programa de Fidelidade";
-        case cfe::mpOutros: return "Outros";
+        case cfe::mpBoletoBancario:
+            return "Boleto Bancário";
+        case cfe::mpDepositoBancario:
+            return "Depósito Bancário";
+        case cfe::mpPagamentoInstantaneo:
+            return "Pagamento Instantâneo";
+        case cfe::mpTransferenciaBancaria:
+            return "Transferência Bancária";
+        case cfe::mpProgramaFidelidade:
+            return "Programa de Fidelidade";
+        case cfe::mpOutros:
+            return "Outros";
     }
     return "Outros";
 }

@@ -18,8 +18,8 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-TItemBanda Texto(const std::string& texto, TAlinhamento alinhamento = TAlinhamento::Esquerda, bool negrito = false,
-                 double tamanho = 9) {
+TItemBanda Texto(const std::string& texto, TAlinhamento alinhamento = TAlinhamento::Esquerda,
+                 bool negrito = false, double tamanho = 9) {
     TItemBanda i;
     i.texto = Q(texto);
     i.alinhamento = alinhamento;
@@ -38,7 +38,8 @@ TItemBanda Titulo(const std::string& texto, double tamanho = 9) {
     return i;
 }
 
-TItemBanda Par(const std::string& esquerda, const std::string& direita, bool negrito = false, double tamanho = 9) {
+TItemBanda Par(const std::string& esquerda, const std::string& direita, bool negrito = false,
+               double tamanho = 9) {
     TItemBanda i;
     i.tipo = TItemBanda::Tipo::Par;
     i.texto = Q(esquerda);
@@ -117,8 +118,9 @@ TBanda Identificacao(int nCFe, bool homologacao, bool cancelamento) {
 TBanda Consumidor(const cfe::TCFe& CFe) {
     TBanda b{"consumidor", {}};
     b.itens.push_back(Linha());
-    b.itens.push_back(Texto("CPF/CNPJ Consumidor: " + (EmBranco(CFe.Dest.CNPJCPF) ? std::string("CONSUMIDOR NÃO IDENTIFICADO")
-                                                                                  : FormataCNPJouCPF(CFe.Dest.CNPJCPF))));
+    b.itens.push_back(Texto("CPF/CNPJ Consumidor: " + (EmBranco(CFe.Dest.CNPJCPF)
+                                                           ? std::string("CONSUMIDOR NÃO IDENTIFICADO")
+                                                           : FormataCNPJouCPF(CFe.Dest.CNPJCPF))));
     if (!EmBranco(CFe.Dest.xNome)) b.itens.push_back(Texto("Razão Social/Nome: " + CFe.Dest.xNome));
     return b;
 }
@@ -138,19 +140,24 @@ TBanda Itens(const cfe::TCFe& CFe, const TOpcoesBandas& o) {
         const auto& p = det.Prod;
         char numero[16];
         std::snprintf(numero, sizeof numero, "%03d", det.nItem);
-        b.itens.push_back(Texto(std::string(numero) + " " + Apara(p.cProd) + " " + Apara(p.xProd), TAlinhamento::Esquerda,
-                                false, 8));
+        b.itens.push_back(Texto(std::string(numero) + " " + Apara(p.cProd) + " " + Apara(p.xProd),
+                                TAlinhamento::Esquerda, false, 8));
         const std::string quantidade = p.qCom.Scaled() % 10000 == 0 ? std::to_string(p.qCom.Scaled() / 10000)
-                                                                     : Formata(o.mask_qCom, p.qCom);
-        std::string detalhe = quantidade + " " + Apara(p.uCom) + " X " + rtl::FormatFloat(o.mask_vUnCom, p.vUnCom);
-        if (det.Imposto.vItem12741 > Currency{}) detalhe += " (" + Formata("0.00", det.Imposto.vItem12741) + ")";
+                                                                    : Formata(o.mask_qCom, p.qCom);
+        std::string detalhe =
+            quantidade + " " + Apara(p.uCom) + " X " + rtl::FormatFloat(o.mask_vUnCom, p.vUnCom);
+        if (det.Imposto.vItem12741 > Currency{})
+            detalhe += " (" + Formata("0.00", det.Imposto.vItem12741) + ")";
         b.itens.push_back(Par("    " + detalhe, Moeda(p.vProd), false, 8));
         if (p.vDesc > Currency{})
-            b.itens.push_back(Par("    desconto " + Formata("-0.00", p.vDesc), Formata("0.00", p.vProd - p.vDesc), false, 8));
+            b.itens.push_back(Par("    desconto " + Formata("-0.00", p.vDesc),
+                                  Formata("0.00", p.vProd - p.vDesc), false, 8));
         if (p.vOutro > Currency{})
-            b.itens.push_back(Par("    acréscimo " + Formata("+0.00", p.vOutro), Formata("0.00", p.vProd + p.vOutro), false, 8));
+            b.itens.push_back(Par("    acréscimo " + Formata("+0.00", p.vOutro),
+                                  Formata("0.00", p.vProd + p.vOutro), false, 8));
         if (det.Imposto.ISSQN.vDeducISSQN > Currency{}) {
-            b.itens.push_back(Par("    Dedução para ISSQN", Formata("-#,###,##0.00", det.Imposto.ISSQN.vDeducISSQN), false, 8));
+            b.itens.push_back(Par("    Dedução para ISSQN",
+                                  Formata("-#,###,##0.00", det.Imposto.ISSQN.vDeducISSQN), false, 8));
             b.itens.push_back(Par("    Base de cálculo ISSQN", Moeda(det.Imposto.ISSQN.vBC), false, 8));
         }
     }
@@ -166,7 +173,8 @@ TBanda Totais(const cfe::TCFe& CFe, bool completo) {
     if (completo && (descontos > Currency{} || acrescimos > Currency{})) {
         b.itens.push_back(Par("Subtotal", Moeda(t.ICMSTot.vProd)));
         if (descontos > Currency{}) b.itens.push_back(Par("Descontos", Formata("-#,###,##0.00", descontos)));
-        if (acrescimos > Currency{}) b.itens.push_back(Par("Acréscimos", Formata("+#,###,##0.00", acrescimos)));
+        if (acrescimos > Currency{})
+            b.itens.push_back(Par("Acréscimos", Formata("+#,###,##0.00", acrescimos)));
     }
     b.itens.push_back(Par("TOTAL R$", Moeda(t.vCFe), true, 12));
     return b;
@@ -183,7 +191,9 @@ void ObsFisco(const cfe::TCFe& CFe, std::vector<TBanda>& bandas) {
     const bool simples = CFe.Emit.cRegTrib == cfe::RTSimplesNacional;
     if (CFe.InfAdic.obsFisco.empty() && !simples) return;
     TBanda b{"obsfisco", {}};
-    if (simples) b.itens.push_back(Texto("ICMS a ser recolhido conforme LC 123/2006 - Simples Nacional", TAlinhamento::Esquerda, false, 8));
+    if (simples)
+        b.itens.push_back(Texto("ICMS a ser recolhido conforme LC 123/2006 - Simples Nacional",
+                                TAlinhamento::Esquerda, false, 8));
     for (const cfe::TObsFisco& obs : CFe.InfAdic.obsFisco)
         b.itens.push_back(Texto(obs.xCampo + "-" + obs.xTexto, TAlinhamento::Esquerda, false, 8));
     bandas.push_back(std::move(b));
@@ -191,13 +201,14 @@ void ObsFisco(const cfe::TCFe& CFe, std::vector<TBanda>& bandas) {
 
 void Entrega(const cfe::TCFe& CFe, std::vector<TBanda>& bandas) {
     const auto& e = CFe.Entrega;
-    if (EmBranco(e.xLgr) && EmBranco(e.nro) && EmBranco(e.xCpl) && EmBranco(e.xBairro) && EmBranco(e.xMun) && EmBranco(e.UF))
+    if (EmBranco(e.xLgr) && EmBranco(e.nro) && EmBranco(e.xCpl) && EmBranco(e.xBairro) && EmBranco(e.xMun) &&
+        EmBranco(e.UF))
         return;
     TBanda b{"entrega", {}};
     b.itens.push_back(Linha());
     b.itens.push_back(Titulo("DADOS PARA ENTREGA"));
-    b.itens.push_back(Texto(Apara(e.xLgr) + " " + Apara(e.nro) + " " + Apara(e.xCpl) + " " + Apara(e.xBairro) + " " +
-                            Apara(e.xMun)));
+    b.itens.push_back(Texto(Apara(e.xLgr) + " " + Apara(e.nro) + " " + Apara(e.xCpl) + " " +
+                            Apara(e.xBairro) + " " + Apara(e.xMun)));
     if (!EmBranco(CFe.Dest.xNome)) b.itens.push_back(Texto(CFe.Dest.xNome));
     bandas.push_back(std::move(b));
 }
@@ -214,15 +225,19 @@ void ObsContribuinte(const cfe::TCFe& CFe, bool completo, std::vector<TBanda>& b
         std::size_t inicio = 0;
         while (true) {
             const std::size_t fim = texto.find(';', inicio);
-            b.itens.push_back(Texto(texto.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio),
-                                    TAlinhamento::Esquerda, false, 8));
+            b.itens.push_back(
+                Texto(texto.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio),
+                      TAlinhamento::Esquerda, false, 8));
             if (fim == std::string::npos) break;
             inicio = fim + 1;
         }
     }
     if (temLei) {
-        if (completo) b.itens.push_back(Texto("*Valor aproximado dos tributos do item", TAlinhamento::Esquerda, false, 8));
-        b.itens.push_back(Par("Valor aproximado dos Tributos deste Cupom", Moeda(CFe.Total.vCFeLei12741), false, 8));
+        if (completo)
+            b.itens.push_back(
+                Texto("*Valor aproximado dos tributos do item", TAlinhamento::Esquerda, false, 8));
+        b.itens.push_back(
+            Par("Valor aproximado dos Tributos deste Cupom", Moeda(CFe.Total.vCFeLei12741), false, 8));
         b.itens.push_back(Texto("(Conforme Lei Fed. 12.741/2012)", TAlinhamento::Esquerda, false, 8));
     }
     bandas.push_back(std::move(b));
@@ -260,22 +275,23 @@ std::vector<TBanda> MontaBandas(const cfe::TCFe& CFe, const cfe::TCFeCanc* CFeCa
 
     bandas.push_back(Cabecalho(CFe, o));
     if (homologacao) bandas.push_back(Teste());
-    bandas.push_back(Identificacao(cancelamento ? CFeCanc->ide.nCFe : CFe.ide.nCFe, homologacao, cancelamento));
+    bandas.push_back(
+        Identificacao(cancelamento ? CFeCanc->ide.nCFe : CFe.ide.nCFe, homologacao, cancelamento));
     bandas.push_back(Consumidor(CFe));
     if (completo) bandas.push_back(Itens(CFe, o));
     bandas.push_back(Totais(CFe, completo));
 
-    const std::string qrVenda = CalcularConteudoQRCode(CFe.infCFe.ID, CFe.Dest.CNPJCPF, CFe.ide.assinaturaQRCODE,
-                                                       CFe.Total.vCFe, CFe.ide.DataHoraEmissao());
+    const std::string qrVenda = CalcularConteudoQRCode(
+        CFe.infCFe.ID, CFe.Dest.CNPJCPF, CFe.ide.assinaturaQRCODE, CFe.Total.vCFe, CFe.ide.DataHoraEmissao());
     if (cancelamento) {
         bandas.push_back(Rodape("rodape", "DADOS DO CUPOM FISCAL ELETRÔNICO CANCELADO", CFe.ide.nserieSAT,
                                 CFe.ide.DataHoraEmissao(), CFe.infCFe.ID, qrVenda, o.imprimeQRCode));
-        bandas.push_back(Rodape("rodapecancelamento", "DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO",
-                                CFeCanc->ide.nserieSAT, CFeCanc->ide.DataHoraEmissao(), CFeCanc->infCFe.ID,
-                                CalcularConteudoQRCode(CFeCanc->infCFe.ID, CFeCanc->Dest.CNPJCPF,
-                                                       CFeCanc->ide.assinaturaQRCODE, CFeCanc->Total.vCFe,
-                                                       CFeCanc->ide.DataHoraEmissao()),
-                                o.imprimeQRCode));
+        bandas.push_back(Rodape(
+            "rodapecancelamento", "DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO", CFeCanc->ide.nserieSAT,
+            CFeCanc->ide.DataHoraEmissao(), CFeCanc->infCFe.ID,
+            CalcularConteudoQRCode(CFeCanc->infCFe.ID, CFeCanc->Dest.CNPJCPF, CFeCanc->ide.assinaturaQRCODE,
+                                   CFeCanc->Total.vCFe, CFeCanc->ide.DataHoraEmissao()),
+            o.imprimeQRCode));
         return bandas;
     }
 
@@ -283,8 +299,8 @@ std::vector<TBanda> MontaBandas(const cfe::TCFe& CFe, const cfe::TCFeCanc* CFeCa
     ObsFisco(CFe, bandas);
     Entrega(CFe, bandas);
     ObsContribuinte(CFe, completo, bandas);
-    bandas.push_back(Rodape("rodape", "", CFe.ide.nserieSAT, CFe.ide.DataHoraEmissao(), CFe.infCFe.ID, qrVenda,
-                            o.imprimeQRCode));
+    bandas.push_back(Rodape("rodape", "", CFe.ide.nserieSAT, CFe.ide.DataHoraEmissao(), CFe.infCFe.ID,
+                            qrVenda, o.imprimeQRCode));
     if (!o.softwareHouse.empty() || !o.site.empty()) {
         TBanda b{"softwarehouse", {}};
         b.itens.push_back(Linha());

@@ -18,16 +18,16 @@ enum class TAlinhamento { Esquerda, Centro, Direita };
 struct TItemBanda {
     enum class Tipo { Texto, Par, Colunas, Linha, Imagem, Barras };
     Tipo tipo = Tipo::Texto;
-    QString texto;                // Texto; left piece of Par
-    QString direita;              // right piece of Par
-    std::vector<QString> colunas; // Colunas: spread over the width
+    QString texto;                 // Texto; left piece of Par
+    QString direita;               // right piece of Par
+    std::vector<QString> colunas;  // Colunas: spread over the width
     TAlinhamento alinhamento = TAlinhamento::Esquerda;
     bool negrito = false;
-    double tamanho = 9;           // font pixel size at 96 dpi
-    bool umaLinha = false;        // Texto: smaller font rather than a second line (titles)
-    QImage imagem;                // Imagem (logo, QR code)
-    double larguraImagem = 0;     // drawn width in page pixels; 0 = natural, capped at the width
-    std::vector<bool> modulos;    // Barras: Code 128 modules
+    double tamanho = 9;         // font pixel size at 96 dpi
+    bool umaLinha = false;      // Texto: smaller font rather than a second line (titles)
+    QImage imagem;              // Imagem (logo, QR code)
+    double larguraImagem = 0;   // drawn width in page pixels; 0 = natural, capped at the width
+    std::vector<bool> modulos;  // Barras: Code 128 modules
     double alturaBarras = 32;
 };
 
@@ -47,7 +47,8 @@ struct TOpcoesBandas {
 };
 
 // The bands of a sale extrato (full or short) or, with `CFeCanc`, of the cancellation extrato.
-std::vector<TBanda> MontaBandas(const cfe::TCFe& CFe, const cfe::TCFeCanc* CFeCanc, const TOpcoesBandas& opcoes);
+std::vector<TBanda> MontaBandas(const cfe::TCFe& CFe, const cfe::TCFeCanc* CFeCanc,
+                                const TOpcoesBandas& opcoes);
 
 // "CFe: " + key in groups, or "CFeCan: " + the cancellation's key in groups.
 QString TituloRelatorio(const cfe::TCFe& CFe, const cfe::TCFeCanc* CFeCanc);

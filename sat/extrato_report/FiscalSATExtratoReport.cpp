@@ -48,15 +48,18 @@ void TFiscalSATExtratoReport::ImprimirExtratoResumido(const cfe::TCFe* ACFe) {
     Gera(DocumentoCFe(ACFe), nullptr);
 }
 
-void TFiscalSATExtratoReport::ImprimirExtratoCancelamento(const cfe::TCFe* ACFe, const cfe::TCFeCanc* ACFeCanc) {
+void TFiscalSATExtratoReport::ImprimirExtratoCancelamento(const cfe::TCFe* ACFe,
+                                                          const cfe::TCFeCanc* ACFeCanc) {
     TFiscalSATExtratoClass::ImprimirExtratoCancelamento(ACFe, ACFeCanc);
     Gera(DocumentoCFe(ACFe), &DocumentoCFeCanc(ACFeCanc));
 }
 
 void TFiscalSATExtratoReport::Gera(const cfe::TCFe& CFe, const cfe::TCFeCanc* CFeCanc) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
-        throw EFiscalSATErro("O extrato em relatório precisa de uma aplicação gráfica (QGuiApplication) em execução");
-    if (LarguraBobina <= 0) throw EFiscalSATErro("Largura da bobina inválida: " + std::to_string(LarguraBobina));
+        throw EFiscalSATErro(
+            "O extrato em relatório precisa de uma aplicação gráfica (QGuiApplication) em execução");
+    if (LarguraBobina <= 0)
+        throw EFiscalSATErro("Largura da bobina inválida: " + std::to_string(LarguraBobina));
 
     relatorio::TOpcoesBandas opcoes;
     opcoes.layOut = LayOut();
@@ -75,19 +78,21 @@ void TFiscalSATExtratoReport::Gera(const cfe::TCFe& CFe, const cfe::TCFeCanc* CF
 
     if (Filtro == TFiltroExtrato::fiHTML) {
         QFile saida(QString::fromStdString(arquivo));
-        const QByteArray html =
-            relatorio::HtmlExtrato(bandas, titulo, LarguraBobina, Margens.Esquerda, Margens.Topo, Margens.Direita,
-                                   Margens.Fundo)
-                .toUtf8();
-        if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate) || saida.write(html) != html.size() || !saida.flush())
-            throw EFiscalSATErro("Não foi possível gravar o extrato em " + arquivo + ": " + Texto(saida.errorString()));
+        const QByteArray html = relatorio::HtmlExtrato(bandas, titulo, LarguraBobina, Margens.Esquerda,
+                                                       Margens.Topo, Margens.Direita, Margens.Fundo)
+                                    .toUtf8();
+        if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate) || saida.write(html) != html.size() ||
+            !saida.flush())
+            throw EFiscalSATErro("Não foi possível gravar o extrato em " + arquivo + ": " +
+                                 Texto(saida.errorString()));
         return;
     }
 
     const double largura = LarguraBobina - (Margens.Esquerda + Margens.Direita) * kPixelsPorMilimetro;
     if (largura <= 0) throw EFiscalSATErro("As margens do extrato não cabem na largura da bobina");
     const relatorio::TPintorExtrato pintor(bandas, largura);
-    const double alturaMm = (pintor.Altura() + EspacoFinal) / kPixelsPorMilimetro + Margens.Topo + Margens.Fundo;
+    const double alturaMm =
+        (pintor.Altura() + EspacoFinal) / kPixelsPorMilimetro + Margens.Topo + Margens.Fundo;
 
     QPrinter printer(QPrinter::HighResolution);
     if (Filtro == TFiltroExtrato::fiPDF) {
@@ -113,8 +118,9 @@ void TFiscalSATExtratoReport::Gera(const cfe::TCFe& CFe, const cfe::TCFeCanc* CF
     auto pinta = [&](QPrinter* destino) {
         QPainter painter;
         if (!painter.begin(destino))
-            throw EFiscalSATErro(Filtro == TFiltroExtrato::fiPDF ? "Não foi possível gravar o extrato em " + arquivo
-                                                                 : "Não foi possível iniciar a impressão do extrato");
+            throw EFiscalSATErro(Filtro == TFiltroExtrato::fiPDF
+                                     ? "Não foi possível gravar o extrato em " + arquivo
+                                     : "Não foi possível iniciar a impressão do extrato");
         const double escala = destino->resolution() / 96.0;
         painter.scale(escala, escala);
         pintor.Pinta(painter, Margens.Esquerda * kPixelsPorMilimetro, Margens.Topo * kPixelsPorMilimetro);

@@ -22,10 +22,10 @@ struct TMargensExtrato {
 };
 
 class TFiscalSATExtratoReport : public TFiscalSATExtratoClass {
-public:
+  public:
     int LarguraBobina = 302;  // pixels at 96 dpi (80 mm)
     TMargensExtrato Margens;
-    int EspacoFinal = 0;      // blank pixels after the last band
+    int EspacoFinal = 0;  // blank pixels after the last band
 
     // Errors (no printer, file not written, no application) raise EFiscalSATErro.
     void ImprimirExtrato(const cfe::TCFe* ACFe = nullptr) override;
@@ -33,7 +33,7 @@ public:
     void ImprimirExtratoCancelamento(const cfe::TCFe* ACFe = nullptr,
                                      const cfe::TCFeCanc* ACFeCanc = nullptr) override;
 
-private:
+  private:
     void Gera(const cfe::TCFe& CFe, const cfe::TCFeCanc* CFeCanc);
 };
 

@@ -30,9 +30,14 @@ QString Estilo(const TItemBanda& item) {
     QString s = QStringLiteral("font-size:%1px;").arg(item.tamanho);
     if (item.negrito) s += QStringLiteral("font-weight:bold;");
     switch (item.alinhamento) {
-        case TAlinhamento::Centro: s += QStringLiteral("text-align:center;"); break;
-        case TAlinhamento::Direita: s += QStringLiteral("text-align:right;"); break;
-        case TAlinhamento::Esquerda: break;
+        case TAlinhamento::Centro:
+            s += QStringLiteral("text-align:center;");
+            break;
+        case TAlinhamento::Direita:
+            s += QStringLiteral("text-align:right;");
+            break;
+        case TAlinhamento::Esquerda:
+            break;
     }
     return s;
 }
@@ -40,43 +45,53 @@ QString Estilo(const TItemBanda& item) {
 QString Item(const TItemBanda& item) {
     switch (item.tipo) {
         case TItemBanda::Tipo::Texto:
-            return QStringLiteral("<div style=\"%1\">%2</div>\n").arg(Estilo(item), item.texto.toHtmlEscaped());
+            return QStringLiteral("<div style=\"%1\">%2</div>\n")
+                .arg(Estilo(item), item.texto.toHtmlEscaped());
         case TItemBanda::Tipo::Par:
             return QStringLiteral("<div class=\"par\" style=\"%1\"><span>%2</span><span>%3</span></div>\n")
                 .arg(Estilo(item), item.texto.toHtmlEscaped(), item.direita.toHtmlEscaped());
         case TItemBanda::Tipo::Colunas: {
             QString s = QStringLiteral("<div class=\"par\" style=\"%1\">").arg(Estilo(item));
-            for (const QString& c : item.colunas) s += QStringLiteral("<span>%1</span>").arg(c.toHtmlEscaped());
+            for (const QString& c : item.colunas)
+                s += QStringLiteral("<span>%1</span>").arg(c.toHtmlEscaped());
             return s + QStringLiteral("</div>\n");
         }
-        case TItemBanda::Tipo::Linha: return QStringLiteral("<hr>\n");
+        case TItemBanda::Tipo::Linha:
+            return QStringLiteral("<hr>\n");
         case TItemBanda::Tipo::Imagem:
-            return QStringLiteral("<div style=\"text-align:center\"><img src=\"%1\" style=\"width:%2px;image-rendering:pixelated\"></div>\n")
+            return QStringLiteral(
+                       "<div style=\"text-align:center\"><img src=\"%1\" "
+                       "style=\"width:%2px;image-rendering:pixelated\"></div>\n")
                 .arg(Png(item.imagem))
                 .arg(item.larguraImagem > 0 ? item.larguraImagem : item.imagem.width());
         case TItemBanda::Tipo::Barras:
-            return QStringLiteral("<div style=\"text-align:center\"><img alt=\"%1\" src=\"%2\" style=\"image-rendering:pixelated\"></div>\n")
-                .arg(item.texto.toHtmlEscaped(), Png(ImagemBarras(item.modulos, static_cast<int>(item.alturaBarras))));
+            return QStringLiteral(
+                       "<div style=\"text-align:center\"><img alt=\"%1\" src=\"%2\" "
+                       "style=\"image-rendering:pixelated\"></div>\n")
+                .arg(item.texto.toHtmlEscaped(),
+                     Png(ImagemBarras(item.modulos, static_cast<int>(item.alturaBarras))));
     }
     return {};
 }
 
 }  // namespace
 
-QString HtmlExtrato(const std::vector<TBanda>& bandas, const QString& titulo, int largura, double margemEsquerda,
-                    double margemTopo, double margemDireita, double margemFundo) {
-    QString html = QStringLiteral(
-                       "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
-                       "<style>\nbody{width:%2px;margin:0;padding:%3mm %4mm %5mm %6mm;box-sizing:border-box;"
-                       "font-family:'DejaVu Sans',sans-serif;color:#000;background:#fff}\n"
-                       "hr{border:0;border-top:1px dashed #000;margin:3px 0}\n"
-                       ".par{display:flex;justify-content:space-between}\n.banda{margin-bottom:3px}\n</style>\n</head>\n<body>\n")
-                       .arg(titulo.toHtmlEscaped())
-                       .arg(largura)
-                       .arg(margemTopo)
-                       .arg(margemDireita)
-                       .arg(margemFundo)
-                       .arg(margemEsquerda);
+QString HtmlExtrato(const std::vector<TBanda>& bandas, const QString& titulo, int largura,
+                    double margemEsquerda, double margemTopo, double margemDireita, double margemFundo) {
+    QString html =
+        QStringLiteral(
+            "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
+            "<style>\nbody{width:%2px;margin:0;padding:%3mm %4mm %5mm %6mm;box-sizing:border-box;"
+            "font-family:'DejaVu Sans',sans-serif;color:#000;background:#fff}\n"
+            "hr{border:0;border-top:1px dashed #000;margin:3px 0}\n"
+            ".par{display:flex;justify-content:space-between}\n.banda{margin-bottom:3px}\n</style>\n</"
+            "head>\n<body>\n")
+            .arg(titulo.toHtmlEscaped())
+            .arg(largura)
+            .arg(margemTopo)
+            .arg(margemDireita)
+            .arg(margemFundo)
+            .arg(margemEsquerda);
     for (const TBanda& banda : bandas) {
         html += QStringLiteral("<div class=\"banda %1\">\n").arg(banda.nome);
         for (const TItemBanda& item : banda.itens) html += Item(item);

@@ -10,7 +10,7 @@
 namespace sat::relatorio {
 
 // `largura` is the roll width in pixels; margins in millimetres (left, top, right, bottom).
-QString HtmlExtrato(const std::vector<TBanda>& bandas, const QString& titulo, int largura, double margemEsquerda,
-                    double margemTopo, double margemDireita, double margemFundo);
+QString HtmlExtrato(const std::vector<TBanda>& bandas, const QString& titulo, int largura,
+                    double margemEsquerda, double margemTopo, double margemDireita, double margemFundo);
 
 }  // namespace sat::relatorio

@@ -18,9 +18,12 @@ constexpr int kMenorFonte = 6;
 
 int Alinhamento(TAlinhamento a) {
     switch (a) {
-        case TAlinhamento::Centro: return Qt::AlignHCenter;
-        case TAlinhamento::Direita: return Qt::AlignRight;
-        case TAlinhamento::Esquerda: break;
+        case TAlinhamento::Centro:
+            return Qt::AlignHCenter;
+        case TAlinhamento::Direita:
+            return Qt::AlignRight;
+        case TAlinhamento::Esquerda:
+            break;
     }
     return Qt::AlignLeft;
 }
@@ -46,7 +49,8 @@ QFont TPintorExtrato::Fonte(const TItemBanda& item) const {
     int tamanho = static_cast<int>(std::lround(item.tamanho));
     f.setPixelSize(tamanho);
     if (item.tipo == TItemBanda::Tipo::Texto && item.umaLinha) {
-        while (tamanho > kMenorFonte && QFontMetricsF(f).horizontalAdvance(item.texto) > largura_) f.setPixelSize(--tamanho);
+        while (tamanho > kMenorFonte && QFontMetricsF(f).horizontalAdvance(item.texto) > largura_)
+            f.setPixelSize(--tamanho);
     }
     return f;
 }
@@ -55,19 +59,25 @@ double TPintorExtrato::AlturaItem(const TItemBanda& item) const {
     const QFontMetricsF m(Fonte(item));
     switch (item.tipo) {
         case TItemBanda::Tipo::Texto:
-            return m.boundingRect(QRectF(0, 0, largura_, kMuitoAlto), Alinhamento(item.alinhamento) | Qt::TextWordWrap,
-                                  item.texto)
+            return m
+                .boundingRect(QRectF(0, 0, largura_, kMuitoAlto),
+                              Alinhamento(item.alinhamento) | Qt::TextWordWrap, item.texto)
                 .height();
         case TItemBanda::Tipo::Par: {
             const double direita = m.horizontalAdvance(item.direita);
             const double esquerda = std::max(10.0, largura_ - direita - 6);
-            return std::max(m.height(),
-                            m.boundingRect(QRectF(0, 0, esquerda, kMuitoAlto), Qt::TextWordWrap, item.texto).height());
+            return std::max(
+                m.height(),
+                m.boundingRect(QRectF(0, 0, esquerda, kMuitoAlto), Qt::TextWordWrap, item.texto).height());
         }
-        case TItemBanda::Tipo::Colunas: return m.height();
-        case TItemBanda::Tipo::Linha: return kAlturaLinha;
-        case TItemBanda::Tipo::Imagem: return TamanhoImagem(item, largura_).height() + 4;
-        case TItemBanda::Tipo::Barras: return item.alturaBarras + 4;
+        case TItemBanda::Tipo::Colunas:
+            return m.height();
+        case TItemBanda::Tipo::Linha:
+            return kAlturaLinha;
+        case TItemBanda::Tipo::Imagem:
+            return TamanhoImagem(item, largura_).height() + 4;
+        case TItemBanda::Tipo::Barras:
+            return item.alturaBarras + 4;
     }
     return 0;
 }
@@ -99,7 +109,8 @@ void TPintorExtrato::PintaItem(QPainter& painter, const TItemBanda& item, double
     const double h = AlturaItem(item);
     switch (item.tipo) {
         case TItemBanda::Tipo::Texto:
-            painter.drawText(QRectF(x, y, largura_, h), Alinhamento(item.alinhamento) | Qt::TextWordWrap, item.texto);
+            painter.drawText(QRectF(x, y, largura_, h), Alinhamento(item.alinhamento) | Qt::TextWordWrap,
+                             item.texto);
             break;
         case TItemBanda::Tipo::Par: {
             const double direita = m.horizontalAdvance(item.direita);
@@ -112,7 +123,9 @@ void TPintorExtrato::PintaItem(QPainter& painter, const TItemBanda& item, double
             double total = 0;
             for (const QString& c : item.colunas) total += m.horizontalAdvance(c);
             const double lacuna =
-                item.colunas.size() > 1 ? std::max(0.0, (largura_ - total) / static_cast<double>(item.colunas.size() - 1)) : 0;
+                item.colunas.size() > 1
+                    ? std::max(0.0, (largura_ - total) / static_cast<double>(item.colunas.size() - 1))
+                    : 0;
             double cx = x;
             for (const QString& c : item.colunas) {
                 painter.drawText(QPointF(cx, y + m.ascent()), c);
@@ -131,9 +144,11 @@ void TPintorExtrato::PintaItem(QPainter& painter, const TItemBanda& item, double
             const QRectF alvo(x + (largura_ - t.width()) / 2, y + 2, t.width(), t.height());
             // Enlarged here by whole pixels so that no viewer blurs the modules of a small image.
             const double escala = std::max(1.0, painter.worldTransform().m11());
-            const int fator = std::max(1, static_cast<int>(std::ceil(t.width() * escala / item.imagem.width())));
-            painter.drawImage(alvo, item.imagem.scaled(item.imagem.width() * fator, item.imagem.height() * fator,
-                                                       Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            const int fator =
+                std::max(1, static_cast<int>(std::ceil(t.width() * escala / item.imagem.width())));
+            painter.drawImage(alvo,
+                              item.imagem.scaled(item.imagem.width() * fator, item.imagem.height() * fator,
+                                                 Qt::IgnoreAspectRatio, Qt::FastTransformation));
             break;
         }
         case TItemBanda::Tipo::Barras: {

@@ -11,7 +11,7 @@
 namespace sat::relatorio {
 
 class TPintorExtrato {
-public:
+  public:
     TPintorExtrato(const std::vector<TBanda>& bandas, double largura) : bandas_(bandas), largura_(largura) {}
 
     // Height of all bands laid out on the width.
@@ -19,7 +19,7 @@ public:
     // Paints the bands from `topo` down, starting at `esquerda`.
     void Pinta(QPainter& painter, double esquerda, double topo) const;
 
-private:
+  private:
     QFont Fonte(const TItemBanda& item) const;
     double AlturaItem(const TItemBanda& item) const;
     void PintaItem(QPainter& painter, const TItemBanda& item, double x, double y) const;

@@ -16,10 +16,12 @@ struct LiberaQRcode {
 
 QImage ImagemQRCode(const std::string& dadosUtf8) {
     // 8-bit mode on the bytes as given: no byte-order mark, no reinterpretation of the text.
-    std::unique_ptr<QRcode, LiberaQRcode> qr(QRcode_encodeData(static_cast<int>(dadosUtf8.size()),
-                                                                reinterpret_cast<const unsigned char*>(dadosUtf8.data()),
-                                                                0, QR_ECLEVEL_L));
-    if (!qr) throw std::runtime_error("Não foi possível gerar o QR Code do extrato (" + std::to_string(dadosUtf8.size()) + " bytes)");
+    std::unique_ptr<QRcode, LiberaQRcode> qr(
+        QRcode_encodeData(static_cast<int>(dadosUtf8.size()),
+                          reinterpret_cast<const unsigned char*>(dadosUtf8.data()), 0, QR_ECLEVEL_L));
+    if (!qr)
+        throw std::runtime_error("Não foi possível gerar o QR Code do extrato (" +
+                                 std::to_string(dadosUtf8.size()) + " bytes)");
     const int lado = qr->width + 2;
     QImage imagem(lado, lado, QImage::Format_Mono);
     imagem.setColor(0, qRgb(255, 255, 255));

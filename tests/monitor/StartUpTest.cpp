@@ -23,7 +23,8 @@ TEST(StartUp, OpensTheConfiguredDatabaseAndReadsTheTerminal) {
     TestDatabase database;
     const auto folder = database.Folder() / "programa";
     std::filesystem::create_directories(folder);
-    WriteFile(folder / "config.ini", "[DADOS]\r\nPATH=" + database.Path() + "\r\nUSUARIO=SYSDBA\r\nSENHA=x\r\n");
+    WriteFile(folder / "config.ini",
+              "[DADOS]\r\nPATH=" + database.Path() + "\r\nUSUARIO=SYSDBA\r\nSENHA=x\r\n");
     WriteFile(folder / "ArqVerifica.ini", "[PAFECF]\r\nCAIXA=007\r\n");
 
     ScriptedUserInterface boxes;

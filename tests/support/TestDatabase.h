@@ -9,24 +9,24 @@
 #include "tools/db/DatabaseCreator.h"
 
 class TestDatabase {
- public:
-  // demo: also load the demo shop (company 1, its CONFIG for the SAT emulator, products, ...).
-  explicit TestDatabase(bool demo = false);
-  // Full control over the demo options; options.database is ignored (the file goes in the folder).
-  explicit TestDatabase(dbtools::CreateOptions options);
-  ~TestDatabase();
+  public:
+    // demo: also load the demo shop (company 1, its CONFIG for the SAT emulator, products, ...).
+    explicit TestDatabase(bool demo = false);
+    // Full control over the demo options; options.database is ignored (the file goes in the folder).
+    explicit TestDatabase(dbtools::CreateOptions options);
+    ~TestDatabase();
 
-  TestDatabase(const TestDatabase&) = delete;
-  TestDatabase& operator=(const TestDatabase&) = delete;
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
 
-  // Plain path of the database file: embedded access.
-  const std::string& Path() const { return path_; }
-  // The same database through the local server ("127.0.0.1:" + path); the folder and the file are
-  // open to the server's own user.
-  std::string ServerPath() const { return "127.0.0.1:" + path_; }
-  std::filesystem::path Folder() const { return folder_; }
+    // Plain path of the database file: embedded access.
+    const std::string& Path() const { return path_; }
+    // The same database through the local server ("127.0.0.1:" + path); the folder and the file are
+    // open to the server's own user.
+    std::string ServerPath() const { return "127.0.0.1:" + path_; }
+    std::filesystem::path Folder() const { return folder_; }
 
- private:
-  std::filesystem::path folder_;
-  std::string path_;
+  private:
+    std::filesystem::path folder_;
+    std::string path_;
 };

@@ -111,7 +111,8 @@ std::optional<std::string> LeArquivo(const std::string& nome, std::ostream& erro
 std::string Recusa(const std::string& texto, bool cancelamento) {
     if (texto.find_first_not_of(" \t\r\n") == std::string::npos) return "arquivo vazio";
     const bool temCanc = texto.find("<CFeCanc") != std::string::npos;
-    if (cancelamento && !temCanc) return "não é um cancelamento (falta <CFeCanc>); para um CF-e de venda tire --cancel";
+    if (cancelamento && !temCanc)
+        return "não é um cancelamento (falta <CFeCanc>); para um CF-e de venda tire --cancel";
     if (!cancelamento && temCanc) return "é um cancelamento (CFeCanc): use --cancel";
     if (texto.find("<infCFe") == std::string::npos) return "não contém um CF-e (falta o grupo <infCFe>)";
     return {};

@@ -13,15 +13,15 @@ inline constexpr std::string_view kDefaultSatLibrary = "libsat-emulador.so";
 inline constexpr std::string_view kDefaultPrinterPort = "extrato.txt";
 
 struct CreateOptions {
-  std::string database;     // plain path: embedded engine; "host:path": through a server
-  std::string user = "SYSDBA";
-  std::string password;     // empty: ISC_PASSWORD, else kDefaultPassword
-  bool demo = false;
-  std::string satLibrary;   // demo only; empty: kDefaultSatLibrary
-  std::string printerPort;  // demo only; empty: kDefaultPrinterPort
-  // Synchronous writes of the finished database. Off only for scratch databases (tests): a
-  // shop's database must survive a power cut.
-  bool forcedWrites = true;
+    std::string database;  // plain path: embedded engine; "host:path": through a server
+    std::string user = "SYSDBA";
+    std::string password;  // empty: ISC_PASSWORD, else kDefaultPassword
+    bool demo = false;
+    std::string satLibrary;   // demo only; empty: kDefaultSatLibrary
+    std::string printerPort;  // demo only; empty: kDefaultPrinterPort
+    // Synchronous writes of the finished database. Off only for scratch databases (tests): a
+    // shop's database must survive a power cut.
+    bool forcedWrites = true;
 };
 
 // Throws dbtools::DatabaseError when anything fails; a database that this call began to build is

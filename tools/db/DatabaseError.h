@@ -7,8 +7,8 @@
 namespace dbtools {
 
 class DatabaseError : public std::runtime_error {
- public:
-  explicit DatabaseError(const std::string& message) : std::runtime_error(message) {}
+  public:
+    explicit DatabaseError(const std::string& message) : std::runtime_error(message) {}
 };
 
 }  // namespace dbtools

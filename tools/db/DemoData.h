@@ -8,8 +8,8 @@ namespace dbtools {
 class FirebirdSession;
 
 struct DemoSettings {
-  std::string satLibrary;   // CONFIG.NOME_DLL_SAT, at most 256 characters
-  std::string printerPort;  // CONFIG.SAT_POS_PORTA, at most 20 characters
+    std::string satLibrary;   // CONFIG.NOME_DLL_SAT, at most 256 characters
+    std::string printerPort;  // CONFIG.SAT_POS_PORTA, at most 20 characters
 };
 
 // Throws DatabaseError when a value does not fit its column; checked before anything is created.

@@ -25,65 +25,65 @@ constexpr std::string_view kUsage =
     "  --help               show this text\n";
 
 int Fail(const std::string& message) {
-  std::cerr << "monitor-db-create: " << message << "\n";
-  return 1;
+    std::cerr << "monitor-db-create: " << message << "\n";
+    return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  dbtools::CreateOptions options;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    auto value = [&](std::string& target) {
-      if (i + 1 >= argc) return false;
-      target = argv[++i];
-      return true;
-    };
-    if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
-      return 0;
-    } else if (arg == "--demo") {
-      options.demo = true;
-    } else if (arg == "--sat-lib") {
-      if (!value(options.satLibrary)) return Fail("--sat-lib needs a path");
-    } else if (arg == "--printer-port") {
-      if (!value(options.printerPort)) return Fail("--printer-port needs a port");
-    } else if (arg == "--user") {
-      if (!value(options.user)) return Fail("--user needs a name");
-    } else if (arg == "--password") {
-      if (!value(options.password)) return Fail("--password needs a value");
-    } else if (arg.starts_with("-")) {
-      return Fail("unknown option " + std::string(arg) + " (see --help)");
-    } else if (options.database.empty()) {
-      options.database = arg;
-    } else {
-      return Fail("only one database may be given (see --help)");
+    dbtools::CreateOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](std::string& target) {
+            if (i + 1 >= argc) return false;
+            target = argv[++i];
+            return true;
+        };
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (arg == "--demo") {
+            options.demo = true;
+        } else if (arg == "--sat-lib") {
+            if (!value(options.satLibrary)) return Fail("--sat-lib needs a path");
+        } else if (arg == "--printer-port") {
+            if (!value(options.printerPort)) return Fail("--printer-port needs a port");
+        } else if (arg == "--user") {
+            if (!value(options.user)) return Fail("--user needs a name");
+        } else if (arg == "--password") {
+            if (!value(options.password)) return Fail("--password needs a value");
+        } else if (arg.starts_with("-")) {
+            return Fail("unknown option " + std::string(arg) + " (see --help)");
+        } else if (options.database.empty()) {
+            options.database = arg;
+        } else {
+            return Fail("only one database may be given (see --help)");
+        }
     }
-  }
-  if (options.database.empty()) {
-    std::cerr << kUsage;
-    return 2;
-  }
-  if ((!options.satLibrary.empty() || !options.printerPort.empty()) && !options.demo) {
-    return Fail("--sat-lib and --printer-port only apply together with --demo");
-  }
+    if (options.database.empty()) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    if ((!options.satLibrary.empty() || !options.printerPort.empty()) && !options.demo) {
+        return Fail("--sat-lib and --printer-port only apply together with --demo");
+    }
 
-  try {
-    dbtools::CreateDatabase(options);
-  } catch (const std::exception& e) {
-    return Fail(e.what());
-  }
-  std::cout << "Created database " << options.database << " (user " << options.user
-            << ", character set WIN1252)\n";
-  if (options.demo) {
-    std::cout << "Demo data: company 1 MERCADINHO VILA MARIANA LTDA, CNPJ 47351928000184\n"
-              << "  SAT library: "
-              << (options.satLibrary.empty() ? dbtools::kDefaultSatLibrary : options.satLibrary)
-              << " (cdecl, activation code in CONFIG.COD_ATV_SAT, homologation)\n"
-              << "  Receipt printer: Epson ESC/POS, 48 columns, port "
-              << (options.printerPort.empty() ? dbtools::kDefaultPrinterPort : options.printerPort)
-              << "\n";
-  }
-  return 0;
+    try {
+        dbtools::CreateDatabase(options);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+    std::cout << "Created database " << options.database << " (user " << options.user
+              << ", character set WIN1252)\n";
+    if (options.demo) {
+        std::cout << "Demo data: company 1 MERCADINHO VILA MARIANA LTDA, CNPJ 47351928000184\n"
+                  << "  SAT library: "
+                  << (options.satLibrary.empty() ? dbtools::kDefaultSatLibrary : options.satLibrary)
+                  << " (cdecl, activation code in CONFIG.COD_ATV_SAT, homologation)\n"
+                  << "  Receipt printer: Epson ESC/POS, 48 columns, port "
+                  << (options.printerPort.empty() ? dbtools::kDefaultPrinterPort : options.printerPort)
+                  << "\n";
+    }
+    return 0;
 }

@@ -41,16 +41,23 @@ cfe::TCFeCanc LeCancelamento(const std::string& caminho) {
     cfe::TCFeCanc doc;
     doc.LoadFromFile(caminho);
     if (doc.infCFe.ID.empty())
-        throw Falha(caminho + " não é um CFeCanc autorizado: falta a chave de acesso (atributo Id de infCFe)");
+        throw Falha(caminho +
+                    " não é um CFeCanc autorizado: falta a chave de acesso (atributo Id de infCFe)");
     return doc;
 }
 
 void Imprime(sat::TFiscalSATExtratoClass& extrato, const OpcoesExtrato& o, const cfe::TCFe& doc,
              const cfe::TCFeCanc* canc) {
     switch (o.forma) {
-        case Forma::Resumido: extrato.ImprimirExtratoResumido(&doc); break;
-        case Forma::Completo: extrato.ImprimirExtrato(&doc); break;
-        case Forma::Cancelamento: extrato.ImprimirExtratoCancelamento(&doc, canc); break;
+        case Forma::Resumido:
+            extrato.ImprimirExtratoResumido(&doc);
+            break;
+        case Forma::Completo:
+            extrato.ImprimirExtrato(&doc);
+            break;
+        case Forma::Cancelamento:
+            extrato.ImprimirExtratoCancelamento(&doc, canc);
+            break;
     }
 }
 
@@ -104,7 +111,8 @@ int Executa(const std::vector<std::string>& argumentos, std::ostream& saida, std
     try {
         const cfe::TCFe doc = LeCFe(o.cfe);
         std::unique_ptr<cfe::TCFeCanc> canc;
-        if (o.forma == Forma::Cancelamento) canc = std::make_unique<cfe::TCFeCanc>(LeCancelamento(o.cancelamento));
+        if (o.forma == Forma::Cancelamento)
+            canc = std::make_unique<cfe::TCFeCanc>(LeCancelamento(o.cancelamento));
         if (!o.porta.empty()) {
             ImprimeNaPorta(o, doc, canc.get());
             saida << "Extrato impresso em " << o.porta << "\n";

@@ -19,9 +19,7 @@ namespace {
 class LibraryDbTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { database_ = std::make_unique<TestDatabase>(); }
-    static void TearDownTestSuite() {
-        database_.reset();
-    }
+    static void TearDownTestSuite() { database_.reset(); }
 
     LibraryDbTest() {
         connection_.Open({database_->Path(), "SYSDBA", "masterkey"});

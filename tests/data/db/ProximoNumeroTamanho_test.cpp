@@ -8,7 +8,8 @@
 namespace {
 
 TEST(ProximoNumeroTamanho, IsOneAboveTheHighestNumber) {
-    ScratchDatabase database({"CREATE TABLE PRODUTO_TAMANHO (ID INTEGER NOT NULL PRIMARY KEY, NUMERO INTEGER)"});
+    ScratchDatabase database(
+        {"CREATE TABLE PRODUTO_TAMANHO (ID INTEGER NOT NULL PRIMARY KEY, NUMERO INTEGER)"});
     db::Connection connection;
     connection.Open({database.Path(), "SYSDBA", "masterkey"});
     db::gConexao = &connection;

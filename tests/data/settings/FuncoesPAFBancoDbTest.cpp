@@ -22,9 +22,7 @@ using settings::TFuncoesPAF;
 class FuncoesPAFBancoDbTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { database_ = std::make_unique<TestDatabase>(); }
-    static void TearDownTestSuite() {
-        database_.reset();
-    }
+    static void TearDownTestSuite() { database_.reset(); }
 
     FuncoesPAFBancoDbTest() {
         connection_.Open({database_->Path(), "SYSDBA", "masterkey"});

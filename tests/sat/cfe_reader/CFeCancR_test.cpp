@@ -79,7 +79,9 @@ TEST(CFeCancRTest, SempreLimpaODocumentoAntes) {
 TEST(CFeCancRTest, HoraQueNaoConverteInterrompe) {
     TCFeCanc canc;
     EXPECT_THROW(
-        TCFeCancR(canc, "<CFeCanc><infCFe Id=\"CFe9\" chCanc=\"CFe1\"><hEmi>99</hEmi><ide/></infCFe></CFeCanc>").LerXml(),
+        TCFeCancR(canc,
+                  "<CFeCanc><infCFe Id=\"CFe9\" chCanc=\"CFe1\"><hEmi>99</hEmi><ide/></infCFe></CFeCanc>")
+            .LerXml(),
         ECFeErro);
     EXPECT_EQ(canc.infCFe.ID, "9");
 }

@@ -22,7 +22,9 @@ struct IdaEVoltaCaso {
     bool apenasApp;
     bool identar;
 };
-void PrintTo(const IdaEVoltaCaso& caso, std::ostream* os) { *os << caso.nome; }
+void PrintTo(const IdaEVoltaCaso& caso, std::ostream* os) {
+    *os << caso.nome;
+}
 
 class IdaEVoltaTest : public testing::TestWithParam<IdaEVoltaCaso> {};
 
@@ -88,8 +90,10 @@ TEST(IdaEVoltaTest, FormaCompletaLidaDevolveOModeloCampoACampo) {
 }
 
 TEST(IdaEVoltaTest, CupomDoEquipamentoReescritoFicaEstavel) {
-    std::ifstream arquivo(std::filesystem::path(CFE_READER_FIXTURES) / "cfe-autorizado.xml", std::ios::binary);
-    const std::string doEquipamento{std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>()};
+    std::ifstream arquivo(std::filesystem::path(CFE_READER_FIXTURES) / "cfe-autorizado.xml",
+                          std::ios::binary);
+    const std::string doEquipamento{std::istreambuf_iterator<char>(arquivo),
+                                    std::istreambuf_iterator<char>()};
     TCFe cupom;
     cupom.SetXMLString(doEquipamento);
     const std::string completo = cupom.GerarXML(false);

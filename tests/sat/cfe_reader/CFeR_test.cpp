@@ -16,7 +16,9 @@ namespace {
 
 using rtl::Currency;
 
-Currency M(double v) { return Currency::FromDouble(v); }
+Currency M(double v) {
+    return Currency::FromDouble(v);
+}
 
 std::string Fixture(const std::string& nome) {
     const std::filesystem::path caminho = std::filesystem::path(CFE_READER_FIXTURES) / nome;
@@ -33,7 +35,8 @@ TCFe Ler(const std::string& xml) {
 
 // An application XML (no nserieSAT) with the given infCFe attributes and body.
 std::string Aplicacao(const std::string& atributos, const std::string& corpo) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe " + atributos + ">" + corpo + "</infCFe></CFe>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe " + atributos + ">" + corpo +
+           "</infCFe></CFe>";
 }
 
 const std::string kItem =
@@ -212,7 +215,9 @@ struct IdCaso {
     std::string id;
     std::string esperado;
 };
-void PrintTo(const IdCaso& caso, std::ostream* os) { *os << caso.nome; }
+void PrintTo(const IdCaso& caso, std::ostream* os) {
+    *os << caso.nome;
+}
 
 class IdTest : public testing::TestWithParam<IdCaso> {};
 
@@ -238,7 +243,9 @@ struct InfCplCaso {
     std::string infAdic;
     std::string esperado;
 };
-void PrintTo(const InfCplCaso& caso, std::ostream* os) { *os << caso.nome; }
+void PrintTo(const InfCplCaso& caso, std::ostream* os) {
+    *os << caso.nome;
+}
 
 class InfCplTest : public testing::TestWithParam<InfCplCaso> {};
 
@@ -251,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(InfCplCaso{"ElementoVazio", "<infAdic><infCpl/></infAdic>", ""},
                     InfCplCaso{"AbertoEFechado", "<infAdic><infCpl></infCpl></infAdic>", ""},
                     InfCplCaso{"BrancosInternosFicam", "<infAdic><infCpl> a  b </infCpl></infAdic>", "a  b"},
-                    InfCplCaso{"Entidades", "<infAdic><infCpl>A &amp; B &lt;c&gt;</infCpl></infAdic>", "A & B <c>"}),
+                    InfCplCaso{"Entidades", "<infAdic><infCpl>A &amp; B &lt;c&gt;</infCpl></infAdic>",
+                               "A & B <c>"}),
     [](const testing::TestParamInfo<InfCplCaso>& info) { return std::string(info.param.nome); });
 
 struct CestCaso {
@@ -260,7 +268,9 @@ struct CestCaso {
     std::string cest;  // the element inside prod, or nothing
     std::string esperado;
 };
-void PrintTo(const CestCaso& caso, std::ostream* os) { *os << caso.nome; }
+void PrintTo(const CestCaso& caso, std::ostream* os) {
+    *os << caso.nome;
+}
 
 class CestTest : public testing::TestWithParam<CestCaso> {};
 
@@ -277,14 +287,16 @@ INSTANTIATE_TEST_SUITE_P(
                     CestCaso{"Versao008SemCest", "versao=\"0.08\"", "", ""},
                     CestCaso{"Versao007NaoLe", "versao=\"0.07\"", "<CEST>1701600</CEST>", ""},
                     // On an application XML "versao" is found inside "versaoDadosEnt".
-                    CestCaso{"VersaoDadosEntConta", "versaoDadosEnt=\"0.08\"", "<CEST>1701600</CEST>", "1701600"}),
+                    CestCaso{"VersaoDadosEntConta", "versaoDadosEnt=\"0.08\"", "<CEST>1701600</CEST>",
+                             "1701600"}),
     [](const testing::TestParamInfo<CestCaso>& info) { return std::string(info.param.nome); });
 
 TEST(CFeRTest, XmlDaAplicacaoLidoDuasVezesDobraItensEPagamentos) {
     const std::string xml = Aplicacao(
         "versaoDadosEnt=\"0.07\"",
         "<ide><CNPJ>16004385000103</CNPJ><signAC>SGR</signAC><numeroCaixa>001</numeroCaixa></ide>" + kItem +
-            "<total><vCFeLei12741>0.00</vCFeLei12741></total><pgto><MP><cMP>01</cMP><vMP>2.00</vMP></MP></pgto>"
+            "<total><vCFeLei12741>0.00</vCFeLei12741></total><pgto><MP><cMP>01</cMP><vMP>2.00</vMP></MP></"
+            "pgto>"
             "<infAdic><infCpl>x</infCpl><obsFisco xCampo=\"a\"><xTexto>b</xTexto></obsFisco></infAdic>");
     TCFe cfe;
     TCFeR(cfe, xml).LerXml();
@@ -320,7 +332,8 @@ TEST(CFeRTest, XmlDaAplicacaoPreservaEmitenteJaPreenchido) {
 }
 
 TEST(CFeRTest, EmitComCpfQuandoNaoHaCnpj) {
-    EXPECT_EQ(Ler(Aplicacao("versao=\"0.07\"", "<emit><CPF>12345678909</CPF></emit>")).Emit.CNPJ, "12345678909");
+    EXPECT_EQ(Ler(Aplicacao("versao=\"0.07\"", "<emit><CPF>12345678909</CPF></emit>")).Emit.CNPJ,
+              "12345678909");
     EXPECT_EQ(Ler(Aplicacao("versao=\"0.07\"", "<dest><CPF>12345678909</CPF></dest>")).Dest.CNPJCPF,
               "12345678909");
 }
@@ -331,7 +344,9 @@ struct AspaCaso {
     std::string det;
     bool le;
 };
-void PrintTo(const AspaCaso& caso, std::ostream* os) { *os << caso.nome; }
+void PrintTo(const AspaCaso& caso, std::ostream* os) {
+    *os << caso.nome;
+}
 
 class AspaTest : public testing::TestWithParam<AspaCaso> {};
 
@@ -360,9 +375,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<AspaCaso>& info) { return std::string(info.param.nome); });
 
 TEST(CFeRTest, NumeroDeItemComZerosLeOProprioItem) {
-    const TCFe cfe = Ler(Aplicacao("versao=\"0.07\"", "<dest><xNome>D</xNome></dest>"
-                                                      "<det nItem=\"01\"><prod><cProd>X</cProd></prod></det>"
-                                                      "<det nItem=\"2\"><prod><cProd>Y</cProd></prod></det><total/>"));
+    const TCFe cfe = Ler(Aplicacao("versao=\"0.07\"",
+                                   "<dest><xNome>D</xNome></dest>"
+                                   "<det nItem=\"01\"><prod><cProd>X</cProd></prod></det>"
+                                   "<det nItem=\"2\"><prod><cProd>Y</cProd></prod></det><total/>"));
     ASSERT_EQ(cfe.Det.Count(), 2u);
     EXPECT_EQ(cfe.Det[0].nItem, 1);
     EXPECT_EQ(cfe.Det[0].Prod.cProd, "X");
@@ -371,8 +387,9 @@ TEST(CFeRTest, NumeroDeItemComZerosLeOProprioItem) {
 
 TEST(CFeRTest, QuantidadeComVirgulaOuPontoLeIgual) {
     auto qCom = [](const std::string& valor) {
-        const TCFe cfe = Ler(Aplicacao("versao=\"0.07\"", "<det nItem=\"1\"><prod><qCom>" + valor +
-                                                              "</qCom><vUnCom>" + valor + "</vUnCom></prod></det>"));
+        const TCFe cfe =
+            Ler(Aplicacao("versao=\"0.07\"", "<det nItem=\"1\"><prod><qCom>" + valor + "</qCom><vUnCom>" +
+                                                 valor + "</vUnCom></prod></det>"));
         return std::pair(cfe.Det[0].Prod.qCom, cfe.Det[0].Prod.vUnCom);
     };
     EXPECT_EQ(qCom("1,5"), qCom("1.5"));
@@ -382,23 +399,25 @@ TEST(CFeRTest, QuantidadeComVirgulaOuPontoLeIgual) {
 }
 
 TEST(CFeRTest, MPForaDePgtoContaComoPagamento) {
-    const TCFe cfe = Ler(Aplicacao(
-        "versao=\"0.07\"",
-        "<total><vCFe>3.00</vCFe></total><pgto><MP><cMP>01</cMP><vMP>1.00</vMP></MP><vTroco>0.50</vTroco></pgto>"
-        "<infAdic><MP><cMP>04</cMP><vMP>2.00</vMP></MP></infAdic>"));
+    const TCFe cfe = Ler(Aplicacao("versao=\"0.07\"",
+                                   "<total><vCFe>3.00</vCFe></total><pgto><MP><cMP>01</cMP><vMP>1.00</vMP></"
+                                   "MP><vTroco>0.50</vTroco></pgto>"
+                                   "<infAdic><MP><cMP>04</cMP><vMP>2.00</vMP></MP></infAdic>"));
     ASSERT_EQ(cfe.Pagto.Count(), 2u);
     EXPECT_EQ(cfe.Pagto[1].cMP, mpCartaodeDebito);
     EXPECT_EQ(cfe.Pagto[1].vMP, M(2));
     EXPECT_EQ(cfe.Pagto.vTroco, M(0.5));
     // Without pgto no payment is read at all.
-    EXPECT_EQ(Ler(Aplicacao("versao=\"0.07\"", "<infAdic><MP><vMP>2.00</vMP></MP></infAdic>")).Pagto.Count(), 0u);
+    EXPECT_EQ(Ler(Aplicacao("versao=\"0.07\"", "<infAdic><MP><vMP>2.00</vMP></MP></infAdic>")).Pagto.Count(),
+              0u);
 }
 
 TEST(CFeRTest, CodigosDesconhecidosDaoOPrimeiroValor) {
     const TCFe cfe = Ler(Aplicacao(
         "versao=\"0.07\"",
         "<ide><tpAmb>9</tpAmb></ide><emit><cRegTrib>2</cRegTrib><cRegTribISSQN>x</cRegTribISSQN></emit>"
-        "<det nItem=\"1\"><prod><indRegra>t</indRegra></prod><imposto><ICMS><ICMS00><Orig>9</Orig><CST>77</CST>"
+        "<det "
+        "nItem=\"1\"><prod><indRegra>t</indRegra></prod><imposto><ICMS><ICMS00><Orig>9</Orig><CST>77</CST>"
         "</ICMS00></ICMS><PIS><PISAliq><CST>00</CST></PISAliq></PIS></imposto></det>"
         "<pgto><MP><cMP>07</cMP></MP></pgto>"));
     EXPECT_EQ(cfe.ide.tpAmb, taProducao);
@@ -416,8 +435,9 @@ TEST(CFeRTest, CodigosDesconhecidosDaoOPrimeiroValor) {
 
 TEST(CFeRTest, DataQueNaoConverteInterrompeEGuardaOQueFoiLido) {
     TCFe cfe;
-    const std::string xml = Aplicacao("Id=\"CFe1\" versao=\"0.07\"",
-                                      "<ide><cUF>35</cUF><nserieSAT>1</nserieSAT><dEmi>2024AB14</dEmi></ide>" + kItem);
+    const std::string xml =
+        Aplicacao("Id=\"CFe1\" versao=\"0.07\"",
+                  "<ide><cUF>35</cUF><nserieSAT>1</nserieSAT><dEmi>2024AB14</dEmi></ide>" + kItem);
     EXPECT_THROW(TCFeR(cfe, xml).LerXml(), ECFeErro);
     EXPECT_EQ(cfe.infCFe.ID, "1");
     EXPECT_EQ(cfe.ide.cUF, 35);
@@ -442,9 +462,11 @@ TEST(CFeRTest, MuitosGruposRepetidosSaoTodosLidos) {
         corpo += "<det nItem=\"" + std::to_string(i) + "\"><prod><cProd>" + std::to_string(i) +
                  "</cProd><obsFiscoDet xCampoDet=\"c\"><xTextoDet>t</xTextoDet></obsFiscoDet></prod></det>";
     corpo += "<total></total><pgto>";
-    for (int i = 1; i <= kQuantos; ++i) corpo += "<MP><cMP>01</cMP><vMP>" + std::to_string(i) + ".00</vMP></MP>";
+    for (int i = 1; i <= kQuantos; ++i)
+        corpo += "<MP><cMP>01</cMP><vMP>" + std::to_string(i) + ".00</vMP></MP>";
     corpo += "</pgto><infAdic>";
-    for (int i = 1; i <= kQuantos; ++i) corpo += "<obsFisco xCampo=\"" + std::to_string(i) + "\"><xTexto>x</xTexto></obsFisco>";
+    for (int i = 1; i <= kQuantos; ++i)
+        corpo += "<obsFisco xCampo=\"" + std::to_string(i) + "\"><xTexto>x</xTexto></obsFisco>";
     corpo += "</infAdic>";
     const TCFe cfe = Ler(Aplicacao("versao=\"0.07\"", corpo));
     ASSERT_EQ(cfe.Det.Count(), static_cast<std::size_t>(kQuantos));

@@ -23,7 +23,7 @@ std::string Le(const std::filesystem::path& caminho) {
 
 // A folder of its own for the files a test writes, removed afterwards.
 class PastaTemporaria {
-public:
+  public:
     PastaTemporaria() {
         std::random_device aleatorio;
         caminho_ = std::filesystem::temp_directory_path() / ("cfe-xml-test-" + std::to_string(aleatorio()));
@@ -39,7 +39,7 @@ public:
     }
     std::string Caminho() const { return caminho_.string(); }
 
-private:
+  private:
     std::filesystem::path caminho_;
 };
 
@@ -86,11 +86,12 @@ TEST(CfeXmlToolTest, ReescreveOCancelamento) {
 
 TEST(CfeXmlToolTest, RegimeNormalParaXmlDaAplicacao) {
     PastaTemporaria pasta;
-    const std::string app = pasta.Arquivo(
-        "app.xml",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe versaoDadosEnt=\"0.07\"><det nItem=\"1\"><prod>"
-        "<cProd>1</cProd></prod><imposto><ICMS><ICMS00><Orig>0</Orig><CST>00</CST><pICMS>18.00</pICMS></ICMS00>"
-        "</ICMS></imposto></det><total/></infCFe></CFe>");
+    const std::string app = pasta.Arquivo("app.xml",
+                                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe "
+                                          "versaoDadosEnt=\"0.07\"><det nItem=\"1\"><prod>"
+                                          "<cProd>1</cProd></prod><imposto><ICMS><ICMS00><Orig>0</"
+                                          "Orig><CST>00</CST><pICMS>18.00</pICMS></ICMS00>"
+                                          "</ICMS></imposto></det><total/></infCFe></CFe>");
     EXPECT_NE(Executa({app, "--app", "--regime-normal"}).saida.find("<ICMS00>"), std::string::npos);
     EXPECT_NE(Executa({app, "--app"}).saida.find("<ICMS></ICMS>"), std::string::npos);
 }
@@ -102,7 +103,9 @@ struct ErroCaso {
     int codigo;
     std::string mensagem;  // part of the message
 };
-void PrintTo(const ErroCaso& caso, std::ostream* os) { *os << caso.nome; }
+void PrintTo(const ErroCaso& caso, std::ostream* os) {
+    *os << caso.nome;
+}
 
 class CfeXmlToolErroTest : public testing::TestWithParam<ErroCaso> {};
 
@@ -112,10 +115,14 @@ TEST_P(CfeXmlToolErroTest, DizOQueEstaErradoESaiComCodigo) {
     const std::string arquivo = pasta.Arquivo("cupom.xml", caso.conteudo);
     std::vector<std::string> argumentos;
     for (const std::string& a : caso.argumentos) {
-        if (a == "@arquivo") argumentos.push_back(arquivo);
-        else if (a == "@ausente") argumentos.push_back(pasta.Caminho() + "/nao-existe.xml");
-        else if (a == "@pasta") argumentos.push_back(pasta.Caminho());
-        else argumentos.push_back(a);
+        if (a == "@arquivo")
+            argumentos.push_back(arquivo);
+        else if (a == "@ausente")
+            argumentos.push_back(pasta.Caminho() + "/nao-existe.xml");
+        else if (a == "@pasta")
+            argumentos.push_back(pasta.Caminho());
+        else
+            argumentos.push_back(a);
     }
     const Resultado r = Executa(argumentos);
     EXPECT_EQ(r.codigo, caso.codigo);
@@ -129,7 +136,8 @@ TEST_P(CfeXmlToolErroTest, DizOQueEstaErradoESaiComCodigo) {
 }
 
 const std::string kCupomDataRuim =
-    "<CFe><infCFe Id=\"CFe1\" versao=\"0.07\"><ide><nserieSAT>1</nserieSAT><dEmi>2024XX14</dEmi></ide></infCFe></CFe>";
+    "<CFe><infCFe Id=\"CFe1\" "
+    "versao=\"0.07\"><ide><nserieSAT>1</nserieSAT><dEmi>2024XX14</dEmi></ide></infCFe></CFe>";
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, CfeXmlToolErroTest,

@@ -10,7 +10,9 @@
 
 namespace cfe::teste {
 
-inline rtl::Currency M(double valor) { return rtl::Currency::FromDouble(valor); }
+inline rtl::Currency M(double valor) {
+    return rtl::Currency::FromDouble(valor);
+}
 
 // One item of each kind in turn: goods under ICMS (CST 00 / CSOSN 900),
 // fuel under ICMS 60 / CSOSN 500, and a service under ISSQN.

@@ -19,7 +19,9 @@ struct ExtracaoCaso {
     std::optional<std::string> grupo;  // nothing: not found
 };
 
-void PrintTo(const ExtracaoCaso& caso, std::ostream* os) { *os << caso.nome; }
+void PrintTo(const ExtracaoCaso& caso, std::ostream* os) {
+    *os << caso.nome;
+}
 
 class ExtracaoTest : public testing::TestWithParam<ExtracaoCaso> {};
 
@@ -93,7 +95,9 @@ struct CampoCaso {
     std::string texto;
 };
 
-void PrintTo(const CampoCaso& caso, std::ostream* os) { *os << caso.nome; }
+void PrintTo(const CampoCaso& caso, std::ostream* os) {
+    *os << caso.nome;
+}
 
 class CampoTest : public testing::TestWithParam<CampoCaso> {};
 
@@ -111,8 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CampoCaso{"ComAtributoNaoAcha", "<a b=\"1\">2</a>", "a", ""},
                     CampoCaso{"VazioAutoFechado", "<infCpl/>", "infCpl", ""},
                     CampoCaso{"VazioAbertoFechado", "<infCpl></infCpl>", "infCpl", ""},
-                    CampoCaso{"SemFechamento", "<a>1", "a", ""},
-                    CampoCaso{"Ausente", "<b>1</b>", "a", ""},
+                    CampoCaso{"SemFechamento", "<a>1", "a", ""}, CampoCaso{"Ausente", "<b>1</b>", "a", ""},
                     CampoCaso{"NomeMaiorNaoConfunde", "<vCFeLei12741>1</vCFeLei12741><vCFe>2</vCFe>", "vCFe",
                               "2"},
                     CampoCaso{"Entidades", "<a>A &amp; B &lt;c&gt; &quot;d&quot; &#39;e&#39;</a>", "a",
@@ -184,7 +187,9 @@ struct AtributoCaso {
     std::string valor;
 };
 
-void PrintTo(const AtributoCaso& caso, std::ostream* os) { *os << caso.nome; }
+void PrintTo(const AtributoCaso& caso, std::ostream* os) {
+    *os << caso.nome;
+}
 
 class AtributoTest : public testing::TestWithParam<AtributoCaso> {};
 
@@ -196,16 +201,17 @@ TEST_P(AtributoTest, LePrimeiraOcorrencia) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, AtributoTest,
-    testing::Values(
-        AtributoCaso{"AspasDuplas", "<g a=\"1\"></g>", "a", "1"},
-        AtributoCaso{"AspasSimples", "<g a='1'></g>", "a", "1"},
-        AtributoCaso{"APrimeiraAspaDecide", "<g a='x\"y'></g>", "a", "x\"y"},
-        AtributoCaso{"NomeComoTextoSimples", "<g versaoDadosEnt=\"0.08\"></g>", "versao", "0.08"},
-        AtributoCaso{"PrimeiraOcorrencia", "<g versao=\"0.07\" versaoDadosEnt=\"0.08\"></g>", "versao", "0.07"},
-        AtributoCaso{"Entidades", "<g a=\"x &amp; y\"></g>", "a", "x & y"},
-        AtributoCaso{"Ausente", "<g b=\"1\"></g>", "a", ""},
-        AtributoCaso{"SoNaTagDeAbertura", "<g versaoDadosEnt=\"0.07\"><s>xxIdyy</s><d n=\"1\"/></g>", "Id", ""},
-        AtributoCaso{"ValorComMaiorQue", "<g xCampo=\"a>b\"><x/></g>", "xCampo", "a>b"}),
+    testing::Values(AtributoCaso{"AspasDuplas", "<g a=\"1\"></g>", "a", "1"},
+                    AtributoCaso{"AspasSimples", "<g a='1'></g>", "a", "1"},
+                    AtributoCaso{"APrimeiraAspaDecide", "<g a='x\"y'></g>", "a", "x\"y"},
+                    AtributoCaso{"NomeComoTextoSimples", "<g versaoDadosEnt=\"0.08\"></g>", "versao", "0.08"},
+                    AtributoCaso{"PrimeiraOcorrencia", "<g versao=\"0.07\" versaoDadosEnt=\"0.08\"></g>",
+                                 "versao", "0.07"},
+                    AtributoCaso{"Entidades", "<g a=\"x &amp; y\"></g>", "a", "x & y"},
+                    AtributoCaso{"Ausente", "<g b=\"1\"></g>", "a", ""},
+                    AtributoCaso{"SoNaTagDeAbertura",
+                                 "<g versaoDadosEnt=\"0.07\"><s>xxIdyy</s><d n=\"1\"/></g>", "Id", ""},
+                    AtributoCaso{"ValorComMaiorQue", "<g xCampo=\"a>b\"><x/></g>", "xCampo", "a>b"}),
     [](const testing::TestParamInfo<AtributoCaso>& info) { return std::string(info.param.nome); });
 
 TEST(XmlScannerTest, AtributoNoGrupoInteiro) {

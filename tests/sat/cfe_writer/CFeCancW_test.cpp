@@ -59,20 +59,24 @@ TEST(CFeCancW, FormaCompletaComObservacoesEAssinatura) {
     canc.Signature.X509Certificate = "C";
 
     const std::string xml = canc.GerarXML(false);
-    EXPECT_EQ(xml.substr(0, xml.find("<Signature")),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFeCanc>"
-              "<infCFe versao=\"0.07\"  Id=\"35160961099008000141599000026320000110123456\"  "
-              "chCanc=\"CFe35160961099008000141599000026310000100500297\">"
-              "<dEmi>20160922</dEmi><hEmi>143015</hEmi>"
-              "<ide><cUF>35</cUF><cNF>012345</cNF><mod>59</mod><nserieSAT>900002631</nserieSAT><nCFe>000011</nCFe>"
-              "<dEmi>20160922</dEmi><hEmi>143500</hEmi><cDV>6</cDV><CNPJ>16716114000172</CNPJ><signAC>SGR-SAT</signAC>"
-              "<assinaturaQRCODE>QR</assinaturaQRCODE><numeroCaixa>001</numeroCaixa></ide>"
-              "<emit><CNPJ>61099008000141</CNPJ><xNome>Loja</xNome><enderEmit><nro>007</nro></enderEmit>"
-              "<IE>111111111111</IE></emit>"
-              "<dest><CPF>12345678909</CPF></dest><total><vCFe>10.00</vCFe></total>"
-              "<infAdic><obsFisco xCampo=\"campo\"><xTexto>texto</xTexto></obsFisco></infAdic></infCFe>");
-    EXPECT_NE(xml.find("<Reference URI=\"#NFe35160961099008000141599000026320000110123456\">"), std::string::npos);
-    EXPECT_TRUE(xml.ends_with("<X509Certificate>C</X509Certificate></X509Data></KeyInfo></Signature></CFeCanc>"));
+    EXPECT_EQ(
+        xml.substr(0, xml.find("<Signature")),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFeCanc>"
+        "<infCFe versao=\"0.07\"  Id=\"35160961099008000141599000026320000110123456\"  "
+        "chCanc=\"CFe35160961099008000141599000026310000100500297\">"
+        "<dEmi>20160922</dEmi><hEmi>143015</hEmi>"
+        "<ide><cUF>35</cUF><cNF>012345</cNF><mod>59</mod><nserieSAT>900002631</nserieSAT><nCFe>000011</nCFe>"
+        "<dEmi>20160922</dEmi><hEmi>143500</hEmi><cDV>6</cDV><CNPJ>16716114000172</CNPJ><signAC>SGR-SAT</"
+        "signAC>"
+        "<assinaturaQRCODE>QR</assinaturaQRCODE><numeroCaixa>001</numeroCaixa></ide>"
+        "<emit><CNPJ>61099008000141</CNPJ><xNome>Loja</xNome><enderEmit><nro>007</nro></enderEmit>"
+        "<IE>111111111111</IE></emit>"
+        "<dest><CPF>12345678909</CPF></dest><total><vCFe>10.00</vCFe></total>"
+        "<infAdic><obsFisco xCampo=\"campo\"><xTexto>texto</xTexto></obsFisco></infAdic></infCFe>");
+    EXPECT_NE(xml.find("<Reference URI=\"#NFe35160961099008000141599000026320000110123456\">"),
+              std::string::npos);
+    EXPECT_TRUE(
+        xml.ends_with("<X509Certificate>C</X509Certificate></X509Data></KeyInfo></Signature></CFeCanc>"));
 
     // The application-tags form keeps infAdic but not its entries.
     EXPECT_NE(canc.GerarXML(true).find("<total></total><infAdic></infAdic></infCFe>"), std::string::npos);
@@ -80,9 +84,10 @@ TEST(CFeCancW, FormaCompletaComObservacoesEAssinatura) {
 
 TEST(CFeCancW, ObrigatoriosDaIdentificacaoVaziosNaFormaCompleta) {
     TCFeCanc canc;
-    EXPECT_NE(canc.GerarXML(false).find("<ide><cUF>00</cUF><cNF>000000</cNF><mod>00</mod><nserieSAT>000000000</nserieSAT>"
-                                        "<nCFe>000000</nCFe><dEmi/><cDV>0</cDV><CNPJ>00000000000000</CNPJ><signAC/>"
-                                        "<numeroCaixa>000</numeroCaixa></ide>"),
+    EXPECT_NE(canc.GerarXML(false).find(
+                  "<ide><cUF>00</cUF><cNF>000000</cNF><mod>00</mod><nserieSAT>000000000</nserieSAT>"
+                  "<nCFe>000000</nCFe><dEmi/><cDV>0</cDV><CNPJ>00000000000000</CNPJ><signAC/>"
+                  "<numeroCaixa>000</numeroCaixa></ide>"),
               std::string::npos);
 }
 

@@ -23,20 +23,22 @@ std::string Junta(std::initializer_list<std::string_view> linhas) {
 
 TEST(CFeWDocumento, FormaDaAplicacaoSemIdentacao) {
     TCFe cfe = VendaSimples();
-    EXPECT_EQ(cfe.GerarXML(true),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe versaoDadosEnt=\"0.07\">"
-              "<ide><CNPJ>16716114000172</CNPJ><signAC>SGR-SAT</signAC><numeroCaixa>001</numeroCaixa></ide>"
-              "<emit><CNPJ>61099008000141</CNPJ><IE>111111111111</IE><indRatISSQN>N</indRatISSQN></emit>"
-              "<dest></dest>"
-              "<det nItem=\"1\"><prod><cProd>0020004</cProd><xProd>Arroz</xProd><NCM>10063021</NCM>"
-              "<CFOP>5102</CFOP><uCom>kg</uCom><qCom>1.0000</qCom><vUnCom>1.00</vUnCom><indRegra>A</indRegra></prod>"
-              "<imposto><ICMS><ICMS00><Orig>0</Orig><CST>00</CST><pICMS>18.00</pICMS></ICMS00></ICMS>"
-              "<PIS><PISAliq><CST>01</CST><vBC>1.00</vBC><pPIS>0.0165</pPIS></PISAliq></PIS>"
-              "<COFINS><COFINSAliq><CST>01</CST><vBC>1.00</vBC><pCOFINS>0.0760</pCOFINS></COFINSAliq></COFINS>"
-              "</imposto></det>"
-              "<total><vCFeLei12741>0.00</vCFeLei12741></total>"
-              "<pgto><MP><cMP>01</cMP><vMP>1.00</vMP></MP></pgto>"
-              "</infCFe></CFe>");
+    EXPECT_EQ(
+        cfe.GerarXML(true),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe versaoDadosEnt=\"0.07\">"
+        "<ide><CNPJ>16716114000172</CNPJ><signAC>SGR-SAT</signAC><numeroCaixa>001</numeroCaixa></ide>"
+        "<emit><CNPJ>61099008000141</CNPJ><IE>111111111111</IE><indRatISSQN>N</indRatISSQN></emit>"
+        "<dest></dest>"
+        "<det nItem=\"1\"><prod><cProd>0020004</cProd><xProd>Arroz</xProd><NCM>10063021</NCM>"
+        "<CFOP>5102</CFOP><uCom>kg</uCom><qCom>1.0000</qCom><vUnCom>1.00</vUnCom><indRegra>A</indRegra></"
+        "prod>"
+        "<imposto><ICMS><ICMS00><Orig>0</Orig><CST>00</CST><pICMS>18.00</pICMS></ICMS00></ICMS>"
+        "<PIS><PISAliq><CST>01</CST><vBC>1.00</vBC><pPIS>0.0165</pPIS></PISAliq></PIS>"
+        "<COFINS><COFINSAliq><CST>01</CST><vBC>1.00</vBC><pCOFINS>0.0760</pCOFINS></COFINSAliq></COFINS>"
+        "</imposto></det>"
+        "<total><vCFeLei12741>0.00</vCFeLei12741></total>"
+        "<pgto><MP><cMP>01</cMP><vMP>1.00</vMP></MP></pgto>"
+        "</infCFe></CFe>");
     EXPECT_EQ(cfe.XMLOriginal, cfe.GerarXML(true));
 }
 
@@ -240,7 +242,10 @@ TEST(CFeWDocumento, SaveToFileGravaOsBytesSemQuebraFinal) {
     TCFe cfe = CupomAutorizado();
     auto arquivo = pasta / TCFeW(cfe).ObterNomeArquivo();
     EXPECT_EQ(arquivo.filename(), "35160961099008000141599000026310000100500297-cfe.xml");
-    { std::ofstream(arquivo) << "conteudo antigo bem mais longo do que o novo, a ser substituido por inteiro"; }
+    {
+        std::ofstream(arquivo)
+            << "conteudo antigo bem mais longo do que o novo, a ser substituido por inteiro";
+    }
     cfe.IdentarXML = false;
     cfe.SaveToFile(arquivo);
     std::ifstream entrada(arquivo, std::ios::binary);

@@ -17,7 +17,8 @@ TEST(CFeWGrupos, IdeComCNPJVazioOuCurto) {
     EXPECT_EQ(Trecho(cfe.GerarXML(true), "ide"),
               "<ide><CNPJ>00000000000000</CNPJ><signAC/><numeroCaixa>000</numeroCaixa></ide>");
     cfe.ide.CNPJ = "123456789";
-    EXPECT_EQ(Trecho(cfe.GerarXML(true), "ide"), "<ide><CPF>00123456789</CPF><signAC/><numeroCaixa>000</numeroCaixa></ide>");
+    EXPECT_EQ(Trecho(cfe.GerarXML(true), "ide"),
+              "<ide><CPF>00123456789</CPF><signAC/><numeroCaixa>000</numeroCaixa></ide>");
 }
 
 TEST(CFeWGrupos, IdeDaFormaCompletaOmiteZeros) {
@@ -36,15 +37,19 @@ TEST(CFeWGrupos, EmitComInscricaoMunicipal) {
         const char* esperado;
     };
     const Caso casos[] = {
-        {"", RTISSMEI, true, "<emit><CNPJ>61099008000141</CNPJ><IE>111111111111</IE><indRatISSQN>N</indRatISSQN></emit>"},
-        {"  ", RTISSMEI, true, "<emit><CNPJ>61099008000141</CNPJ><IE>111111111111</IE><indRatISSQN>N</indRatISSQN></emit>"},
+        {"", RTISSMEI, true,
+         "<emit><CNPJ>61099008000141</CNPJ><IE>111111111111</IE><indRatISSQN>N</indRatISSQN></emit>"},
+        {"  ", RTISSMEI, true,
+         "<emit><CNPJ>61099008000141</CNPJ><IE>111111111111</IE><indRatISSQN>N</indRatISSQN></emit>"},
         {"123", RTISSNenhum, true,
-         "<emit><CNPJ>61099008000141</CNPJ><IE>111111111111</IE><IM>123</IM><indRatISSQN>N</indRatISSQN></emit>"},
+         "<emit><CNPJ>61099008000141</CNPJ><IE>111111111111</IE><IM>123</IM><indRatISSQN>N</indRatISSQN></"
+         "emit>"},
         {"123", RTISSMEI, true,
          "<emit><CNPJ>61099008000141</CNPJ><IE>111111111111</IE><IM>123</IM><cRegTribISSQN>5</cRegTribISSQN>"
          "<indRatISSQN>N</indRatISSQN></emit>"},
         {"123", RTISSMEEPP, false,
-         "<emit><CNPJ>61099008000141</CNPJ><enderEmit></enderEmit><IE>111111111111</IE><IM>123</IM><cRegTrib>3</cRegTrib>"
+         "<emit><CNPJ>61099008000141</CNPJ><enderEmit></enderEmit><IE>111111111111</IE><IM>123</"
+         "IM><cRegTrib>3</cRegTrib>"
          "<cRegTribISSQN>6</cRegTribISSQN><indRatISSQN>N</indRatISSQN></emit>"},
     };
     for (const Caso& c : casos) {
@@ -165,7 +170,8 @@ TEST(CFeWGrupos, Totais) {
     TCFe cfe = VendaSimples();
     TTotal& t = cfe.Total;
     t.vCFe = M(10);
-    EXPECT_EQ(Trecho(cfe.GerarXML(false), "total"), "<total><vCFe>10.00</vCFe><vCFeLei12741>0.00</vCFeLei12741></total>");
+    EXPECT_EQ(Trecho(cfe.GerarXML(false), "total"),
+              "<total><vCFe>10.00</vCFe><vCFeLei12741>0.00</vCFeLei12741></total>");
 
     t.ICMSTot.vOutro = M(1);
     t.ISSQNtot.vCOFINSST = M(2);
@@ -173,9 +179,11 @@ TEST(CFeWGrupos, Totais) {
     t.vCFeLei12741 = M(3.21);
     EXPECT_EQ(Trecho(cfe.GerarXML(false), "total"),
               "<total><ICMSTot><vICMS>0.00</vICMS><vProd>0.00</vProd><vDesc>0.00</vDesc><vPIS>0.00</vPIS>"
-              "<vCOFINS>0.00</vCOFINS><vPISST>0.00</vPISST><vCOFINSST>0.00</vCOFINSST><vOutro>1.00</vOutro></ICMSTot>"
+              "<vCOFINS>0.00</vCOFINS><vPISST>0.00</vPISST><vCOFINSST>0.00</vCOFINSST><vOutro>1.00</vOutro></"
+              "ICMSTot>"
               "<vCFe>10.00</vCFe>"
-              "<ISSQNtot><vBC>0.00</vBC><vISS>0.00</vISS><vPIS>0.00</vPIS><vCOFINS>0.00</vCOFINS><vPISST>0.00</vPISST>"
+              "<ISSQNtot><vBC>0.00</vBC><vISS>0.00</vISS><vPIS>0.00</vPIS><vCOFINS>0.00</"
+              "vCOFINS><vPISST>0.00</vPISST>"
               "<vCOFINSST>2.00</vCOFINSST></ISSQNtot>"
               "<DescAcrEntr><vAcresSubtot>0.50</vAcresSubtot></DescAcrEntr>"
               "<vCFeLei12741>3.21</vCFeLei12741></total>");

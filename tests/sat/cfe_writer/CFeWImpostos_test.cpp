@@ -20,24 +20,35 @@ struct CasoICMS {
 
 TEST(CFeWImpostos, GrupoICMSPorRegimeECodigo) {
     const CasoICMS casos[] = {
-        {RTRegimeNormal, cst00, csosnVazio, true, "<ICMS><ICMS00><Orig>2</Orig><CST>00</CST><pICMS>18.00</pICMS></ICMS00></ICMS>"},
+        {RTRegimeNormal, cst00, csosnVazio, true,
+         "<ICMS><ICMS00><Orig>2</Orig><CST>00</CST><pICMS>18.00</pICMS></ICMS00></ICMS>"},
         {RTRegimeNormal, cst20, csosnVazio, false,
          "<ICMS><ICMS00><Orig>2</Orig><CST>20</CST><pICMS>18.00</pICMS><vICMS>0.18</vICMS></ICMS00></ICMS>"},
-        {RTRegimeNormal, cst90, csosn102, true, "<ICMS><ICMS00><Orig>2</Orig><CST>90</CST><pICMS>18.00</pICMS></ICMS00></ICMS>"},
-        {RTRegimeNormal, cst40, csosnVazio, false, "<ICMS><ICMS40><Orig>2</Orig><CST>40</CST></ICMS40></ICMS>"},
-        {RTRegimeNormal, cst41, csosnVazio, true, "<ICMS><ICMS40><Orig>2</Orig><CST>41</CST></ICMS40></ICMS>"},
-        {RTRegimeNormal, cst50, csosnVazio, true, "<ICMS><ICMS40><Orig>2</Orig><CST>50</CST></ICMS40></ICMS>"},
-        {RTRegimeNormal, cst60, csosnVazio, true, "<ICMS><ICMS40><Orig>2</Orig><CST>60</CST></ICMS40></ICMS>"},
+        {RTRegimeNormal, cst90, csosn102, true,
+         "<ICMS><ICMS00><Orig>2</Orig><CST>90</CST><pICMS>18.00</pICMS></ICMS00></ICMS>"},
+        {RTRegimeNormal, cst40, csosnVazio, false,
+         "<ICMS><ICMS40><Orig>2</Orig><CST>40</CST></ICMS40></ICMS>"},
+        {RTRegimeNormal, cst41, csosnVazio, true,
+         "<ICMS><ICMS40><Orig>2</Orig><CST>41</CST></ICMS40></ICMS>"},
+        {RTRegimeNormal, cst50, csosnVazio, true,
+         "<ICMS><ICMS40><Orig>2</Orig><CST>50</CST></ICMS40></ICMS>"},
+        {RTRegimeNormal, cst60, csosnVazio, true,
+         "<ICMS><ICMS40><Orig>2</Orig><CST>60</CST></ICMS40></ICMS>"},
         {RTRegimeNormal, cst10, csosnVazio, true, "<ICMS></ICMS>"},
         {RTRegimeNormal, cstPart90, csosnVazio, false, "<ICMS></ICMS>"},
-        {RTSimplesNacional, cst00, csosn102, true, "<ICMS><ICMSSN102><Orig>2</Orig><CSOSN>102</CSOSN></ICMSSN102></ICMS>"},
-        {RTSimplesNacional, cst00, csosn300, false, "<ICMS><ICMSSN102><Orig>2</Orig><CSOSN>300</CSOSN></ICMSSN102></ICMS>"},
-        {RTSimplesNacional, cst00, csosn400, true, "<ICMS><ICMSSN102><Orig>2</Orig><CSOSN>400</CSOSN></ICMSSN102></ICMS>"},
-        {RTSimplesNacional, cst00, csosn500, true, "<ICMS><ICMSSN102><Orig>2</Orig><CSOSN>500</CSOSN></ICMSSN102></ICMS>"},
+        {RTSimplesNacional, cst00, csosn102, true,
+         "<ICMS><ICMSSN102><Orig>2</Orig><CSOSN>102</CSOSN></ICMSSN102></ICMS>"},
+        {RTSimplesNacional, cst00, csosn300, false,
+         "<ICMS><ICMSSN102><Orig>2</Orig><CSOSN>300</CSOSN></ICMSSN102></ICMS>"},
+        {RTSimplesNacional, cst00, csosn400, true,
+         "<ICMS><ICMSSN102><Orig>2</Orig><CSOSN>400</CSOSN></ICMSSN102></ICMS>"},
+        {RTSimplesNacional, cst00, csosn500, true,
+         "<ICMS><ICMSSN102><Orig>2</Orig><CSOSN>500</CSOSN></ICMSSN102></ICMS>"},
         {RTSimplesNacional, cst00, csosn900, true,
          "<ICMS><ICMSSN900><Orig>2</Orig><CSOSN>900</CSOSN><pICMS>18.00</pICMS></ICMSSN900></ICMS>"},
         {RTSimplesNacional, cst00, csosn900, false,
-         "<ICMS><ICMSSN900><Orig>2</Orig><CSOSN>900</CSOSN><pICMS>18.00</pICMS><vICMS>0.18</vICMS></ICMSSN900></ICMS>"},
+         "<ICMS><ICMSSN900><Orig>2</Orig><CSOSN>900</CSOSN><pICMS>18.00</pICMS><vICMS>0.18</vICMS></"
+         "ICMSSN900></ICMS>"},
         {RTSimplesNacional, cst00, csosn101, true, "<ICMS></ICMS>"},
         {RTSimplesNacional, cst00, csosnVazio, true, "<ICMS></ICMS>"},
     };
@@ -65,12 +76,15 @@ struct CasoPIS {
 
 TEST(CFeWImpostos, GrupoPISPorRegimeECST) {
     const CasoPIS casos[] = {
-        {RTRegimeNormal, pis01, 0, 0, true, "<PIS><PISAliq><CST>01</CST><vBC>10.00</vBC><pPIS>0.0165</pPIS></PISAliq></PIS>"},
+        {RTRegimeNormal, pis01, 0, 0, true,
+         "<PIS><PISAliq><CST>01</CST><vBC>10.00</vBC><pPIS>0.0165</pPIS></PISAliq></PIS>"},
         {RTRegimeNormal, pis02, 0, 0, false,
          "<PIS><PISAliq><CST>02</CST><vBC>10.00</vBC><pPIS>0.0165</pPIS><vPIS>0.17</vPIS></PISAliq></PIS>"},
-        {RTRegimeNormal, pis05, 0, 0, true, "<PIS><PISAliq><CST>05</CST><vBC>10.00</vBC><pPIS>0.0165</pPIS></PISAliq></PIS>"},
+        {RTRegimeNormal, pis05, 0, 0, true,
+         "<PIS><PISAliq><CST>05</CST><vBC>10.00</vBC><pPIS>0.0165</pPIS></PISAliq></PIS>"},
         {RTRegimeNormal, pis03, 2, 0.5, false,
-         "<PIS><PISQtde><CST>03</CST><qBCProd>2.0000</qBCProd><vAliqProd>0.5000</vAliqProd><vPIS>0.17</vPIS></PISQtde></PIS>"},
+         "<PIS><PISQtde><CST>03</CST><qBCProd>2.0000</qBCProd><vAliqProd>0.5000</vAliqProd><vPIS>0.17</"
+         "vPIS></PISQtde></PIS>"},
         {RTRegimeNormal, pis04, 0, 0, false, "<PIS><PISNT><CST>04</CST></PISNT></PIS>"},
         {RTRegimeNormal, pis06, 0, 0, true, "<PIS><PISNT><CST>06</CST></PISNT></PIS>"},
         {RTRegimeNormal, pis09, 0, 0, true, "<PIS><PISNT><CST>09</CST></PISNT></PIS>"},
@@ -80,7 +94,8 @@ TEST(CFeWImpostos, GrupoPISPorRegimeECST) {
         {RTRegimeNormal, pis99, 1, 0, true,
          "<PIS><PISOutr><CST>99</CST><qBCProd>1.0000</qBCProd><vAliqProd>0.0000</vAliqProd></PISOutr></PIS>"},
         {RTRegimeNormal, pis75, 0, 0.1, false,
-         "<PIS><PISOutr><CST>75</CST><qBCProd>0.0000</qBCProd><vAliqProd>0.1000</vAliqProd><vPIS>0.17</vPIS></PISOutr></PIS>"},
+         "<PIS><PISOutr><CST>75</CST><qBCProd>0.0000</qBCProd><vAliqProd>0.1000</vAliqProd><vPIS>0.17</"
+         "vPIS></PISOutr></PIS>"},
         {RTSimplesNacional, pis01, 0, 0, true, "<PIS><PISSN><CST>01</CST></PISSN></PIS>"},
         {RTSimplesNacional, pis99, 3, 3, false, "<PIS><PISSN><CST>99</CST></PISSN></PIS>"},
     };
@@ -104,11 +119,17 @@ TEST(CFeWImpostos, GrupoCOFINSUsaOsNomesDaCOFINS) {
     cofins.vCOFINS = M(0.76);
     cofins.vBC = M(10);
     const std::pair<TCstCofins, const char*> casos[] = {
-        {cof01, "<COFINS><COFINSAliq><CST>01</CST><vBC>10.00</vBC><pCOFINS>0.0760</pCOFINS><vCOFINS>0.76</vCOFINS></COFINSAliq></COFINS>"},
-        {cof03, "<COFINS><COFINSQtde><CST>03</CST><qBCProd>0.0000</qBCProd><vAliqProd>0.0000</vAliqProd><vCOFINS>0.76</vCOFINS></COFINSQtde></COFINS>"},
+        {cof01,
+         "<COFINS><COFINSAliq><CST>01</CST><vBC>10.00</vBC><pCOFINS>0.0760</pCOFINS><vCOFINS>0.76</vCOFINS></"
+         "COFINSAliq></COFINS>"},
+        {cof03,
+         "<COFINS><COFINSQtde><CST>03</CST><qBCProd>0.0000</qBCProd><vAliqProd>0.0000</"
+         "vAliqProd><vCOFINS>0.76</vCOFINS></COFINSQtde></COFINS>"},
         {cof08, "<COFINS><COFINSNT><CST>08</CST></COFINSNT></COFINS>"},
         {cof49, "<COFINS><COFINSSN><CST>49</CST></COFINSSN></COFINS>"},
-        {cof60, "<COFINS><COFINSOutr><CST>60</CST><vBC>10.00</vBC><pCOFINS>0.0760</pCOFINS><vCOFINS>0.76</vCOFINS></COFINSOutr></COFINS>"},
+        {cof60,
+         "<COFINS><COFINSOutr><CST>60</CST><vBC>10.00</vBC><pCOFINS>0.0760</pCOFINS><vCOFINS>0.76</vCOFINS></"
+         "COFINSOutr></COFINS>"},
     };
     for (const auto& [cst, esperado] : casos) {
         cofins.CST = cst;
@@ -148,7 +169,8 @@ TEST(CFeWImpostos, SubstituicaoSoComAlgumValor) {
     EXPECT_EQ(Trecho(xml, "PISST"),
               "<PISST><qBCProd>2.0000</qBCProd><vAliqProd>0.3000</vAliqProd><vPIS>0.60</vPIS></PISST>");
     EXPECT_EQ(Trecho(xml, "COFINSST"), "<COFINSST><vCOFINS>0.50</vCOFINS></COFINSST>");
-    EXPECT_EQ(Trecho(cfe.GerarXML(true), "PISST"), "<PISST><qBCProd>2.0000</qBCProd><vAliqProd>0.3000</vAliqProd></PISST>");
+    EXPECT_EQ(Trecho(cfe.GerarXML(true), "PISST"),
+              "<PISST><qBCProd>2.0000</qBCProd><vAliqProd>0.3000</vAliqProd></PISST>");
 }
 
 TEST(CFeWImpostos, ServicoTrocaICMSPorISSQN) {
@@ -167,9 +189,11 @@ TEST(CFeWImpostos, ServicoTrocaICMSPorISSQN) {
     iss.indIncFisc = iiSim;
     xml = cfe.GerarXML(false);
     EXPECT_EQ(Trecho(xml, "ICMS"), "");
-    EXPECT_EQ(Trecho(xml, "ISSQN"),
-              "<ISSQN><vDeducISSQN>0.00</vDeducISSQN><vBC>100.00</vBC><vAliq>5.00</vAliq><vISSQN>5.00</vISSQN>"
-              "<cMunFG>3550308</cMunFG><cListServ>01.01</cListServ><cNatOp>01</cNatOp><indIncFisc>1</indIncFisc></ISSQN>");
+    EXPECT_EQ(
+        Trecho(xml, "ISSQN"),
+        "<ISSQN><vDeducISSQN>0.00</vDeducISSQN><vBC>100.00</vBC><vAliq>5.00</vAliq><vISSQN>5.00</vISSQN>"
+        "<cMunFG>3550308</cMunFG><cListServ>01.01</cListServ><cNatOp>01</cNatOp><indIncFisc>1</indIncFisc></"
+        "ISSQN>");
     EXPECT_EQ(Trecho(cfe.GerarXML(true), "ISSQN"),
               "<ISSQN><vDeducISSQN>0.00</vDeducISSQN><vAliq>5.00</vAliq><cMunFG>3550308</cMunFG>"
               "<cListServ>01.01</cListServ><cNatOp>01</cNatOp><indIncFisc>1</indIncFisc></ISSQN>");

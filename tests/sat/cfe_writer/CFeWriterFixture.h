@@ -10,7 +10,9 @@
 
 namespace cfe::teste {
 
-inline rtl::Currency M(double valor) { return rtl::Currency::FromDouble(valor); }
+inline rtl::Currency M(double valor) {
+    return rtl::Currency::FromDouble(valor);
+}
 
 // A sale of one item as the application fills it (regime normal, CST 00,
 // PIS/COFINS 01, one cash payment).

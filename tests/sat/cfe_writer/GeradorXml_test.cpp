@@ -15,7 +15,8 @@ TEST(GeradorXml, ObrigatorioVazioOpcionalVazioEPreenchido) {
     EXPECT_EQ(SoCampo([](auto& g) { g.Texto("signAC", 344, true, "  "); }), "<signAC/>");
     EXPECT_EQ(SoCampo([](auto& g) { g.Texto("xNome", 60, false, ""); }), "");
     EXPECT_EQ(SoCampo([](auto& g) { g.Texto("xNome", 60, false, " Jo\xC3\xA3o "); }), "<xNome>Joao</xNome>");
-    EXPECT_EQ(SoCampo([](auto& g) { g.Inteiro("numeroCaixa", 3, true, 0); }), "<numeroCaixa>000</numeroCaixa>");
+    EXPECT_EQ(SoCampo([](auto& g) { g.Inteiro("numeroCaixa", 3, true, 0); }),
+              "<numeroCaixa>000</numeroCaixa>");
     EXPECT_EQ(SoCampo([](auto& g) { g.Inteiro("cAdmC", 3, false, 0); }), "");
     EXPECT_EQ(SoCampo([](auto& g) { g.Inteiro("CEP", 8, false, 1310100); }), "<CEP>01310100</CEP>");
     EXPECT_EQ(SoCampo([](auto& g) { g.Decimal("vDesc", 2, false, rtl::Currency()); }), "");

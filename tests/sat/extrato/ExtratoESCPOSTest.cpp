@@ -42,9 +42,9 @@ struct CasoModelo {
     int colunas;
     int condensada;
     int expandida;
-    const char* barras;          // bar-code tag used for the key
-    int linhasDeBarras;          // one bar code of 44 digits, or two halves of 22
-    bool chaveEmGrupos;          // the grouped key fits the condensed width
+    const char* barras;  // bar-code tag used for the key
+    int linhasDeBarras;  // one bar code of 44 digits, or two halves of 22
+    bool chaveEmGrupos;  // the grouped key fits the condensed width
 };
 
 void PrintTo(const CasoModelo& c, std::ostream* os) {
@@ -59,10 +59,12 @@ TEST_P(SatExtratoModelos, LargurasEChave) {
     const Linhas l = imp.extrato.LinhasExtrato(CupomAutorizado(), false);
 
     // The legend fills the condensed width, the TOTAL line the expanded one.
-    const auto legenda = std::find_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("#", 0) == 0; });
+    const auto legenda =
+        std::find_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("#", 0) == 0; });
     ASSERT_NE(legenda, l.end());
     EXPECT_EQ(sat::extrato::Comprimento(*legenda), static_cast<std::size_t>(c.condensada)) << *legenda;
-    const std::string total = "</ae></fn><e>" + sat::extrato::Justifica("TOTAL R$|123,11", c.expandida) + "</e>";
+    const std::string total =
+        "</ae></fn><e>" + sat::extrato::Justifica("TOTAL R$|123,11", c.expandida) + "</e>";
     EXPECT_TRUE(Tem(l, total)) << total;
 
     const std::string abre = std::string("<") + c.barras + ">";
@@ -75,7 +77,8 @@ TEST_P(SatExtratoModelos, LargurasEChave) {
     }
     EXPECT_EQ(Conta(l, [](const std::string& s) { return s.find("<code128") != std::string::npos; }),
               c.linhasDeBarras);
-    EXPECT_TRUE(Tem(l, c.chaveEmGrupos ? "<c>" + sat::extrato::ChaveEmGrupos(kChave) + "</fn>" : "<c>" + kChave + "</fn>"));
+    EXPECT_TRUE(Tem(l, c.chaveEmGrupos ? "<c>" + sat::extrato::ChaveEmGrupos(kChave) + "</fn>"
+                                       : "<c>" + kChave + "</fn>"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SatExtratoESCPOS, ChaveEmUmaLinhaForcadaOuRecusada) {
     ImpressoraEmMemoria bematech(TFiscalPosPrinterModelo::ppEscBematech);
     bematech.extrato.ImprimeChaveEmUmaLinha = sat::TAutoSimNao::rSim;
-    EXPECT_TRUE(Tem(bematech.extrato.LinhasExtrato(CupomAutorizado(), true), "<code128>" + kChave + "</code128>"));
+    EXPECT_TRUE(
+        Tem(bematech.extrato.LinhasExtrato(CupomAutorizado(), true), "<code128>" + kChave + "</code128>"));
 
     ImpressoraEmMemoria epson;
     epson.extrato.ImprimeChaveEmUmaLinha = sat::TAutoSimNao::rNao;
@@ -129,8 +133,7 @@ TEST(SatExtratoESCPOS, ItemNumaLinhaCortadoNaLarguraCondensada) {
     cfe.Det[0].Prod.xProd = "LEITE INTEGRAL LONGA VIDA EMBALAGEM ECONOMICA DE UM LITRO COM TAMPA";
     ImpressoraEmMemoria imp;
     const Linhas l = imp.extrato.LinhasExtrato(cfe, false);
-    const std::string esperado =
-        "</ae><c>001 7891000100103 LEITE INTEGRAL LONGA  2 UN X 4,990 (1,42) 9,98";
+    const std::string esperado = "</ae><c>001 7891000100103 LEITE INTEGRAL LONGA  2 UN X 4,990 (1,42) 9,98";
     ASSERT_TRUE(Tem(l, esperado));
     EXPECT_EQ(sat::extrato::Comprimento(esperado) - 8, 64u);
 }
@@ -141,9 +144,11 @@ TEST(SatExtratoESCPOS, ItemEmDuasLinhasComEanEDesconto) {
     imp.extrato.UsaCodigoEanImpressao = true;
     const Linhas l = imp.extrato.LinhasExtrato(CupomAutorizado(), false);
     EXPECT_TRUE(Tem(l, "</ae><c>001 7891000100103 LEITE INTEGRAL 1L"));
-    EXPECT_TRUE(Tem(l, "</ae><c>" + sat::extrato::Justifica("2               UN     X 4,990        | (1,42) 9,98", 64)));
+    EXPECT_TRUE(Tem(
+        l, "</ae><c>" + sat::extrato::Justifica("2               UN     X 4,990        | (1,42) 9,98", 64)));
     EXPECT_TRUE(Tem(l, "</ae><c>002 GAS01 GASOLINA COMUM"));  // no EAN: the product code
-    EXPECT_TRUE(Tem(l, "</ae><c>" + sat::extrato::Justifica("10,5000         L      X 5,899        | (20,11) 61,93", 64)));
+    EXPECT_TRUE(Tem(l, "</ae><c>" + sat::extrato::Justifica(
+                                        "10,5000         L      X 5,899        | (20,11) 61,93", 64)));
     EXPECT_TRUE(Tem(l, "</ae><c></ae><c>desconto           -0,50" + std::string(36, ' ') + "9,48"));
     EXPECT_TRUE(Tem(l, "</ae><c></ae><c>acréscimo           +2,00" + std::string(34, ' ') + "52,00"));
 
@@ -157,7 +162,8 @@ TEST(SatExtratoESCPOS, ResumidoSemItensNemSubtotal) {
     const Linhas l = imp.extrato.LinhasExtrato(CupomAutorizado(), true);
     EXPECT_EQ(Conta(l, [](const std::string& s) { return s.find("LEITE") != std::string::npos; }), 0);
     EXPECT_EQ(Conta(l, [](const std::string& s) { return s.find("Subtotal") != std::string::npos; }), 0);
-    EXPECT_EQ(Conta(l, [](const std::string& s) { return s.find("tributos do item") != std::string::npos; }), 0);
+    EXPECT_EQ(Conta(l, [](const std::string& s) { return s.find("tributos do item") != std::string::npos; }),
+              0);
     EXPECT_TRUE(Tem(l, "</pular_linhas>"));
     imp.printer.SetCortaPapel(true);
     EXPECT_EQ(imp.extrato.LinhasExtrato(CupomAutorizado(), true).back(), "</corte_total>");
@@ -188,8 +194,10 @@ TEST(SatExtratoESCPOS, SemQRCode) {
 TEST(SatExtratoESCPOS, ErrosDeLigacao) {
     const cfe::TCFe cfe = CupomAutorizado();
     sat::TFiscalSATExtratoESCPOS semImpressora;
-    EXPECT_EQ(Mensagem([&] { semImpressora.ImprimirExtratoResumido(&cfe); }), "Componente PosPrinter não associado");
-    EXPECT_EQ(Mensagem([&] { semImpressora.ImprimirExtratoResumido(); }), "Componente FiscalSAT não atribuído");
+    EXPECT_EQ(Mensagem([&] { semImpressora.ImprimirExtratoResumido(&cfe); }),
+              "Componente PosPrinter não associado");
+    EXPECT_EQ(Mensagem([&] { semImpressora.ImprimirExtratoResumido(); }),
+              "Componente FiscalSAT não atribuído");
 
     ImpressoraEmMemoria semPorta;
     semPorta.printer.SetPorta("");

@@ -46,23 +46,27 @@ std::string Visivel(std::string_view bytes) {
 std::string Diferenca(const std::string& esperado, const std::string& obtido) {
     std::size_t i = 0;
     while (i < esperado.size() && i < obtido.size() && esperado[i] == obtido[i]) ++i;
-    const std::size_t linha = 1 + static_cast<std::size_t>(std::count(esperado.begin(), esperado.begin() + static_cast<long>(i), '\n'));
+    const std::size_t linha = 1 + static_cast<std::size_t>(std::count(
+                                      esperado.begin(), esperado.begin() + static_cast<long>(i), '\n'));
     const std::size_t inicio = i < 24 ? 0 : i - 24;
     std::ostringstream s;
-    s << "first difference at byte " << i << " (line " << linha << "); sizes " << esperado.size() << " expected, "
-      << obtido.size() << " got\n"
-      << "  expected: ..." << Visivel(std::string_view(esperado).substr(std::min(inicio, esperado.size()), 64)) << "\n"
+    s << "first difference at byte " << i << " (line " << linha << "); sizes " << esperado.size()
+      << " expected, " << obtido.size() << " got\n"
+      << "  expected: ..."
+      << Visivel(std::string_view(esperado).substr(std::min(inicio, esperado.size()), 64)) << "\n"
       << "  got:      ..." << Visivel(std::string_view(obtido).substr(std::min(inicio, obtido.size()), 64));
     return s.str();
 }
 
 void ComparaComGolden(const std::string& obtido, const std::string& arquivo) {
     const auto caminho = kFixtures / arquivo;
-    if (const char* atualizar = std::getenv("UPDATE_GOLDEN"); atualizar != nullptr && std::string(atualizar) == "1") {
+    if (const char* atualizar = std::getenv("UPDATE_GOLDEN");
+        atualizar != nullptr && std::string(atualizar) == "1") {
         std::ofstream(caminho, std::ios::binary | std::ios::trunc) << obtido;
         return;
     }
-    ASSERT_TRUE(std::filesystem::exists(caminho)) << caminho << " is missing; see the comment at the top of this file";
+    ASSERT_TRUE(std::filesystem::exists(caminho))
+        << caminho << " is missing; see the comment at the top of this file";
     const std::string esperado = Le(caminho);
     if (esperado != obtido) FAIL() << arquivo << ": " << Diferenca(esperado, obtido);
 }

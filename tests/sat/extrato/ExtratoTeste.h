@@ -30,9 +30,9 @@ inline cfe::TCFeCanc CancelamentoAutorizado() {
 
 // A printer of the given model whose port keeps the bytes in `Bytes()`.
 class ImpressoraEmMemoria {
-public:
-    explicit ImpressoraEmMemoria(sat::TFiscalPosPrinterModelo modelo = sat::TFiscalPosPrinterModelo::ppEscPosEpson,
-                                 int colunas = 48) {
+  public:
+    explicit ImpressoraEmMemoria(
+        sat::TFiscalPosPrinterModelo modelo = sat::TFiscalPosPrinterModelo::ppEscPosEpson, int colunas = 48) {
         printer.SetModelo(modelo);
         printer.SetColunasFonteNormal(colunas);
         printer.SetPorta("MEMORIA");
@@ -46,7 +46,7 @@ public:
     sat::TFiscalPosPrinter printer;
     sat::TFiscalSATExtratoESCPOS extrato;
 
-private:
+  private:
     std::shared_ptr<std::string> sink_ = std::make_shared<std::string>();
 };
 

@@ -68,9 +68,11 @@ TEST(SatExtratoTexto, ChaveEmGruposDeQuatro) {
 
 TEST(SatExtratoTexto, ConteudoQRCode) {
     const rtl::TDateTime quando = rtl::EncodeDateTime(2024, 5, 14, 10, 15, 22);
-    EXPECT_EQ(CalcularConteudoQRCode("3524", " 12345678909 ", "QRSIG==", Currency::FromDouble(123.105), quando),
-              "3524|20240514101522|123.11|12345678909|QRSIG==");
-    EXPECT_EQ(CalcularConteudoQRCode("3524", "", "S", Currency::FromDouble(7), quando), "3524|20240514101522|7.00||S");
+    EXPECT_EQ(
+        CalcularConteudoQRCode("3524", " 12345678909 ", "QRSIG==", Currency::FromDouble(123.105), quando),
+        "3524|20240514101522|123.11|12345678909|QRSIG==");
+    EXPECT_EQ(CalcularConteudoQRCode("3524", "", "S", Currency::FromDouble(7), quando),
+              "3524|20240514101522|7.00||S");
 }
 
 TEST(SatExtratoTexto, NomesDosMeiosDePagamento) {

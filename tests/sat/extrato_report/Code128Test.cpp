@@ -18,7 +18,8 @@ TEST(SatExtratoCode128, ParesDeDigitosEmCodigoC) {
     // Start C, one pair, checksum (105 + 1 * 12) mod 103.
     EXPECT_EQ(SimbolosCode128("12"), (std::vector<int>{105, 12, 14}));
     // Start B for letters, then Code C (99) for the digit pairs.
-    EXPECT_EQ(SimbolosCode128("AB1234"), (std::vector<int>{104, 33, 34, 99, 12, 34, (104 + 33 + 68 + 297 + 48 + 170) % 103}));
+    EXPECT_EQ(SimbolosCode128("AB1234"),
+              (std::vector<int>{104, 33, 34, 99, 12, 34, (104 + 33 + 68 + 297 + 48 + 170) % 103}));
     // Every symbol is 11 modules wide, the stop 13.
     EXPECT_EQ(ModulosCode128("3524050827258200017759").size(), 11u * 13 + 13);
     EXPECT_THROW(SimbolosCode128("ação"), std::invalid_argument);
@@ -35,7 +36,8 @@ TEST_P(SatExtratoCode128Leitura, ZbarLeOQueFoiDesenhado) {
     for (std::size_t i = 0; i < modulos.size(); ++i)
         if (modulos[i])
             for (int y = 0; y < imagem.height(); ++y)
-                for (int k = 0; k < escala; ++k) imagem.setPixel(zona + static_cast<int>(i) * escala + k, y, qRgb(0, 0, 0));
+                for (int k = 0; k < escala; ++k)
+                    imagem.setPixel(zona + static_cast<int>(i) * escala + k, y, qRgb(0, 0, 0));
     PastaTemporaria pasta;
     ASSERT_TRUE(imagem.save(QString::fromStdString((pasta / "barras.png").string())));
     ASSERT_EQ(Roda("zbarimg -q '" + (pasta / "barras.png").string() + "'", pasta / "lido.txt"), 0);

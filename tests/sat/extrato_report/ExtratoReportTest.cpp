@@ -44,20 +44,22 @@ TEST(SatExtratoReport, PdfDoResumidoTemTextoImagemEQRCodeLegivel) {
     extrato.SetNomeArquivo((pasta / "resumido.pdf").string());
     extrato.ImprimirExtratoResumido(&cfe);
 
-    ASSERT_EQ(Roda("pdftotext -layout '" + (pasta / "resumido.pdf").string() + "' -", pasta / "texto.txt"), 0);
+    ASSERT_EQ(Roda("pdftotext -layout '" + (pasta / "resumido.pdf").string() + "' -", pasta / "texto.txt"),
+              0);
     const std::string texto = Le(pasta / "texto.txt");
-    for (const char* esperado : {"MERCEARIA S&J", "CNPJ:08272582000177 IE:111111111119 IM:12345", "Extrato N°: 123",
-                                 "CUPOM FISCAL ELETRÔNICO - SAT", "CPF/CNPJ Consumidor: 123.456.789-09", "TOTAL R$",
-                                 "123,11", "Cartão de Crédito", "Troco R$", "SAT N°: 900004019", "14/05/2024 10:15:22",
-                                 "3524 0508 2725 8200 0177 5990 0004 0190 0012 3482 9170"})
+    for (const char* esperado :
+         {"MERCEARIA S&J", "CNPJ:08272582000177 IE:111111111119 IM:12345", "Extrato N°: 123",
+          "CUPOM FISCAL ELETRÔNICO - SAT", "CPF/CNPJ Consumidor: 123.456.789-09", "TOTAL R$", "123,11",
+          "Cartão de Crédito", "Troco R$", "SAT N°: 900004019", "14/05/2024 10:15:22",
+          "3524 0508 2725 8200 0177 5990 0004 0190 0012 3482 9170"})
         EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
     EXPECT_EQ(texto.find("LEITE INTEGRAL"), std::string::npos);  // no items on the short form
 
     ASSERT_EQ(Roda("pdfinfo '" + (pasta / "resumido.pdf").string() + "'", pasta / "info.txt"), 0);
     EXPECT_NE(Le(pasta / "info.txt").find("CFe: 3524 0508 2725"), std::string::npos);
 
-    ASSERT_EQ(Roda("pdftoppm -r 300 -png -f 1 -l 1 -singlefile '" + (pasta / "resumido.pdf").string() + "' '" +
-                       (pasta / "pagina").string() + "'",
+    ASSERT_EQ(Roda("pdftoppm -r 300 -png -f 1 -l 1 -singlefile '" + (pasta / "resumido.pdf").string() +
+                       "' '" + (pasta / "pagina").string() + "'",
                    pasta / "ppm.txt"),
               0);
     const QImage pagina(QString::fromStdString((pasta / "pagina.png").string()));
@@ -68,8 +70,8 @@ TEST(SatExtratoReport, PdfDoResumidoTemTextoImagemEQRCodeLegivel) {
 
     ASSERT_EQ(Roda("zbarimg -q '" + (pasta / "pagina.png").string() + "'", pasta / "codigos.txt"), 0);
     const std::string codigos = Le(pasta / "codigos.txt");
-    const std::string qr = sat::extrato::CalcularConteudoQRCode(kChave, cfe.Dest.CNPJCPF, cfe.ide.assinaturaQRCODE,
-                                                                cfe.Total.vCFe, cfe.ide.DataHoraEmissao());
+    const std::string qr = sat::extrato::CalcularConteudoQRCode(
+        kChave, cfe.Dest.CNPJCPF, cfe.ide.assinaturaQRCODE, cfe.Total.vCFe, cfe.ide.DataHoraEmissao());
     EXPECT_NE(codigos.find("QR-Code:" + qr + "\n"), std::string::npos) << codigos;
     EXPECT_NE(codigos.find("CODE-128:" + kChave.substr(0, 22) + "\n"), std::string::npos) << codigos;
     EXPECT_NE(codigos.find("CODE-128:" + kChave.substr(22) + "\n"), std::string::npos) << codigos;
@@ -96,9 +98,9 @@ TEST(SatExtratoReport, CompletoHomologacaoECancelamento) {
     extrato.ImprimirExtratoCancelamento(&cfe, &canc);
     ASSERT_EQ(Roda("pdftotext '" + (pasta / "cancelamento.pdf").string() + "' -", pasta / "canc.txt"), 0);
     const std::string cancelamento = Le(pasta / "canc.txt");
-    for (const char* esperado : {"DADOS DO CUPOM FISCAL ELETRÔNICO CANCELADO",
-                                 "DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO", "14/05/2024 10:20:03",
-                                 "3524 0508 2725 8200 0177 5990 0004 0190 0012 4517 7314"})
+    for (const char* esperado :
+         {"DADOS DO CUPOM FISCAL ELETRÔNICO CANCELADO", "DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO",
+          "14/05/2024 10:20:03", "3524 0508 2725 8200 0177 5990 0004 0190 0012 4517 7314"})
         EXPECT_NE(cancelamento.find(esperado), std::string::npos) << esperado << "\n" << cancelamento;
     ASSERT_EQ(Roda("pdfinfo '" + (pasta / "cancelamento.pdf").string() + "'", pasta / "info.txt"), 0);
     EXPECT_NE(Le(pasta / "info.txt").find("CFeCan: 3524"), std::string::npos);

@@ -58,15 +58,21 @@ INSTANTIATE_TEST_SUITE_P(
         CasoErro{{}, 2, "informe o arquivo XML do CF-e"},
         CasoErro{{kCFe}, 2, "informe onde imprimir: --port, --pdf ou --html"},
         CasoErro{{kCFe, "--port", "a.prn", "--pdf", "a.pdf"}, 2, "escolha uma só saída"},
-        CasoErro{{kCFe, "--port", "a.prn", "--model", "zebra"}, 2, "modelo de impressora desconhecido: \"zebra\""},
+        CasoErro{
+            {kCFe, "--port", "a.prn", "--model", "zebra"}, 2, "modelo de impressora desconhecido: \"zebra\""},
         CasoErro{{kCFe, "--port", "a.prn", "--cols", "4x"}, 2, "número de colunas inválido: \"4x\""},
-        CasoErro{{kCFe, "--port", "a.prn", "--codepage", "1250"}, 2, "página de código desconhecida: \"1250\""},
-        CasoErro{{kCFe, "--pdf", "a.pdf", "--cols", "40"}, 2, "--model, --cols e --codepage valem só com --port"},
-        CasoErro{{"--short", "--full", kCFe, "--pdf", "a.pdf"}, 2, "escolha uma só forma de extrato (--full)"},
+        CasoErro{
+            {kCFe, "--port", "a.prn", "--codepage", "1250"}, 2, "página de código desconhecida: \"1250\""},
+        CasoErro{
+            {kCFe, "--pdf", "a.pdf", "--cols", "40"}, 2, "--model, --cols e --codepage valem só com --port"},
+        CasoErro{
+            {"--short", "--full", kCFe, "--pdf", "a.pdf"}, 2, "escolha uma só forma de extrato (--full)"},
         CasoErro{{kCFe, "--pdf"}, 2, "falta o valor de --pdf"},
         CasoErro{{kCFe, "--frobnicate"}, 2, "opção desconhecida: --frobnicate"},
         CasoErro{{"/nao/existe.xml", "--pdf", "a.pdf"}, 1, "arquivo não encontrado: /nao/existe.xml"},
-        CasoErro{{"--cancel", "/nao/canc.xml", kCFe, "--pdf", "a.pdf"}, 1, "arquivo não encontrado: /nao/canc.xml"},
+        CasoErro{{"--cancel", "/nao/canc.xml", kCFe, "--pdf", "a.pdf"},
+                 1,
+                 "arquivo não encontrado: /nao/canc.xml"},
         CasoErro{{kCFe, "--port", ""}, 2, "informe onde imprimir"}),
     [](const auto& info) { return "caso" + std::to_string(info.index); });
 
@@ -82,7 +88,8 @@ TEST(SatExtratoTool, NaoCFe) {
 TEST(SatExtratoTool, ImprimeNaPortaEmArquivo) {
     PastaTemporaria pasta;
     const std::string porta = (pasta / "impressora.prn").string();
-    const Resultado r = Executa({"--full", kCFe, "--port", porta, "--model", "bematech", "--cols", "40", "--codepage", "1252"});
+    const Resultado r = Executa(
+        {"--full", kCFe, "--port", porta, "--model", "bematech", "--cols", "40", "--codepage", "1252"});
     ASSERT_EQ(r.codigo, 0) << r.erros;
     EXPECT_EQ(r.saida, "Extrato impresso em " + porta + "\n");
     const std::string bytes = Le(porta);
@@ -98,7 +105,8 @@ TEST(SatExtratoTool, GravaPdfEHtml) {
     Resultado r = Executa({"--cancel", kCanc, kCFe, "--pdf", pdf});
     ASSERT_EQ(r.codigo, 0) << r.erros;
     ASSERT_EQ(Roda("pdftotext '" + pdf + "' -", pasta / "t.txt"), 0);
-    EXPECT_NE(Le(pasta / "t.txt").find("DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO"), std::string::npos);
+    EXPECT_NE(Le(pasta / "t.txt").find("DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO"),
+              std::string::npos);
 
     const std::string html = (pasta / "resumido.html").string();
     r = Executa({kCFe, "--html", html});

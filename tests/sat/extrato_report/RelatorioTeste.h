@@ -34,7 +34,7 @@ inline std::string Le(const std::filesystem::path& caminho) {
 }
 
 class PastaTemporaria {
-public:
+  public:
     PastaTemporaria() {
         std::random_device aleatorio;
         caminho_ = std::filesystem::temp_directory_path() / ("extrato-report-" + std::to_string(aleatorio()));
@@ -48,7 +48,7 @@ public:
     PastaTemporaria& operator=(const PastaTemporaria&) = delete;
     std::filesystem::path operator/(const std::string& nome) const { return caminho_ / nome; }
 
-private:
+  private:
     std::filesystem::path caminho_;
 };
 

@@ -57,138 +57,143 @@ const std::map<std::string, std::string> kCentralTables = {
 };
 
 const std::map<std::string, int> kColumnCounts = {
-    {"PEDIDO", 100},        {"PEDIDO_ITENS", 59},  {"PEDIDO_FORMAPAG", 19}, {"FORMA_PAGTO", 9},
-    {"CLASSIFICACAO", 13},  {"PRODUTOS", 58},      {"PRODUTO_ALIQUOTA", 8}, {"NCM", 8},
-    {"EMPRESA", 38},        {"CONFIG", 140},       {"DADOS_TECNICOS", 23},  {"CONTROLEDOCECF", 11},
-    {"ESTOQUE", 8},         {"FECHAMENTO_EST", 4}, {"CONFIG_PDV", 10},      {"BICOS_ABASTEC", 2},
+    {"PEDIDO", 100},       {"PEDIDO_ITENS", 59},  {"PEDIDO_FORMAPAG", 19}, {"FORMA_PAGTO", 9},
+    {"CLASSIFICACAO", 13}, {"PRODUTOS", 58},      {"PRODUTO_ALIQUOTA", 8}, {"NCM", 8},
+    {"EMPRESA", 38},       {"CONFIG", 140},       {"DADOS_TECNICOS", 23},  {"CONTROLEDOCECF", 11},
+    {"ESTOQUE", 8},        {"FECHAMENTO_EST", 4}, {"CONFIG_PDV", 10},      {"BICOS_ABASTEC", 2},
 };
 
 const char* const kGenerators[] = {
-    "PEDIDO_ID",   "PEDIDO_ITENS_ID",     "PEDIDO_FORMAPAG_ID", "FORMA_PAGTO_ID",    "CLASSIFICACAO_ID",
-    "PRODUTOS_ID", "PRODUTO_ALIQUOTA_ID", "EMPRESA_ID",         "DADOS_TECNICOS_ID", "CONTROLEDOCECF_ID",
-    "NUMPV_ID",    "NUMDAV_ID",           "ESTOQUE_ID",         "FECHAMENTO_EST_ID", "CONFIG_PDV_ID",
+    "PEDIDO_ID",       "PEDIDO_ITENS_ID",     "PEDIDO_FORMAPAG_ID", "FORMA_PAGTO_ID",    "CLASSIFICACAO_ID",
+    "PRODUTOS_ID",     "PRODUTO_ALIQUOTA_ID", "EMPRESA_ID",         "DADOS_TECNICOS_ID", "CONTROLEDOCECF_ID",
+    "NUMPV_ID",        "NUMDAV_ID",           "ESTOQUE_ID",         "FECHAMENTO_EST_ID", "CONFIG_PDV_ID",
     "BICOS_ABASTEC_ID"};
 
 std::string TypeCode(const std::string& type, const std::string& length) {
-  static const std::map<std::string, std::string> kTypes = {
-      {"8", "I"}, {"27", "D"}, {"35", "T"}, {"12", "DT"}, {"261", "B"}, {"37", "V"}, {"14", "C"}};
-  auto it = kTypes.find(type);
-  std::string code = it == kTypes.end() ? "?" + type : it->second;
-  if (code == "V" || code == "C") code += length;
-  return code;
+    static const std::map<std::string, std::string> kTypes = {
+        {"8", "I"}, {"27", "D"}, {"35", "T"}, {"12", "DT"}, {"261", "B"}, {"37", "V"}, {"14", "C"}};
+    auto it = kTypes.find(type);
+    std::string code = it == kTypes.end() ? "?" + type : it->second;
+    if (code == "V" || code == "C") code += length;
+    return code;
 }
 
 class DbCreateSchema : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { db_ = std::make_unique<TestDatabase>(); }
-  static void TearDownTestSuite() { db_.reset(); }
+  protected:
+    static void SetUpTestSuite() { db_ = std::make_unique<TestDatabase>(); }
+    static void TearDownTestSuite() { db_.reset(); }
 
-  static FirebirdSession Open() { return FirebirdSession::Attach({db_->Path(), "SYSDBA", ""}); }
+    static FirebirdSession Open() { return FirebirdSession::Attach({db_->Path(), "SYSDBA", ""}); }
 
-  static std::vector<std::string> Columns(FirebirdSession& s, const std::string& table) {
-    std::vector<std::string> out;
-    for (const auto& row : s.Query(
-             "SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, f.RDB$CHARACTER_LENGTH, "
-             "COALESCE(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) "
-             "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-             "WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION",
-             {table})) {
-      out.push_back(*row[0] + ":" + TypeCode(*row[1], row[2].value_or("")) + (*row[3] == "1" ? "!" : ""));
+    static std::vector<std::string> Columns(FirebirdSession& s, const std::string& table) {
+        std::vector<std::string> out;
+        for (const auto& row : s.Query(
+                 "SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, f.RDB$CHARACTER_LENGTH, "
+                 "COALESCE(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) "
+                 "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                 "WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION",
+                 {table})) {
+            out.push_back(*row[0] + ":" + TypeCode(*row[1], row[2].value_or("")) +
+                          (*row[3] == "1" ? "!" : ""));
+        }
+        return out;
     }
-    return out;
-  }
 
-  static std::unique_ptr<TestDatabase> db_;
+    static std::unique_ptr<TestDatabase> db_;
 };
 
 std::unique_ptr<TestDatabase> DbCreateSchema::db_;
 
 std::vector<std::string> Words(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
 }
 
 TEST_F(DbCreateSchema, CentralTablesHaveEveryColumnInOrderWithItsType) {
-  FirebirdSession s = Open();
-  for (const auto& [table, expected] : kCentralTables) {
-    EXPECT_EQ(Columns(s, table), Words(expected)) << table;
-  }
+    FirebirdSession s = Open();
+    for (const auto& [table, expected] : kCentralTables) {
+        EXPECT_EQ(Columns(s, table), Words(expected)) << table;
+    }
 }
 
 TEST_F(DbCreateSchema, EveryTableHasItsColumnCount) {
-  FirebirdSession s = Open();
-  for (const auto& [table, count] : kColumnCounts) {
-    EXPECT_EQ(Columns(s, table).size(), static_cast<size_t>(count)) << table;
-  }
+    FirebirdSession s = Open();
+    for (const auto& [table, count] : kColumnCounts) {
+        EXPECT_EQ(Columns(s, table).size(), static_cast<size_t>(count)) << table;
+    }
 }
 
 TEST_F(DbCreateSchema, DatabaseIsWin1252WithItsKeys) {
-  FirebirdSession s = Open();
-  EXPECT_EQ(s.Query("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")[0][0], "WIN1252");
-  EXPECT_EQ(s.Query("SELECT MON$PAGE_SIZE FROM MON$DATABASE")[0][0], "8192");
-  auto key = [&](const std::string& table) {
-    std::string out;
-    for (const auto& row : s.Query(
-             "SELECT TRIM(seg.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS rc "
-             "JOIN RDB$INDEX_SEGMENTS seg ON seg.RDB$INDEX_NAME = rc.RDB$INDEX_NAME "
-             "WHERE rc.RDB$RELATION_NAME = ? AND rc.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
-             "ORDER BY seg.RDB$FIELD_POSITION",
-             {table})) {
-      out += (out.empty() ? "" : ",") + *row[0];
-    }
-    return out;
-  };
-  EXPECT_EQ(key("NCM"), "CODIGO,EXCECAO");
-  EXPECT_EQ(key("CONFIG"), "ID_EMPRESA");
-  EXPECT_EQ(key("PEDIDO"), "ID");
-  EXPECT_EQ(key("NFE_XML"), "CHAVE");
+    FirebirdSession s = Open();
+    EXPECT_EQ(s.Query("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")[0][0], "WIN1252");
+    EXPECT_EQ(s.Query("SELECT MON$PAGE_SIZE FROM MON$DATABASE")[0][0], "8192");
+    auto key = [&](const std::string& table) {
+        std::string out;
+        for (const auto& row :
+             s.Query("SELECT TRIM(seg.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS rc "
+                     "JOIN RDB$INDEX_SEGMENTS seg ON seg.RDB$INDEX_NAME = rc.RDB$INDEX_NAME "
+                     "WHERE rc.RDB$RELATION_NAME = ? AND rc.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+                     "ORDER BY seg.RDB$FIELD_POSITION",
+                     {table})) {
+            out += (out.empty() ? "" : ",") + *row[0];
+        }
+        return out;
+    };
+    EXPECT_EQ(key("NCM"), "CODIGO,EXCECAO");
+    EXPECT_EQ(key("CONFIG"), "ID_EMPRESA");
+    EXPECT_EQ(key("PEDIDO"), "ID");
+    EXPECT_EQ(key("NFE_XML"), "CHAVE");
 }
 
 TEST_F(DbCreateSchema, GeneratorsDrawConsecutiveValues) {
-  FirebirdSession s = Open();
-  for (const char* name : kGenerators) {
-    std::string sql = std::string("SELECT GEN_ID(") + name + ",1) FROM RDB$DATABASE";
-    auto first = s.Query(sql);
-    auto second = s.Query(sql);
-    ASSERT_EQ(first.size(), 1u) << name;
-    EXPECT_EQ(std::stoi(*second[0][0]), std::stoi(*first[0][0]) + 1) << name;
-  }
+    FirebirdSession s = Open();
+    for (const char* name : kGenerators) {
+        std::string sql = std::string("SELECT GEN_ID(") + name + ",1) FROM RDB$DATABASE";
+        auto first = s.Query(sql);
+        auto second = s.Query(sql);
+        ASSERT_EQ(first.size(), 1u) << name;
+        EXPECT_EQ(std::stoi(*second[0][0]), std::stoi(*first[0][0]) + 1) << name;
+    }
 }
 
 TEST_F(DbCreateSchema, TextKeepsAccentsAndCutsNothingSilently) {
-  FirebirdSession s = Open();
-  s.Execute("INSERT INTO FECHAMENTO_EST (ID, MES, ANO, IDEMPRESA) VALUES (1, '03', '2026', 1)");
-  EXPECT_EQ(s.Query("SELECT COUNT(*) FROM FECHAMENTO_EST WHERE MES = '03' AND ANO = '2026' AND IDEMPRESA = '1'")[0][0],
-            "1");
-  s.Execute("INSERT INTO EMPRESA (ID, CIDADE, UF, CRT, COD_ASSIN, PERFIL_PAFECF) VALUES (99, ?, 'SP', 0, 0, 'N')",
-            {"São João"});
-  EXPECT_EQ(s.Query("SELECT CIDADE FROM EMPRESA WHERE ID = 99")[0][0], "São João");
-  // A required column left empty is refused by the database too.
-  EXPECT_THROW(s.Execute("INSERT INTO FORMA_PAGTO (ID, ATIVO) VALUES (1, 'T')"), dbtools::DatabaseError);
+    FirebirdSession s = Open();
+    s.Execute("INSERT INTO FECHAMENTO_EST (ID, MES, ANO, IDEMPRESA) VALUES (1, '03', '2026', 1)");
+    EXPECT_EQ(
+        s.Query(
+            "SELECT COUNT(*) FROM FECHAMENTO_EST WHERE MES = '03' AND ANO = '2026' AND IDEMPRESA = '1'")[0]
+                                                                                                        [0],
+        "1");
+    s.Execute(
+        "INSERT INTO EMPRESA (ID, CIDADE, UF, CRT, COD_ASSIN, PERFIL_PAFECF) VALUES (99, ?, 'SP', 0, 0, 'N')",
+        {"São João"});
+    EXPECT_EQ(s.Query("SELECT CIDADE FROM EMPRESA WHERE ID = 99")[0][0], "São João");
+    // A required column left empty is refused by the database too.
+    EXPECT_THROW(s.Execute("INSERT INTO FORMA_PAGTO (ID, ATIVO) VALUES (1, 'T')"), dbtools::DatabaseError);
 }
 
 TEST_F(DbCreateSchema, NfeXmlIuInsertsThenReplacesUnderTheKey) {
-  FirebirdSession s = Open();
-  const std::string key = "CFe35261247351928000184599000040190000011234560";
-  s.Execute("EXECUTE PROCEDURE nfe_xml_iu(?, ?, ?)", {key, "OPERADOR", "<CFe>primeira</CFe>"});
-  s.Execute("EXECUTE PROCEDURE nfe_xml_iu(?, ?, ?)", {"other", "", "ação"});
-  EXPECT_EQ(s.Query("SELECT ARQUIVO, USUARIO FROM NFE_XML WHERE CHAVE = ?", {key}),
-            (std::vector<dbtools::Row>{{"<CFe>primeira</CFe>", "OPERADOR"}}));
+    FirebirdSession s = Open();
+    const std::string key = "CFe35261247351928000184599000040190000011234560";
+    s.Execute("EXECUTE PROCEDURE nfe_xml_iu(?, ?, ?)", {key, "OPERADOR", "<CFe>primeira</CFe>"});
+    s.Execute("EXECUTE PROCEDURE nfe_xml_iu(?, ?, ?)", {"other", "", "ação"});
+    EXPECT_EQ(s.Query("SELECT ARQUIVO, USUARIO FROM NFE_XML WHERE CHAVE = ?", {key}),
+              (std::vector<dbtools::Row>{{"<CFe>primeira</CFe>", "OPERADOR"}}));
 
-  s.Execute("EXECUTE PROCEDURE nfe_xml_iu(?, ?, ?)", {key, "", "<CFe>segunda</CFe>"});
-  auto rows = s.Query("SELECT ARQUIVO, USUARIO, DATA_HORA FROM NFE_XML WHERE CHAVE = ?", {key});
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0][0], "<CFe>segunda</CFe>");
-  EXPECT_TRUE(rows[0][2].has_value());
-  EXPECT_EQ(s.Query("SELECT ARQUIVO FROM NFE_XML WHERE CHAVE = 'other'")[0][0], "ação");
-  EXPECT_EQ(s.Query("SELECT COUNT(*) FROM NFE_XML")[0][0], "2");
+    s.Execute("EXECUTE PROCEDURE nfe_xml_iu(?, ?, ?)", {key, "", "<CFe>segunda</CFe>"});
+    auto rows = s.Query("SELECT ARQUIVO, USUARIO, DATA_HORA FROM NFE_XML WHERE CHAVE = ?", {key});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "<CFe>segunda</CFe>");
+    EXPECT_TRUE(rows[0][2].has_value());
+    EXPECT_EQ(s.Query("SELECT ARQUIVO FROM NFE_XML WHERE CHAVE = 'other'")[0][0], "ação");
+    EXPECT_EQ(s.Query("SELECT COUNT(*) FROM NFE_XML")[0][0], "2");
 
-  // Answers longer than any VARCHAR are kept whole.
-  std::string big(30000, 'x');
-  s.Execute("EXECUTE PROCEDURE nfe_xml_iu(?, ?, ?)", {key, "", big});
-  EXPECT_EQ(s.Query("SELECT ARQUIVO FROM NFE_XML WHERE CHAVE = ?", {key})[0][0], big);
+    // Answers longer than any VARCHAR are kept whole.
+    std::string big(30000, 'x');
+    s.Execute("EXECUTE PROCEDURE nfe_xml_iu(?, ?, ?)", {key, "", big});
+    EXPECT_EQ(s.Query("SELECT ARQUIVO FROM NFE_XML WHERE CHAVE = ?", {key})[0][0], big);
 }
 
 }  // namespace

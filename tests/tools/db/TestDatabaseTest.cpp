@@ -12,27 +12,27 @@
 namespace {
 
 TEST(DbCreateTestDatabase, EachFixtureHasItsOwnFolderRemovedAtTheEnd) {
-  std::filesystem::path folder;
-  {
-    TestDatabase first;
-    TestDatabase second;
-    EXPECT_NE(first.Folder(), second.Folder());
-    EXPECT_TRUE(std::filesystem::exists(first.Path()));
-    EXPECT_EQ(std::filesystem::path(first.Path()).parent_path(), first.Folder());
-    folder = first.Folder();
-    struct stat info {};
-    ASSERT_EQ(stat(folder.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0777u);
-  }
-  EXPECT_FALSE(std::filesystem::exists(folder));
+    std::filesystem::path folder;
+    {
+        TestDatabase first;
+        TestDatabase second;
+        EXPECT_NE(first.Folder(), second.Folder());
+        EXPECT_TRUE(std::filesystem::exists(first.Path()));
+        EXPECT_EQ(std::filesystem::path(first.Path()).parent_path(), first.Folder());
+        folder = first.Folder();
+        struct stat info {};
+        ASSERT_EQ(stat(folder.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0777u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 TEST(DbCreateTestDatabase, IsReachableEmbeddedAndThroughTheServer) {
-  TestDatabase db(true);
-  auto embedded = dbtools::FirebirdSession::Attach({db.Path(), "SYSDBA", ""});
-  auto server = dbtools::FirebirdSession::Attach({db.ServerPath(), "SYSDBA", "masterkey"});
-  embedded.Execute("UPDATE EMPRESA SET FANTASIA = 'VISTO' WHERE ID = 1");
-  EXPECT_EQ(server.Query("SELECT FANTASIA FROM EMPRESA WHERE ID = 1")[0][0], "VISTO");
+    TestDatabase db(true);
+    auto embedded = dbtools::FirebirdSession::Attach({db.Path(), "SYSDBA", ""});
+    auto server = dbtools::FirebirdSession::Attach({db.ServerPath(), "SYSDBA", "masterkey"});
+    embedded.Execute("UPDATE EMPRESA SET FANTASIA = 'VISTO' WHERE ID = 1");
+    EXPECT_EQ(server.Query("SELECT FANTASIA FROM EMPRESA WHERE ID = 1")[0][0], "VISTO");
 }
 
 }  // namespace
