@@ -8,6 +8,10 @@ kind="${1:-release}"
 jobs="${JOBS:-$(nproc)}"
 gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
+# A compiler cache, where the machine has one, shares objects between work trees.
+if command -v ccache >/dev/null; then
+  gen+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
 case "$kind" in
   release)
     cmake -S "$root" -B "$root/build/release" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
