@@ -28,7 +28,10 @@ if [ ! -f "$demo/Dados/DADOS.GDB" ]; then
       --sat-lib "$demo/libsat-emulador.so" --printer-port extrato.txt
 fi
 if [ ! -f "$demo/sat-emulador.ini" ]; then
-  printf '[EMULADOR]\nARQUIVO_ESTADO=%s\n' "$demo/sat-emulador/estado.txt" > "$demo/sat-emulador.ini"
+  # The kit comes activated for the demo shop (normal regime) and linked to the demo software house.
+  sign=$(sed -n "s/^  '\([A-Za-z0-9+\/=]\{300,\}\)');\$/\1/p" "$root/tools/db/demo.sql")
+  printf '[CONTRIBUINTE]\nCNPJ=47351928000184\nIE=110332717117\ncRegTrib=3\nCNPJSoftwareHouse=16574231000149\nsignAC=%s\n[EMULADOR]\nARQUIVO_ESTADO=%s\n' \
+    "$sign" "$demo/sat-emulador/estado.txt" > "$demo/sat-emulador.ini"
 fi
 if [ ! -f "$demo/ArqVerifica.ini" ]; then
   # Terminal 001 with two decimals, as a shop's first terminal is set up.

@@ -30,7 +30,9 @@ class AmbienteEmulador {
         pasta_ = fs::temp_directory_path() / ("bench-sat-device-" + std::to_string(semente()));
         fs::create_directories(pasta_);
         std::ofstream(pasta_ / "emulador.ini")
-            << "[SAT]\r\nArquivoEstado=" << (pasta_ / "estado.txt").string() << "\r\n";
+            << "[CONTRIBUINTE]\r\nCNPJ=11222333000181\r\nCNPJSoftwareHouse=11444777000161\r\nsignAC="
+            << std::string(344, 'A') << "\r\n[SAT]\r\nArquivoEstado=" << (pasta_ / "estado.txt").string()
+            << "\r\n";
         setenv("SAT_EMULADOR_INI", (pasta_ / "emulador.ini").c_str(), 1);
     }
     ~AmbienteEmulador() {

@@ -27,6 +27,20 @@ struct CallContext {
         return state.activationCode.empty() ? settings.activationCode : state.activationCode;
     }
     int StateCode() const { return state.cUF ? state.cUF : settings.cUF; }
+    // AtivarSAT and AssociarAssinatura override what the kit came with (its INI).
+    std::string TaxpayerCnpj() const {
+        return state.taxpayerCnpj.empty() ? settings.taxpayer.cnpj : state.taxpayerCnpj;
+    }
+    bool Linked() const { return !LinkedPair().empty(); }
+    std::string LinkedPair() const {
+        if (!state.linkedPair.empty()) return state.linkedPair;
+        const TaxpayerSettings& t = settings.taxpayer;
+        if (t.softwareHouseCnpj.empty() || t.signAC.empty() || TaxpayerCnpj().empty()) return {};
+        return t.softwareHouseCnpj + TaxpayerCnpj();
+    }
+    std::string LinkedSignAC() const {
+        return state.linkedPair.empty() ? settings.taxpayer.signAC : state.linkedSignAC;
+    }
     void Log(const std::string& line) { log.push_back(line); }
 
     std::filesystem::path LastCouponFile() const { return folder / "ultimo-cfe.xml"; }

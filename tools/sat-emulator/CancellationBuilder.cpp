@@ -2,6 +2,7 @@
 
 #include "tools/sat-emulator/AccessKey.h"
 #include "tools/sat-emulator/FiscalId.h"
+#include "tools/sat-emulator/SchemaWalk.h"
 #include "tools/sat-emulator/XmlSigner.h"
 
 #include <cstdio>
@@ -28,8 +29,8 @@ std::string BuyerDocument(const xmlNode* dest) {
 }  // namespace
 
 IssuedCoupon BuildCancellation(const std::string& lastCouponXml, const std::string& chave,
-                               const std::string& cancellationXml, const DeviceFill& fill,
-                               const TestCertificate& certificate) {
+                               const std::string& cancellationXml, const std::string& linkedSignAC,
+                               const DeviceFill& fill, const TestCertificate& certificate) {
     XmlDocPtr original = ParseXml(lastCouponXml);
     const xmlNode* oInf = original ? Child(xmlDocGetRootElement(original.get()), "infCFe") : nullptr;
     if (!oInf) throw std::runtime_error("o ultimo CF-e guardado pelo emulador esta ilegivel");
@@ -40,9 +41,8 @@ IssuedCoupon BuildCancellation(const std::string& lastCouponXml, const std::stri
     XmlDocPtr request = ParseXml(cancellationXml);
     if (!request) Refuse("XML de cancelamento mal formado");
     const xmlNode* root = xmlDocGetRootElement(request.get());
-    if (!IsNamed(root, "CFeCanc")) Refuse("o elemento raiz do cancelamento deve ser CFeCanc");
+    CheckDocument(root, "CFeCanc", CancellationSchema(), "");
     const xmlNode* inf = Child(root, "infCFe");
-    if (!inf) Refuse("grupo obrigatorio infCFe ausente no cancelamento");
     if (Attribute(inf, "chCanc") != chave)
         Refuse("infCFe/chCanc \"" + Attribute(inf, "chCanc") + "\" difere da chave informada \"" + chave +
                "\"");
@@ -54,7 +54,8 @@ IssuedCoupon BuildCancellation(const std::string& lastCouponXml, const std::stri
     if (cnpj != ChildText(oIde, "CNPJ"))
         Refuse("ide/CNPJ do cancelamento difere do CNPJ da software house da venda");
     const std::string signAC = ChildText(ide, "signAC");
-    if (signAC.empty()) Refuse("ide/signAC vazio: assinatura do aplicativo comercial obrigatoria");
+    if (signAC != linkedSignAC)
+        Refuse("ide/signAC difere da assinatura do aplicativo comercial associada ao SAT");
     const std::string caixa = ChildText(ide, "numeroCaixa");
     if (caixa.size() != 3 || !IsDigits(caixa)) Refuse("ide/numeroCaixa deve ter 3 digitos");
     const std::string buyer = BuyerDocument(Child(inf, "dest"));

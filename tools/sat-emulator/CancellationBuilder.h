@@ -8,10 +8,11 @@
 
 namespace satemu {
 
-// lastCouponXml is the signed CF-e being cancelled. Throws ValidationError when the request's
-// content does not match it; std::runtime_error when signing fails.
+// lastCouponXml is the signed CF-e being cancelled. Throws ValidationError when the request breaks
+// the layout or its content does not match the sale or the linked signAC; std::runtime_error when
+// signing fails.
 IssuedCoupon BuildCancellation(const std::string& lastCouponXml, const std::string& chave,
-                               const std::string& cancellationXml, const DeviceFill& fill,
-                               const TestCertificate& certificate);
+                               const std::string& cancellationXml, const std::string& linkedSignAC,
+                               const DeviceFill& fill, const TestCertificate& certificate);
 
 }  // namespace satemu

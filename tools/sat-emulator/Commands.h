@@ -1,4 +1,4 @@
-// The fifteen ER SAT commands of the emulated device, each run inside Emulator::Run with the
+// The ER SAT commands of the emulated device, each run inside Emulator::Run with the
 // state loaded and locked. They return the complete answer text.
 #pragma once
 
@@ -19,6 +19,7 @@ std::string ConsultarSAT(CallContext& c);
 std::string TesteFimAFim(CallContext& c, const std::string& code, const std::string& xml);
 std::string ConsultarStatusOperacional(CallContext& c, const std::string& code);
 std::string ConsultarNumeroSessao(CallContext& c, const std::string& code, int wanted);
+std::string ConsultarUltimaSessaoFiscal(CallContext& c, const std::string& code);
 std::string ConfigurarInterfaceDeRede(CallContext& c, const std::string& code, const std::string& xml);
 std::string AssociarAssinatura(CallContext& c, const std::string& code, const std::string& cnpjs,
                                const std::string& signAC);

@@ -1,11 +1,13 @@
 #include "tools/sat-emulator/CouponBuilder.h"
 
 #include "tools/sat-emulator/AccessKey.h"
+#include "tools/sat-emulator/CodeLists.h"
 #include "tools/sat-emulator/Decimal.h"
 #include "tools/sat-emulator/FiscalId.h"
 #include "tools/sat-emulator/TestCertificate.h"
 #include "tools/sat-emulator/XmlSigner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -34,11 +36,12 @@ std::string Money(std::int64_t cents) {
     return FormatDecimal(cents, 2);
 }
 
-std::string Code(const xmlNode* group, const char* name, const std::set<std::string>& allowed,
+std::string Code(const xmlNode* group, const char* name, const std::vector<std::string>& allowed,
                  const std::string& at) {
     const std::string value = ChildText(group, name);
     if (!Child(group, name)) Refuse("campo obrigatorio " + at + "/" + name + " ausente");
-    if (!allowed.count(value)) Refuse(at + "/" + name + " \"" + value + "\" nao permitido neste grupo");
+    if (std::find(allowed.begin(), allowed.end(), value) == allowed.end())
+        Refuse(at + "/" + name + " \"" + value + "\" nao permitido neste grupo");
     return value;
 }
 
@@ -118,9 +121,9 @@ std::int64_t BuildContribution(xmlNode* imposto, const xmlNode* group, const std
     } else if (kind == "NT") {
         AddText(out, "CST", Code(in, "CST", {"04", "06", "07", "08", "09"}, sub));
     } else if (kind == "SN") {
-        AddText(out, "CST", Code(in, "CST", {"49"}, sub));
+        AddText(out, "CST", Code(in, "CST", codes::kPisAnyCst, sub));
     } else if (kind == "Outr") {
-        AddText(out, "CST", Code(in, "CST", {"99"}, sub));
+        AddText(out, "CST", Code(in, "CST", codes::kPisOutrCst, sub));
         value = RateOrQuantity(out, in, rate.c_str(), sub, Child(in, "qBCProd") != nullptr);
         AddText(out, valueName.c_str(), Money(value));
     } else {

@@ -135,6 +135,14 @@ std::string ConsultarNumeroSessao(CallContext& c, const std::string& code, int w
     return Refusal(c, "003", "Sessao " + std::to_string(wanted) + " nao existe.");
 }
 
+std::string ConsultarUltimaSessaoFiscal(CallContext& c, const std::string& code) {
+    c.keepAnswer = false;
+    if (auto refused = CheckAccess(c, code); !refused.empty()) return refused;
+    const int last = c.state.lastFiscalSession;
+    if (last == 0) return Refusal(c, "003", "Nenhuma sessao fiscal (venda ou cancelamento) realizada.");
+    return ConsultarNumeroSessao(c, code, last);
+}
+
 std::string ConfigurarInterfaceDeRede(CallContext& c, const std::string& code, const std::string& xml) {
     if (auto refused = CheckAccess(c, code); !refused.empty()) return refused;
     const XmlDocPtr doc = ParseXml(xml);
@@ -161,7 +169,7 @@ std::string AssociarAssinatura(CallContext& c, const std::string& code, const st
         return Refusal(c, "004",
                        "CNPJs invalidos: informe o CNPJ da software house seguido do CNPJ do contribuinte "
                        "(28 digitos).");
-    if (!c.state.taxpayerCnpj.empty() && cnpjs.substr(14) != c.state.taxpayerCnpj)
+    if (!c.TaxpayerCnpj().empty() && cnpjs.substr(14) != c.TaxpayerCnpj())
         return Refusal(c, "004",
                        "O CNPJ do contribuinte " + cnpjs.substr(14) + " difere do CNPJ ativado no SAT.");
     if (signAC.find_first_not_of(" \t") == std::string::npos || HasControlCharacters(signAC))

@@ -122,6 +122,7 @@ bool DeviceState::Parse(const std::string& text, std::string& problem) {
              lanDns2 = v;
              return true;
          }},
+        {"ultimaSessaoFiscal", [&](const std::string& v) { return ToInt(v, lastFiscalSession); }},
         {"sessao",
          [&](const std::string& v) {
              int n = 0;
@@ -175,7 +176,8 @@ std::string DeviceState::Serialize(bool withSessions) const {
         << "lanMascara=" << lanMask << '\n'
         << "lanGateway=" << lanGateway << '\n'
         << "lanDNS1=" << lanDns1 << '\n'
-        << "lanDNS2=" << lanDns2 << '\n';
+        << "lanDNS2=" << lanDns2 << '\n'
+        << "ultimaSessaoFiscal=" << lastFiscalSession << '\n';
     if (withSessions)
         for (int s : sessions) out << "sessao=" << s << '\n';
     out << "# fim\n";

@@ -26,7 +26,8 @@ struct DeviceState {
     std::string lastCommunication;
     std::string lanType = "DHCP", lanIp = "192.168.0.50", lanMask = "255.255.255.0",
                 lanGateway = "192.168.0.1", lanDns1 = "192.168.0.1", lanDns2 = "8.8.8.8";
-    std::deque<int> sessions;  // session numbers with a kept answer, oldest first
+    int lastFiscalSession = 0;  // session of the last EnviarDadosVenda or CancelarUltimaVenda; 0: none
+    std::deque<int> sessions;   // session numbers with a kept answer, oldest first
 
     // Parses the text; false (and a reason) when it is not a state file of this emulator.
     bool Parse(const std::string& text, std::string& problem);

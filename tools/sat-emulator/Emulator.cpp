@@ -37,6 +37,16 @@ DeviceState LoadState(const EmulatorSettings& s, std::vector<std::string>& log) 
     if (!text) {
         log.push_back("estado inexistente em " + s.stateFile.string() + "; iniciando um estado novo");
         state.activated = s.activatedInitially;
+        if (state.activated) {
+            // A kit leaves the factory activated: its log starts with that activation.
+            const TaxpayerSettings& t = s.taxpayer;
+            log.push_back("SAT ativado: numero de serie " + s.serialNumber + ", cUF " +
+                          std::to_string(s.cUF) +
+                          (t.cnpj.empty() ? std::string() : ", CNPJ do contribuinte " + t.cnpj) +
+                          ", regime tributario " + std::to_string(t.regime));
+            if (!t.softwareHouseCnpj.empty() && !t.signAC.empty() && !t.cnpj.empty())
+                log.push_back("assinatura do AC associada aos CNPJs " + t.softwareHouseCnpj + t.cnpj);
+        }
         return state;
     }
     std::string problem;
@@ -164,6 +174,9 @@ const char* Run(const char* function, const char* family, int session, const Com
     const std::string loaded = state.Serialize();
     const std::string loadedCore = state.Serialize(false);
     for (const std::string& line : loadLog) log.push_back(LogLine(function, session, line));
+    // Written before the command runs, so that ExtrairLogs already sees them.
+    AppendLog(folder / "emulador.log", log);
+    log.clear();
 
     std::string answer;
     try {

@@ -105,6 +105,24 @@ EmulatorSettings EmulatorSettings::Load() {
     else
         w.push_back("[EMITENTE] CEP=" + cep + " ignorado (8 digitos)");
 
+    TaxpayerSettings& t = s.taxpayer;
+    const auto cnpjKey = [&](const char* key) {
+        const std::string v = ini.Read("CONTRIBUINTE", key, "");
+        if (v.empty() || IsValidCnpj(v)) return v;
+        w.push_back(std::string("[CONTRIBUINTE] ") + key + "=" + v + " ignorado (CNPJ invalido)");
+        return std::string();
+    };
+    t.cnpj = cnpjKey("CNPJ");
+    t.softwareHouseCnpj = cnpjKey("CNPJSoftwareHouse");
+    t.ie = ini.Read("CONTRIBUINTE", "IE", "");
+    t.im = ini.Read("CONTRIBUINTE", "IM", "");
+    t.signAC = ini.Read("CONTRIBUINTE", "signAC", "");
+    t.regime = ReadInt(ini, "CONTRIBUINTE", "cRegTrib", t.regime, 1, 3, w);
+    if (t.regime == 2) {
+        w.push_back("[CONTRIBUINTE] cRegTrib=2 ignorado (1 Simples Nacional ou 3 regime normal)");
+        t.regime = 1;
+    }
+
     FaultSettings& f = s.faults;
     f.delayMs = ReadInt(ini, "FALHAS", "AtrasoMs", 0, 0, 600000, w);
     f.forcedCode = ReadCode(ini, "CodigoRetorno", w);

@@ -19,6 +19,16 @@ struct IssuerIdentity {
     std::string CEP = "01001000";
 };
 
+// What the device learns when it is activated and linked to a commercial application: a kit
+// comes from its INI already in that state. Empty values are not known to the device.
+struct TaxpayerSettings {
+    std::string cnpj;               // until AtivarSAT gives one
+    std::string ie, im;             // the sale's emit/IE and emit/IM must equal them when set
+    int regime = 1;                 // cRegTrib: 1 Simples Nacional, 3 regime normal
+    std::string softwareHouseCnpj;  // with signAC, the link AssociarAssinatura would make
+    std::string signAC;
+};
+
 struct FaultSettings {
     int delayMs = 0;
     std::string forcedCode;      // every call, while set
@@ -44,6 +54,7 @@ struct EmulatorSettings {
     int cancelWindowMinutes = 30;
     int keptSessions = 100;
     IssuerIdentity issuer;
+    TaxpayerSettings taxpayer;
     FaultSettings faults;
 
     std::filesystem::path StateFolder() const { return stateFile.parent_path(); }

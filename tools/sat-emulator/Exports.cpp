@@ -74,6 +74,12 @@ char* SAT_EMULADOR_CALL ConsultarNumeroSessao(int numeroSessao, char* codigoDeAt
     }));
 }
 
+char* SAT_EMULADOR_CALL ConsultarUltimaSessaoFiscal(int numeroSessao, char* codigoDeAtivacao) {
+    const std::string code = S(codigoDeAtivacao);
+    return Out(Run("ConsultarUltimaSessaoFiscal", "11", numeroSessao,
+                   [&](CallContext& c) { return commands::ConsultarUltimaSessaoFiscal(c, code); }));
+}
+
 char* SAT_EMULADOR_CALL ConfigurarInterfaceDeRede(int numeroSessao, char* codigoDeAtivacao,
                                                   char* dadosConfiguracao) {
     const std::string code = S(codigoDeAtivacao), xml = S(dadosConfiguracao);

@@ -64,38 +64,44 @@ void RecordIssued(CallContext& c, const IssuedCoupon& coupon, int number) {
     c.state.lastCommunication = coupon.stamp;
 }
 
-// The link of the commercial application: signAC present and, once AssociarAssinatura linked a
-// CNPJ pair, the sale's pair equal to it. Empty when the sale may go on.
-std::string CheckLink(CallContext& c, const Sale& sale, const char* refusal) {
-    if (sale.signAC.find_first_not_of(" \t\r\n") == std::string::npos)
-        return Refusal(
-            c, refusal,
-            "Vinculacao do AC nao confere: ide/signAC (assinatura do aplicativo comercial) vazio.");
-    const std::string pair = sale.softwareHouseCnpj + sale.issuerCnpj;
-    if (!c.state.linkedPair.empty() && pair != c.state.linkedPair)
-        return Refusal(c, refusal,
-                       "Vinculacao do AC nao confere: CNPJs da software house e do contribuinte (" + pair +
-                           ") diferem dos associados ao SAT (" + c.state.linkedPair + ").");
+// The link of the commercial application: an association made, and the sale's CNPJ pair and
+// signAC equal to it. Empty when the sale may go on.
+std::string CheckLink(CallContext& c, const std::string& softwareHouseCnpj, const std::string& issuerCnpj,
+                      const std::string& signAC, const char* notLinked, const char* differs) {
+    if (!c.Linked())
+        return Refusal(c, notLinked,
+                       "SAT nao vinculado ao AC: nenhuma assinatura associada (AssociarAssinatura).");
+    const std::string pair = softwareHouseCnpj + issuerCnpj;
+    if (pair != c.LinkedPair())
+        return Refusal(c, differs,
+                       "Vinculacao do AC nao confere: ide/CNPJ + emit/CNPJ (" + pair +
+                           ") diferem dos CNPJs associados ao SAT (" + c.LinkedPair() + ").");
+    if (signAC != c.LinkedSignAC())
+        return Refusal(c, differs,
+                       "Vinculacao do AC nao confere: ide/signAC difere da assinatura associada ao SAT.");
     return {};
 }
 
 }  // namespace
 
 std::string EnviarDadosVenda(CallContext& c, const std::string& code, const std::string& xml) {
+    c.state.lastFiscalSession = c.session;
     if (auto refused = CheckAccess(c, code); !refused.empty()) return refused;
     if (auto blocked = BlockedAnswer(c, true); !blocked.empty()) return blocked;
     if (xml.size() > kMaxSaleXmlBytes) return Refusal(c, "005", "Tamanho do CF-e-SAT superior a 1.500KB.");
     Sale sale;
     try {
-        sale = ReadSale(xml);
+        sale = ReadSale(xml, c.settings.taxpayer);
     } catch (const ValidationError& e) {
         return Refusal(c, "010", std::string("Erro de validacao do conteudo: ") + e.what());
     }
-    if (auto refused = CheckLink(c, sale, "004"); !refused.empty()) return refused;
-    if (!c.state.taxpayerCnpj.empty() && sale.issuerCnpj != c.state.taxpayerCnpj)
+    if (!c.TaxpayerCnpj().empty() && sale.issuerCnpj != c.TaxpayerCnpj())
         return Refusal(c, "010",
                        "Erro de validacao do conteudo: emit/CNPJ " + sale.issuerCnpj +
-                           " difere do CNPJ do contribuinte ativado no SAT (" + c.state.taxpayerCnpj + ").");
+                           " difere do CNPJ do contribuinte ativado no SAT (" + c.TaxpayerCnpj() + ").");
+    if (auto refused = CheckLink(c, sale.softwareHouseCnpj, sale.issuerCnpj, sale.signAC, "003", "004");
+        !refused.empty())
+        return refused;
     const int number = NextCouponNumber(c.state);
     IssuedCoupon coupon;
     try {
@@ -122,7 +128,7 @@ std::string TesteFimAFim(CallContext& c, const std::string& code, const std::str
     IssuedCoupon coupon;
     try {
         if (xml.size() > kMaxSaleXmlBytes) throw ValidationError("CF-e de teste maior que 1.500KB");
-        sale = ReadSale(xml);
+        sale = ReadSale(xml, c.settings.taxpayer);
         if (sale.signAC.find_first_not_of(" \t\r\n") == std::string::npos)
             throw ValidationError("ide/signAC (assinatura do aplicativo comercial) vazio");
         // The test coupon is not numbered: it never becomes the last coupon nor uses a number.
@@ -140,6 +146,7 @@ std::string TesteFimAFim(CallContext& c, const std::string& code, const std::str
 
 std::string CancelarUltimaVenda(CallContext& c, const std::string& code, const std::string& chave,
                                 const std::string& xml) {
+    c.state.lastFiscalSession = c.session;
     if (code != c.ActivationCode()) return Refusal(c, "001", "Codigo de ativacao invalido.");
     if (!c.state.activated) return Refusal(c, "099", "SAT ainda nao ativado.");
     if (auto blocked = BlockedAnswer(c, false); !blocked.empty()) return blocked;
@@ -159,7 +166,7 @@ std::string CancelarUltimaVenda(CallContext& c, const std::string& code, const s
     const int number = NextCouponNumber(c.state);
     IssuedCoupon canc;
     try {
-        canc = BuildCancellation(*last, chave, xml, Fill(c, number), Certificate(c));
+        canc = BuildCancellation(*last, chave, xml, c.LinkedSignAC(), Fill(c, number), Certificate(c));
     } catch (const ValidationError& e) {
         return Refusal(c, "007", std::string("Erro de validacao do conteudo: ") + e.what());
     }

@@ -2,6 +2,8 @@
 
 #include "tools/sat-emulator/Decimal.h"
 #include "tools/sat-emulator/FiscalId.h"
+#include "tools/sat-emulator/SaleRules.h"
+#include "tools/sat-emulator/SchemaWalk.h"
 
 #include <set>
 
@@ -102,7 +104,6 @@ void ReadItems(Sale& sale) {
     if (dets.empty()) Refuse("o CF-e deve ter ao menos um item (det)");
     if (dets.size() > 500) Refuse("o CF-e aceita no maximo 500 itens");
     int expected = 1;
-    bool regimeKnown = false;
     for (xmlNode* det : dets) {
         SaleItem item;
         item.det = det;
@@ -119,19 +120,6 @@ void ReadItems(Sale& sale) {
         if ((icms != nullptr) == (issqn != nullptr))
             Refuse(at + "/imposto deve ter o grupo ICMS ou o grupo ISSQN");
         item.issqn = issqn != nullptr;
-        if (icms) {
-            const auto inner = ElementChildren(icms);
-            if (inner.size() != 1)
-                Refuse(at +
-                       "/imposto/ICMS deve ter exatamente um grupo (ICMS00, ICMS40, ICMSSN102 ou ICMSSN900)");
-            const std::string name = reinterpret_cast<const char*>(inner[0]->name);
-            const int regime = name.rfind("ICMSSN", 0) == 0 ? 1 : 3;
-            if (!regimeKnown)
-                sale.regime = regime;
-            else if (regime != sale.regime)
-                Refuse(at + "/imposto/ICMS mistura grupos do Simples Nacional e do regime normal");
-            regimeKnown = true;
-        }
         if (!Child(item.imposto, "PIS")) Refuse("grupo obrigatorio " + at + "/imposto/PIS ausente");
         if (!Child(item.imposto, "COFINS")) Refuse("grupo obrigatorio " + at + "/imposto/COFINS ausente");
         sale.items.push_back(item);
@@ -214,18 +202,17 @@ std::int64_t OptionalDecimal(const xmlNode* parent, const char* name, int scale,
     return Child(parent, name) ? RequiredDecimal(parent, name, scale, path) : 0;
 }
 
-Sale ReadSale(const std::string& xml) {
+Sale ReadSale(const std::string& xml, const TaxpayerSettings& taxpayer) {
     Sale sale;
     std::string error;
     sale.doc = ParseXml(xml, &error);
     if (!sale.doc) Refuse("XML mal formado: " + error);
     const xmlNode* root = xmlDocGetRootElement(sale.doc.get());
-    if (!IsNamed(root, "CFe")) Refuse("o elemento raiz deve ser CFe");
     sale.infCFe = Child(root, "infCFe");
-    if (!sale.infCFe) Refuse("grupo obrigatorio infCFe ausente");
     sale.versaoDadosEnt = Attribute(sale.infCFe, "versaoDadosEnt");
-    if (sale.versaoDadosEnt != "0.06" && sale.versaoDadosEnt != "0.07" && sale.versaoDadosEnt != "0.08")
-        Refuse("infCFe/versaoDadosEnt \"" + sale.versaoDadosEnt + "\" nao suportada (0.06, 0.07 ou 0.08)");
+    CheckDocument(root, "CFe", SaleSchema(), sale.versaoDadosEnt);
+    CheckSaleRules(sale.infCFe, taxpayer);
+    sale.regime = taxpayer.regime;
     ReadIde(sale);
     ReadEmit(sale);
     ReadDest(sale);

@@ -3,19 +3,15 @@
 // A refusal is a ValidationError whose text names the rule; the Sale owns the parsed document.
 #pragma once
 
+#include "tools/sat-emulator/EmulatorSettings.h"
+#include "tools/sat-emulator/ValidationError.h"
 #include "tools/sat-emulator/XmlTree.h"
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace satemu {
-
-class ValidationError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 struct SaleItem {
     int nItem = 0;
@@ -47,7 +43,7 @@ struct Sale {
     std::string softwareHouseCnpj, signAC, numeroCaixa;
     std::string issuerCnpj;
     std::string buyerDocument;  // digits of dest CNPJ or CPF, may be empty
-    int regime = 1;             // cRegTrib: 1 Simples Nacional (ICMSSN groups), 3 normal regime
+    int regime = 1;             // cRegTrib the device was activated with: 1 Simples Nacional, 3 normal
     std::vector<SaleItem> items;
     std::vector<Payment> payments;
     std::int64_t vDescSubtot = 0, vAcresSubtot = 0;
@@ -57,8 +53,9 @@ struct Sale {
 // Largest sale XML a device takes (1,500 KB).
 constexpr size_t kMaxSaleXmlBytes = 1500 * 1024;
 
-// Throws ValidationError. Does not check signAC or the CNPJ pair link: the device state does.
-Sale ReadSale(const std::string& xml);
+// Throws ValidationError. Checks the layout (SchemaWalk) and the document rules (SaleRules) against
+// the taxpayer the device was activated for; the signAC and CNPJ pair link is the caller's.
+Sale ReadSale(const std::string& xml, const TaxpayerSettings& taxpayer);
 
 // The value of a decimal element, or a ValidationError naming path when it is malformed.
 std::int64_t RequiredDecimal(const xmlNode* parent, const char* name, int scale, const std::string& path);

@@ -1,7 +1,7 @@
 /*
- * The fifteen functions of the ER SAT library as the SAT emulator exports them.
- * Every function returns a zero-terminated answer owned by the library; it stays valid until the
- * next call made by the same thread, so the caller copies it and never frees it.
+ * The functions of the ER SAT library (the fifteen of the ER and ConsultarUltimaSessaoFiscal) as the SAT
+ * emulator exports them. Every function returns a zero-terminated answer owned by the library; it stays valid
+ * until the next call made by the same thread, so the caller copies it and never frees it.
  */
 #ifndef SAT_EMULADOR_H
 #define SAT_EMULADOR_H
@@ -37,6 +37,9 @@ SAT_EMULADOR_API char* SAT_EMULADOR_CALL TesteFimAFim(int numeroSessao, char* co
 SAT_EMULADOR_API char* SAT_EMULADOR_CALL ConsultarStatusOperacional(int numeroSessao, char* codigoDeAtivacao);
 SAT_EMULADOR_API char* SAT_EMULADOR_CALL ConsultarNumeroSessao(int numeroSessao, char* codigoDeAtivacao,
                                                                int cNumeroDeSessao);
+// The kept answer of the last EnviarDadosVenda or CancelarUltimaVenda, as ConsultarNumeroSessao gives it.
+SAT_EMULADOR_API char* SAT_EMULADOR_CALL ConsultarUltimaSessaoFiscal(int numeroSessao,
+                                                                     char* codigoDeAtivacao);
 SAT_EMULADOR_API char* SAT_EMULADOR_CALL ConfigurarInterfaceDeRede(int numeroSessao, char* codigoDeAtivacao,
                                                                    char* dadosConfiguracao);
 SAT_EMULADOR_API char* SAT_EMULADOR_CALL AssociarAssinatura(int numeroSessao, char* codigoDeAtivacao,

@@ -56,7 +56,10 @@ class SatDeviceConsole : public ::testing::Test {
   protected:
     void SetUp() override {
         GravarArquivo(pasta.Path() / "emulador.ini",
-                      "[SAT]\r\nArquivoEstado=" + (pasta.Path() / "estado" / "estado.txt").string() + "\r\n");
+                      // The kit is linked to the software house and shop of the sales below.
+                      "[CONTRIBUINTE]\r\nCNPJ=11222333000181\r\nCNPJSoftwareHouse=11444777000161\r\nsignAC=" +
+                          std::string(344, 'A') + "\r\n[SAT]\r\nArquivoEstado=" +
+                          (pasta.Path() / "estado" / "estado.txt").string() + "\r\n");
         setenv("SAT_EMULADOR_INI", (pasta.Path() / "emulador.ini").c_str(), 1);
         base.biblioteca = SAT_EMULADOR_LIB;
         base.codigoDeAtivacao = "12345678";

@@ -44,6 +44,43 @@ TEST_F(EmulatorTest, SessionLookUpReturnsTheKeptAnswer) {
     EXPECT_EQ(Fields(Sat().ConsultarNumeroSessao(3, wrong.data(), 4242))[1], "11001");
 }
 
+TEST_F(EmulatorTest, LastFiscalSessionIsTheLastSaleOrCancellation) {
+    std::string code = "12345678";
+    const auto none = Fields(Sat().ConsultarUltimaSessaoFiscal(1, code.data()));
+    ASSERT_EQ(none.size(), 5u);
+    EXPECT_EQ(none[1], "11003");
+    const std::string sale = Sale(SaleXml(), 4242);
+    Sat().ConsultarSAT(4243);
+    EXPECT_EQ(std::string(Sat().ConsultarUltimaSessaoFiscal(2, code.data())), sale);
+    const std::string refused = Sale(SaleXml(), 4244, "00000000");
+    EXPECT_EQ(std::string(Sat().ConsultarUltimaSessaoFiscal(3, code.data())), refused);
+    std::string key = Fields(Sale(SaleXml(), 4245))[8], xml = CancelXml(key);
+    const std::string cancelled = Sat().CancelarUltimaVenda(4247, code.data(), key.data(), xml.data());
+    ASSERT_EQ(Fields(cancelled)[1], "07000");
+    EXPECT_EQ(std::string(Sat().ConsultarUltimaSessaoFiscal(4, code.data())), cancelled);
+    std::string wrong = "x";
+    EXPECT_EQ(Fields(Sat().ConsultarUltimaSessaoFiscal(5, wrong.data()))[1], "11001");
+}
+
+TEST_F(EmulatorTest, FreshDeviceLogStartsWithItsActivation) {
+    std::string code = "12345678";
+    const auto f = Fields(Sat().ExtrairLogs(1, code.data()));
+    ASSERT_EQ(f.size(), 6u);
+    const std::string log = DecodeBase64(f[5]);
+    EXPECT_NE(log.find("SAT ativado: numero de serie 900004019"), std::string::npos) << log;
+    EXPECT_NE(log.find("assinatura do AC associada aos CNPJs 1122233300018161754786000127"),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(EmulatorTest, ActivatedDeviceLogHoldsTheActivation) {
+    WriteIni("AtivadoInicialmente=N");
+    std::string code = "12345678", cnpj = "61754786000127";
+    ASSERT_EQ(Fields(Sat().AtivarSAT(1, 1, code.data(), cnpj.data(), 35))[1], "04000");
+    const std::string log = DecodeBase64(Fields(Sat().ExtrairLogs(2, code.data()))[5]);
+    EXPECT_NE(log.find("AtivarSAT|1|SAT ativado para o CNPJ 61754786000127"), std::string::npos) << log;
+}
+
 TEST_F(EmulatorTest, OnlyTheConfiguredNumberOfSessionsIsKept) {
     WriteIni("SessoesGuardadas=2");
     std::string code = "12345678";

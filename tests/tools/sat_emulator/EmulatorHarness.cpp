@@ -43,6 +43,7 @@ Library LoadLibrary() {
     Resolve(lib.handle, lib.ConsultarNumeroSessao, "ConsultarNumeroSessao");
     Resolve(lib.handle, lib.ConfigurarInterfaceDeRede, "ConfigurarInterfaceDeRede");
     Resolve(lib.handle, lib.AssociarAssinatura, "AssociarAssinatura");
+    Resolve(lib.handle, lib.ConsultarUltimaSessaoFiscal, "ConsultarUltimaSessaoFiscal");
     Resolve(lib.handle, lib.AtualizarSoftwareSAT, "AtualizarSoftwareSAT");
     Resolve(lib.handle, lib.ExtrairLogs, "ExtrairLogs");
     Resolve(lib.handle, lib.BloquearSAT, "BloquearSAT");
@@ -134,7 +135,9 @@ void EmulatorTest::TearDown() {
 
 void EmulatorTest::WriteIni(const std::string& extra) {
     std::ofstream out(ini_, std::ios::trunc);
-    out << "[SAT]\nArquivoEstado=" << (folder_ / "estado" / "estado.txt").string() << "\n" << extra << "\n";
+    out << "[CONTRIBUINTE]\n"
+        << taxpayer_ << "[SAT]\nArquivoEstado=" << (folder_ / "estado" / "estado.txt").string() << "\n"
+        << extra << "\n";
 }
 
 std::string EmulatorTest::Sale(const std::string& xml, int session, std::string code) {

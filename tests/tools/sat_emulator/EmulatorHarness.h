@@ -21,6 +21,7 @@ struct Library {
     char* (*TesteFimAFim)(int, char*, char*) = nullptr;
     Fn2 ConsultarStatusOperacional = nullptr;
     char* (*ConsultarNumeroSessao)(int, char*, int) = nullptr;
+    Fn2 ConsultarUltimaSessaoFiscal = nullptr;
     char* (*ConfigurarInterfaceDeRede)(int, char*, char*) = nullptr;
     char* (*AssociarAssinatura)(int, char*, char*, char*) = nullptr;
     Fn2 AtualizarSoftwareSAT = nullptr;
@@ -45,7 +46,8 @@ class EmulatorTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // Rewrites the INI: the [SAT] state file plus the given extra lines (sections included).
+    // Rewrites the INI: taxpayer_ as [CONTRIBUINTE], then the [SAT] state file plus the given extra
+    // lines (sections included).
     void WriteIni(const std::string& extra);
     std::string Sale(const std::string& xml, int session = 1000, std::string code = "12345678");
     std::string SaleXml() const { return saleXml_; }
@@ -59,6 +61,11 @@ class EmulatorTest : public ::testing::Test {
     std::filesystem::path folder_;
     std::filesystem::path ini_;
     std::string saleXml_;
+    // The kit the fixture sale fits: the shop of venda.xml under the normal regime, linked to its
+    // software house.
+    std::string taxpayer_ =
+        "CNPJ=61754786000127\nIE=111111111111\nIM=123123\ncRegTrib=3\n"
+        "CNPJSoftwareHouse=11222333000181\nsignAC=AssinaturaDeTesteDoAplicativoComercial\n";
 };
 
 // A copy of text with the first "from" replaced by "to".

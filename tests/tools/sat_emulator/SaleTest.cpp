@@ -153,16 +153,24 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"<vUnCom>29.90</vUnCom><indRegra>A</indRegra>",
                    "<vUnCom>5.559</vUnCom><indRegra>T</indRegra>"}},
                  {"<vUnCom>5.559</vUnCom><vProd>1.91</vProd><indRegra>T</indRegra>", "<vCFe>25.91</vCFe>"}},
-        Computed{"SimplesNacionalGroupsGiveItsRegime",
-                 {{"<ICMS00><Orig>0</Orig><CST>00</CST><pICMS>18.00</pICMS></ICMS00>",
-                   "<ICMSSN102><Orig>0</Orig><CSOSN>102</CSOSN></ICMSSN102>"},
-                  {"<ICMS40><Orig>0</Orig><CST>40</CST></ICMS40>",
-                   "<ICMSSN102><Orig>2</Orig><CSOSN>500</CSOSN></ICMSSN102>"}},
-                 {"<cRegTrib>1</cRegTrib>", "<ICMSTot><vICMS>0.00</vICMS>"}},
         Computed{"EmptyGroupsKeepTheirEndTag",
                  {{"<dest><CPF>12345678909</CPF><xNome>CLIENTE DE TESTE</xNome></dest>", "<dest/>"}},
                  {"<dest></dest>"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EmulatorTest, SimplesNacionalShopWritesItsRegime) {
+    taxpayer_ = Replace(taxpayer_, "cRegTrib=3", "cRegTrib=1");
+    WriteIni("");
+    std::string xml = Replace(SaleXml(), "<ICMS00><Orig>0</Orig><CST>00</CST><pICMS>18.00</pICMS></ICMS00>",
+                              "<ICMSSN102><Orig>0</Orig><CSOSN>102</CSOSN></ICMSSN102>");
+    xml = Replace(xml, "<ICMS40><Orig>0</Orig><CST>40</CST></ICMS40>",
+                  "<ICMSSN102><Orig>2</Orig><CSOSN>500</CSOSN></ICMSSN102>");
+    const auto f = Fields(Sale(xml));
+    ASSERT_EQ(f[1], "06000") << f[2];
+    const std::string coupon = DecodeBase64(f[6]);
+    EXPECT_NE(coupon.find("<cRegTrib>1</cRegTrib>"), std::string::npos);
+    EXPECT_NE(coupon.find("<ICMSTot><vICMS>0.00</vICMS>"), std::string::npos);
+}
 
 TEST_F(EmulatorTest, WrongActivationCodeIsRefused) {
     const auto f = Fields(Sale(SaleXml(), 5, "00000000"));
@@ -174,7 +182,7 @@ TEST_F(EmulatorTest, LinkedCnpjPairMustMatchTheSale) {
     std::string code = "12345678", signAC = "AssinaturaDeTesteDoAplicativoComercial";
     std::string bad = "1122233300018161754786000128";
     EXPECT_EQ(Fields(Sat().AssociarAssinatura(1, code.data(), bad.data(), signAC.data()))[1], "13004");
-    std::string pair = "1122233300018199000111000165";
+    std::string pair = "9900011100016561754786000127";
     EXPECT_EQ(Fields(Sat().AssociarAssinatura(2, code.data(), pair.data(), signAC.data()))[1], "13000");
     const auto refused = Fields(Sale(SaleXml()));
     EXPECT_EQ(refused[1], "06004");
