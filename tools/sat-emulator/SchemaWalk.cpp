@@ -109,8 +109,8 @@ class Walker {
             names.push_back(Name(c));
             Known(s, names.back(), prefix + names.back());
         }
-        Order(s, names, prefix);
         Occurrences(s, names, prefix, path);
+        Order(s, names, prefix);
         std::map<std::string, int> seen;
         for (const xmlNode* c : children) {
             const Element& e = *Find(s.children, Name(c));
