@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "data/db/LibraryState.h"
+#include "data/modules/DataModules.h"
+#include "data/recordset/LibraryState.h"
 #include "monitor/CommandLine.h"
-#include "monitor/StartUp.h"
 #include "platform/core/ExecutablePath.h"
 
 int main(int argc, char** argv) {
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     }
 
     const auto directory = platform::ExecutableDirectory();
-    auto modules = monitor::CreateDataModules(directory);
+    auto modules = db::CreateDataModules(directory);
     if (!modules) return 1;
 
     std::cout << "Banco de dados aberto: " << modules->conexao->sPath << "\n";

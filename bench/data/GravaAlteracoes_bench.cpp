@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "data/db/Attachment.h"
-#include "data/db/DataSetProvider.h"
-#include "data/db/GravaAlteracoes.h"
-#include "data/db/LibraryState.h"
-#include "data/db/SQLQuery.h"
+#include "data/firebird/Attachment.h"
+#include "data/recordset/DataSetProvider.h"
+#include "data/recordset/GravaAlteracoes.h"
+#include "data/recordset/LibraryState.h"
+#include "data/recordset/SQLQuery.h"
 #include "platform/core/DateTime.h"
 #include "tests/support/TestDatabase.h"
 

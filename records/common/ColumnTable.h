@@ -6,7 +6,7 @@
 
 #include <span>
 
-#include "data/db/ClientDataSet.h"
+#include "data/recordset/ClientDataSet.h"
 
 namespace records {
 

@@ -1,0 +1,71 @@
+#include "data/firebird/detail/FirebirdApi.h"
+
+#include "data/firebird/FirebirdError.h"
+
+namespace db::detail {
+
+Firebird::IMaster* Master() {
+    return Firebird::fb_get_master_interface();
+}
+
+Firebird::IUtil* Util() {
+    return Master()->getUtilInterface();
+}
+
+Status::Status() : status_(Master()->getStatus()), wrapper_(status_) {}
+
+Status::~Status() {
+    status_->dispose();
+}
+
+// Every Firebird error of the program passes through here.
+void Check(Status& status) {
+    Firebird::CheckStatusWrapper* w = status.get();
+    if (!(w->getState() & Firebird::IStatus::STATE_ERRORS)) return;
+    char buffer[2048];
+    unsigned length = Util()->formatStatus(buffer, sizeof buffer, w);
+    std::string text(buffer, length);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    const intptr_t* vector = w->getErrors();
+    long code = (vector && vector[0] == isc_arg_gds) ? static_cast<long>(vector[1]) : 0;
+    w->init();
+    throw FirebirdError(text.empty() ? "Firebird error" : text, code);
+}
+
+ParameterBlock::ParameterBlock(unsigned kind) : builder_(nullptr) {
+    builder_ = Util()->getXpbBuilder(&status_, kind, nullptr, 0);
+    Check(status_);
+}
+
+ParameterBlock::~ParameterBlock() {
+    if (builder_) builder_->dispose();
+}
+
+void ParameterBlock::Tag(unsigned char tag) {
+    builder_->insertTag(&status_, tag);
+    Check(status_);
+}
+
+void ParameterBlock::Int(unsigned char tag, int value) {
+    builder_->insertInt(&status_, tag, value);
+    Check(status_);
+}
+
+void ParameterBlock::String(unsigned char tag, const std::string& value) {
+    builder_->insertString(&status_, tag, value.c_str());
+    Check(status_);
+}
+
+unsigned ParameterBlock::Length() {
+    unsigned n = builder_->getBufferLength(&status_);
+    Check(status_);
+    return n;
+}
+
+const unsigned char* ParameterBlock::Buffer() {
+    const unsigned char* b = builder_->getBuffer(&status_);
+    Check(status_);
+    return b;
+}
+
+}  // namespace db::detail

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "data/recordset/Connection.h"
+
+namespace db {
+
+// The Firebird server's factory-set password of SYSDBA: what config.ini gets
+// when it is created, and the password used when its SENHA key is missing.
+inline constexpr char kSenhaPadraoFirebird[] = "masterkey";
+
+// The connection data module: makes sure config.ini exists beside the
+// executable, reads the database string and credentials from its section
+// DADOS, opens the one connection and publishes it in gConexao. It owns the
+// connection; gConexao points at it until the module is destroyed.
+class TDmConexao {
+  public:
+    // DataModuleCreate. On any failure shows "Erro: " plus the error's text
+    // as a warning and returns nullptr (the program must then end with a
+    // failure status); gConexao stays empty.
+    static std::unique_ptr<TDmConexao> Create();
+    static std::unique_ptr<TDmConexao> Create(const std::filesystem::path& executableDirectory);
+
+    // DataModuleDestroy: closes the connection; nothing is committed.
+    ~TDmConexao();
+    TDmConexao(const TDmConexao&) = delete;
+    TDmConexao& operator=(const TDmConexao&) = delete;
+
+    Connection ConexaoDBX;
+    std::string sPath;
+    std::string sUser;
+    std::string sPass;
+
+  private:
+    // Only Create makes one, so a module never exists without its start-up.
+    struct CreateKey {};
+
+  public:
+    explicit TDmConexao(CreateKey) {}
+
+  private:
+    void DataModuleCreate(const std::filesystem::path& executableDirectory);
+};
+
+}  // namespace db

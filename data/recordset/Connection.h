@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/firebird/Attachment.h"
+#include "data/firebird/ColumnInfo.h"
+#include "data/firebird/TransactionDesc.h"
+#include "data/firebird/Value.h"
+
+namespace db {
+
+// All rows of a result, loaded at once. Column names are unique: a name that
+// repeats gets "_1", "_2", ... (the item query's joined COO arrives as COO_1).
+struct RowSet {
+    std::vector<ColumnInfo> columns;
+    std::vector<std::vector<Value>> rows;
+};
+
+// The program's one database connection (the ConexaoDBX component): owns the
+// attachment, the explicit transaction while one is active, and the prepared
+// statements, kept per SQL text so each shape is prepared once. Statements
+// run in the explicit transaction when one is active, otherwise each in a
+// transaction of its own committed as soon as it completes. Transactions are
+// read committed (record version) and wait on locked rows.
+class Connection {
+  public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void Open(const ConnectParams& params);
+    void Close();
+    bool Connected() const;
+    const ConnectParams& Params() const { return params_; }
+
+    // The explicit transaction. Only one may be active at a time; Rollback
+    // ends the active one whatever identifier it is given.
+    void StartTransaction(const TTransactionDesc& desc);
+    void Commit(const TTransactionDesc& desc);
+    void Rollback(const TTransactionDesc& desc);
+    bool InTransaction() const;
+
+    // Statements with positional "?" parameters.
+    RowSet Select(const std::string& sql, const std::vector<Value>& params = {});
+    std::uint64_t Execute(const std::string& sql, const std::vector<Value>& params = {});
+
+    // Sets how transactions started from now on meet locked rows.
+    void SetLockWait(bool wait, int timeoutSeconds = 0);
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+    ConnectParams params_;
+};
+
+}  // namespace db

@@ -1,0 +1,59 @@
+#include "data/recordset/GravaAlteracoes.h"
+
+#include <chrono>
+#include <random>
+
+#include "data/firebird/FirebirdError.h"
+#include "data/recordset/LibraryState.h"
+#include "data/ui/user_interface.h"
+
+namespace db {
+
+void IniciaTransacao() {
+    if (!gConexao) throw FirebirdError("Sem conexão com o banco de dados");
+    if (gConexao->InTransaction()) {
+        // Leaves gTransDesc describing the transaction that is active.
+        throw FirebirdError("Já existe uma transação ativa nesta conexão");
+    }
+    std::minstd_rand random(static_cast<std::minstd_rand::result_type>(
+        std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::uniform_int_distribution<std::uint32_t> draw(0, 65634);
+    gTransDesc.TransactionID = draw(random);
+    gTransDesc.IsolationLevel = TTransIsolationLevel::xilReadCommitted;
+    gConexao->StartTransaction(gTransDesc);
+}
+
+bool GravaAlteracoes(TClientDataSet& dataSet) {
+    bool started = false;
+    try {
+        IniciaTransacao();
+        started = true;
+        int refused = 0;
+        if (dataSet.Active()) {
+            if (dataSet.State() == TDataSetState::dsInsert || dataSet.State() == TDataSetState::dsEdit) {
+                dataSet.Post();
+            }
+            if (dataSet.ChangeCount() > 0) refused = dataSet.ApplyUpdates(0);
+        }
+        gConexao->Commit(gTransDesc);
+        dataSet.MergeChangeLog();
+        return refused == 0;
+    } catch (const std::exception& e) {
+        // Never leave the transaction open: with waiting on locks, other
+        // statements on the rows it wrote would hang behind it. A call that
+        // could not start one (a save from inside another save) leaves the
+        // active transaction to its owner.
+        if (gConexao && started) {
+            try {
+                gConexao->Rollback(gTransDesc);
+            } catch (const std::exception&) {
+                // The connection itself failed; the error below says so.
+            }
+        }
+        dataSet.CancelApplied();
+        ui::Current().ShowMessage(e.what());
+        return false;
+    }
+}
+
+}  // namespace db

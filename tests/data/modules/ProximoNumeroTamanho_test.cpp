@@ -1,0 +1,24 @@
+// ProximoNumeroTamanho on a table the shared schema does not carry.
+#include <gtest/gtest.h>
+
+#include "data/modules/LibraryDb.h"
+#include "data/recordset/LibraryState.h"
+#include "tests/support/ScratchDatabase.h"
+
+namespace {
+
+TEST(ProximoNumeroTamanho, IsOneAboveTheHighestNumber) {
+    ScratchDatabase database(
+        {"CREATE TABLE PRODUTO_TAMANHO (ID INTEGER NOT NULL PRIMARY KEY, NUMERO INTEGER)"});
+    db::Connection connection;
+    connection.Open({database.Path(), "SYSDBA", "masterkey"});
+    db::gConexao = &connection;
+    EXPECT_EQ(db::ProximoNumeroTamanho(), 1);
+    connection.Execute("INSERT INTO PRODUTO_TAMANHO VALUES (1, 41)");
+    connection.Execute("INSERT INTO PRODUTO_TAMANHO VALUES (2, 7)");
+    EXPECT_EQ(db::ProximoNumeroTamanho(), 42);
+    db::gConexao = nullptr;
+    connection.Close();
+}
+
+}  // namespace

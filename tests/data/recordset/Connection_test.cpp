@@ -1,0 +1,103 @@
+// The Firebird layer on a real embedded database: value round trips, the
+// transaction rules and the driver's error texts.
+#include "data/recordset/Connection.h"
+
+#include <gtest/gtest.h>
+
+#include "data/firebird/FirebirdError.h"
+#include "platform/core/DateTime.h"
+#include "tests/support/ScratchDatabase.h"
+
+namespace {
+
+const std::vector<std::string> kDdl = {
+    "CREATE TABLE TIPOS (ID INTEGER NOT NULL PRIMARY KEY, PEQ SMALLINT, GRANDE BIGINT, REAL_ DOUBLE "
+    "PRECISION,"
+    " TEXTO VARCHAR(10), FIXO CHAR(3), DIA DATE, HORA TIME, MOMENTO TIMESTAMP, OBS BLOB SUB_TYPE TEXT,"
+    " VALOR NUMERIC(15,4))",
+};
+
+class ConnectionTest : public ::testing::Test {
+  protected:
+    ConnectionTest() : database_(kDdl) { connection_.Open({database_.Path(), "SYSDBA", "masterkey"}); }
+    ~ConnectionTest() override { connection_.Close(); }
+
+    ScratchDatabase database_;
+    db::Connection connection_;
+};
+
+TEST_F(ConnectionTest, EveryTypeRoundTripsExactly) {
+    const rtl::TDateTime moment = rtl::EncodeDateTime(2024, 2, 29, 23, 59, 58, 987);
+    const std::string longText(100000, 'x');
+    connection_.Execute("INSERT INTO TIPOS VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+                        {std::int64_t{1}, std::int64_t{-7}, std::int64_t{9000000000LL}, 1.25,
+                         std::string("ação"), std::string("Ç"), rtl::EncodeDate(1899, 12, 29),
+                         rtl::EncodeTime(6, 30, 0, 5), moment, longText + "é", 12.3456});
+    db::RowSet rows = connection_.Select("SELECT * FROM TIPOS WHERE ID = ?", {std::int64_t{1}});
+    ASSERT_EQ(rows.rows.size(), 1u);
+    const auto& r = rows.rows[0];
+    EXPECT_EQ(std::get<std::int64_t>(r[1]), -7);
+    EXPECT_EQ(std::get<std::int64_t>(r[2]), 9000000000LL);
+    EXPECT_EQ(std::get<double>(r[3]), 1.25);
+    EXPECT_EQ(std::get<std::string>(r[4]), "ação");
+    EXPECT_EQ(std::get<std::string>(r[5]), "Ç  ");  // CHAR(3): three characters, blanks kept
+    EXPECT_EQ(std::get<double>(r[6]), -1.0);
+    EXPECT_DOUBLE_EQ(std::get<double>(r[7]), rtl::EncodeTime(6, 30, 0, 5));
+    rtl::DateTimeParts p = rtl::DecodeDateTime(std::get<double>(r[8]));
+    EXPECT_EQ((std::vector<int>{p.year, p.month, p.day, p.hour, p.minute, p.second, p.millisecond}),
+              (std::vector<int>{2024, 2, 29, 23, 59, 58, 987}));
+    EXPECT_EQ(std::get<std::string>(r[9]), longText + "é");
+    EXPECT_DOUBLE_EQ(std::get<double>(r[10]), 12.3456);
+    // Stored in the database's own character set (one byte for the "é").
+    db::RowSet stored = connection_.Select("SELECT OCTET_LENGTH(OBS), OCTET_LENGTH(TEXTO) FROM TIPOS");
+    EXPECT_EQ(std::get<std::int64_t>(stored.rows.at(0)[0]), 100001);
+    EXPECT_EQ(std::get<std::int64_t>(stored.rows.at(0)[1]), 4);
+    EXPECT_EQ(rows.columns[5].kind, db::ColumnKind::FixedText);
+    EXPECT_EQ(rows.columns[5].length, 3);
+}
+
+TEST_F(ConnectionTest, NullsComeBackAsNull) {
+    connection_.Execute("INSERT INTO TIPOS (ID) VALUES (?)", {std::int64_t{2}});
+    db::RowSet rows = connection_.Select("SELECT FIXO, OBS, DIA FROM TIPOS");
+    for (const db::Value& v : rows.rows.at(0)) EXPECT_TRUE(db::IsNull(v));
+}
+
+TEST_F(ConnectionTest, StatementsOutsideTheExplicitTransactionCommitAtOnce) {
+    db::Connection other;
+    other.Open({database_.Path(), "SYSDBA", "masterkey"});
+    connection_.Execute("INSERT INTO TIPOS (ID) VALUES (1)");
+    EXPECT_EQ(other.Select("SELECT ID FROM TIPOS").rows.size(), 1u);
+
+    db::TTransactionDesc desc{7, 0, db::TTransIsolationLevel::xilReadCommitted};
+    connection_.StartTransaction(desc);
+    connection_.Execute("INSERT INTO TIPOS (ID) VALUES (2)");
+    EXPECT_TRUE(connection_.InTransaction());
+    EXPECT_EQ(other.Select("SELECT ID FROM TIPOS").rows.size(), 1u);  // not yet committed
+    connection_.Rollback(desc);
+    EXPECT_FALSE(connection_.InTransaction());
+    EXPECT_EQ(connection_.Select("SELECT ID FROM TIPOS").rows.size(), 1u);
+    other.Close();
+}
+
+TEST_F(ConnectionTest, DriverErrorsCarryTheServerText) {
+    try {
+        connection_.Execute("INSERT INTO NAO_EXISTE (ID) VALUES (1)");
+        FAIL() << "no error";
+    } catch (const db::FirebirdError& e) {
+        EXPECT_NE(std::string(e.what()).find("NAO_EXISTE"), std::string::npos) << e.what();
+        EXPECT_NE(e.ErrorCode(), 0);
+    }
+    db::Connection missing;
+    EXPECT_THROW(missing.Open({(database_.Folder() / "none" / "X.GDB").string(), "SYSDBA", "x"}),
+                 db::FirebirdError);
+    EXPECT_FALSE(missing.Connected());
+}
+
+TEST_F(ConnectionTest, DuplicateColumnNamesGetASuffix) {
+    db::RowSet rows = connection_.Select("SELECT a.ID, b.ID, a.ID FROM TIPOS a, TIPOS b");
+    ASSERT_EQ(rows.columns.size(), 3u);
+    EXPECT_EQ(rows.columns[1].name, "ID_1");
+    EXPECT_EQ(rows.columns[2].name, "ID_2");
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+// The record-set chain and its one write path on a real embedded database.
+#include "data/recordset/GravaAlteracoes.h"
+
+#include <gtest/gtest.h>
+
+#include "data/firebird/Attachment.h"
+#include "data/firebird/FirebirdError.h"
+#include "data/recordset/DataSetProvider.h"
+#include "data/recordset/LibraryState.h"
+#include "data/recordset/SQLQuery.h"
+#include "data/ui/ScriptedUserInterface.h"
+#include "tests/support/ScratchDatabase.h"
+
+namespace {
+
+using db::TFieldType;
+
+const std::vector<std::string> kDdl = {
+    "CREATE TABLE PAI (ID INTEGER NOT NULL PRIMARY KEY, COO INTEGER)",
+    "CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, IDPAI INTEGER, NOME VARCHAR(10), SIGLA CHAR(3),"
+    " PRECO DOUBLE PRECISION DEFAULT 9.5, STATUS VARCHAR(5) DEFAULT 'NOVO', MOMENTO TIMESTAMP)",
+    "CREATE EXCEPTION E_FALHA 'falha simulada no commit'",
+    // A row whose STATUS becomes FALHA makes its transaction's commit fail
+    // after the row was written (and locked).
+    "CREATE TRIGGER ITEM_FALHA FOR ITEM AFTER UPDATE AS DECLARE X INTEGER; BEGIN"
+    " IF (NEW.STATUS = 'FALHA') THEN X = RDB$SET_CONTEXT('USER_TRANSACTION', 'FALHA', '1'); END",
+    "CREATE TRIGGER FALHA_COMMIT ON TRANSACTION COMMIT AS BEGIN"
+    " IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'FALHA') = '1') THEN EXCEPTION E_FALHA; END",
+    "INSERT INTO PAI VALUES (1, 77)",
+};
+
+// Query, provider and record set for ITEM, joined with its parent's COO, as
+// the data modules declare them.
+struct ItemDataSets {
+    explicit ItemDataSets(db::Connection& connection)
+        : QryItens(&connection), DspItens(QryItens, "DspItens") {
+        QryItens.SetSQL({"select item.*, pai.coo from item", "left join pai on pai.id = item.idpai",
+                         "where item.id = :pID"});
+        DspItens.OnGetTableName = [] { return std::string("ITEM"); };
+        CdsItens.SetProvider(&DspItens);
+        CdsItens.AddField("ID", TFieldType::ftInteger, 0, db::kKeyField).SetRequired(true);
+        CdsItens.AddField("IDPAI", TFieldType::ftInteger);
+        CdsItens.AddField("NOME", TFieldType::ftString, 10);
+        CdsItens.AddField("SIGLA", TFieldType::ftFixedChar, 3);
+        CdsItens.AddField("PRECO", TFieldType::ftFloat);
+        CdsItens.AddField("STATUS", TFieldType::ftString, 5);
+        CdsItens.AddField("MOMENTO", TFieldType::ftTimeStamp);
+        CdsItens.AddField("COO", TFieldType::ftInteger, 0, db::kJoinedField);
+    }
+
+    // Rewrite shape.
+    bool Dados_Itens(int id) {
+        CdsItens.Close();
+        CdsItens.Params().Clear();
+        QryItens.Close();
+        QryItens.SetSQL({"select item.*, pai.coo from item", "left join pai on pai.id = item.idpai",
+                         "where item.id = :pID"});
+        CdsItens.FetchParams();
+        CdsItens.ParamByName("pID").SetAsInteger(id);
+        CdsItens.Open();
+        return CdsItens.RecordCount() > 0;
+    }
+
+    db::TSQLQuery QryItens;
+    db::TDataSetProvider DspItens;
+    db::TClientDataSet CdsItens{"CdsItens"};
+};
+
+class GravaAlteracoesTest : public ::testing::Test {
+  protected:
+    GravaAlteracoesTest() : database_(kDdl), ui_(scripted_) {
+        connection_.Open({database_.Path(), "SYSDBA", "masterkey"});
+        db::gConexao = &connection_;
+    }
+    ~GravaAlteracoesTest() override {
+        db::gConexao = nullptr;
+        connection_.Close();
+    }
+
+    db::RowSet Rows(const std::string& sql) {
+        db::Connection reader;
+        reader.Open({database_.Path(), "SYSDBA", "masterkey"});
+        return reader.Select(sql);
+    }
+
+    void AppendItem(ItemDataSets& sets, int id, const std::string& nome) {
+        sets.CdsItens.Append();
+        sets.CdsItens.FieldByName("id").SetAsInteger(id);
+        sets.CdsItens.FieldByName("NOME").SetAsString(nome);
+    }
+
+    ScratchDatabase database_;
+    db::Connection connection_;
+    ui::ScriptedUserInterface scripted_;
+    ui::ScopedUserInterface ui_;
+};
+
+TEST_F(GravaAlteracoesTest, InsertWritesOnlyAssignedFieldsSoTableDefaultsApply) {
+    ItemDataSets sets(connection_);
+    EXPECT_FALSE(sets.Dados_Itens(0));
+    EXPECT_TRUE(sets.CdsItens.Active());
+    AppendItem(sets, 10, "uma descrição longa");  // cut to 10 characters
+    sets.CdsItens.FieldByName("SIGLA").SetAsString("S");
+    EXPECT_TRUE(db::GravaAlteracoes(sets.CdsItens));
+    EXPECT_TRUE(scripted_.Calls().empty());
+    EXPECT_EQ(sets.CdsItens.ChangeCount(), 0);
+
+    db::RowSet rows = Rows("SELECT NOME, SIGLA, PRECO, STATUS, MOMENTO FROM ITEM WHERE ID = 10");
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(rows.rows[0][0]), "uma descri");
+    EXPECT_EQ(std::get<std::string>(rows.rows[0][1]), "S  ");
+    EXPECT_EQ(std::get<double>(rows.rows[0][2]), 9.5);
+    EXPECT_EQ(std::get<std::string>(rows.rows[0][3]), "NOVO");
+    EXPECT_TRUE(db::IsNull(rows.rows[0][4]));
+}
+
+TEST_F(GravaAlteracoesTest, UpdateWritesChangedFieldsByKeyAndNeverTheJoinedColumn) {
+    connection_.Execute("INSERT INTO ITEM (ID, IDPAI, NOME, PRECO) VALUES (5, 1, 'antes', 1)");
+    ItemDataSets sets(connection_);
+    ASSERT_TRUE(sets.Dados_Itens(5));
+    EXPECT_EQ(sets.CdsItens.FieldByName("COO").AsInteger(), 77);
+    EXPECT_EQ(sets.CdsItens.FieldByName("SIGLA").AsString(), "");
+
+    // Another program changes NOME meanwhile; our save changes PRECO only.
+    connection_.Execute("UPDATE ITEM SET NOME = 'outro' WHERE ID = 5");
+    sets.CdsItens.Edit();
+    sets.CdsItens.FieldByName("PRECO").SetAsFloat(2.5);
+    sets.CdsItens.FieldByName("COO").SetAsInteger(999);
+    EXPECT_TRUE(db::GravaAlteracoes(sets.CdsItens));
+
+    db::RowSet rows =
+        Rows("SELECT i.NOME, i.PRECO, p.COO FROM ITEM i JOIN PAI p ON p.ID = i.IDPAI WHERE i.ID = 5");
+    EXPECT_EQ(std::get<std::string>(rows.rows.at(0)[0]), "outro");
+    EXPECT_EQ(std::get<double>(rows.rows[0][1]), 2.5);
+    EXPECT_EQ(std::get<std::int64_t>(rows.rows[0][2]), 77);
+}
+
+TEST_F(GravaAlteracoesTest, RefusedChangeStaysInTheLogAndIsOfferedAgain) {
+    connection_.Execute("INSERT INTO ITEM (ID, NOME) VALUES (1, 'existe')");
+    ItemDataSets sets(connection_);
+    sets.Dados_Itens(0);
+    AppendItem(sets, 2, "bom");
+    sets.CdsItens.Post();
+    AppendItem(sets, 1, "duplicado");  // duplicate key: refused
+    sets.CdsItens.Post();
+    AppendItem(sets, 3, "depois");  // after the refusal: not tried
+    EXPECT_FALSE(db::GravaAlteracoes(sets.CdsItens));
+    EXPECT_TRUE(scripted_.Calls().empty());  // refusals are not reported
+    EXPECT_EQ(sets.CdsItens.ChangeCount(), 2);
+    EXPECT_EQ(Rows("SELECT ID FROM ITEM").rows.size(), 2u);  // the one before the refusal is committed
+
+    ASSERT_TRUE(sets.CdsItens.Locate("NOME", std::string("duplicado")));
+    sets.CdsItens.Edit();
+    sets.CdsItens.FieldByName("ID").SetAsInteger(4);
+    EXPECT_TRUE(db::GravaAlteracoes(sets.CdsItens));
+    EXPECT_EQ(sets.CdsItens.ChangeCount(), 0);
+    EXPECT_EQ(Rows("SELECT ID FROM ITEM ORDER BY ID").rows.size(), 4u);
+}
+
+TEST_F(GravaAlteracoesTest, BeforePostAbortShowsOperationAbortedAndWritesNothing) {
+    ItemDataSets sets(connection_);
+    sets.Dados_Itens(0);
+    sets.CdsItens.BeforePost = [](db::TClientDataSet& ds) {
+        if (ds.FieldByName("NOME").AsString().empty()) db::Abort();
+    };
+    sets.CdsItens.Append();
+    sets.CdsItens.FieldByName("ID").SetAsInteger(8);
+    EXPECT_FALSE(db::GravaAlteracoes(sets.CdsItens));
+    EXPECT_EQ(scripted_.Texts(ui::ScriptedUserInterface::Kind::Message),
+              std::vector<std::string>{"Operation aborted"});
+    EXPECT_EQ(sets.CdsItens.State(), db::TDataSetState::dsInsert);
+    EXPECT_FALSE(connection_.InTransaction());
+    EXPECT_TRUE(Rows("SELECT ID FROM ITEM").rows.empty());
+}
+
+TEST_F(GravaAlteracoesTest, RequiredFieldMustHaveAValue) {
+    ItemDataSets sets(connection_);
+    sets.Dados_Itens(0);
+    sets.CdsItens.Append();
+    sets.CdsItens.FieldByName("NOME").SetAsString("sem id");
+    EXPECT_FALSE(db::GravaAlteracoes(sets.CdsItens));
+    EXPECT_EQ(scripted_.Texts(ui::ScriptedUserInterface::Kind::Message),
+              std::vector<std::string>{"Field 'ID' must have a value"});
+}
+
+TEST_F(GravaAlteracoesTest, EmptySaveCommitsAnEmptyTransactionSilently) {
+    ItemDataSets sets(connection_);
+    EXPECT_TRUE(db::GravaAlteracoes(sets.CdsItens));  // closed
+    sets.Dados_Itens(0);
+    EXPECT_TRUE(db::GravaAlteracoes(sets.CdsItens));  // open, no changes
+    EXPECT_TRUE(scripted_.Calls().empty());
+    EXPECT_FALSE(connection_.InTransaction());
+    EXPECT_LE(db::gTransDesc.TransactionID, 65634u);
+}
+
+TEST_F(GravaAlteracoesTest, FailedSaveLeavesNoLockAndKeepsTheChange) {
+    connection_.Execute("INSERT INTO ITEM (ID, NOME) VALUES (6, 'linha')");
+    ItemDataSets sets(connection_);
+    ASSERT_TRUE(sets.Dados_Itens(6));
+    sets.CdsItens.Edit();
+    sets.CdsItens.FieldByName("STATUS").SetAsString("FALHA");  // the commit will fail
+    EXPECT_FALSE(db::GravaAlteracoes(sets.CdsItens));
+    ASSERT_EQ(scripted_.Texts(ui::ScriptedUserInterface::Kind::Message).size(), 1u);
+    EXPECT_NE(scripted_.Calls()[0].text.find("falha simulada"), std::string::npos);
+
+    // A second attachment that refuses to wait can update the row at once.
+    db::Attachment other = db::Attachment::Open({database_.Path(), "SYSDBA", "masterkey"});
+    db::TransactionOptions noWait;
+    noWait.waitOnLocks = false;
+    db::Transaction t = other.StartTransaction(noWait);
+    EXPECT_NO_THROW(other.ExecuteImmediate(t, "UPDATE ITEM SET NOME = 'outro' WHERE ID = 6"));
+    t.Commit();
+    other.Detach();
+
+    // The change was not lost: fixed, it is written by the next save.
+    EXPECT_EQ(sets.CdsItens.ChangeCount(), 1);
+    sets.CdsItens.Edit();
+    sets.CdsItens.FieldByName("STATUS").SetAsString("OK");
+    EXPECT_TRUE(db::GravaAlteracoes(sets.CdsItens));
+    EXPECT_EQ(std::get<std::string>(Rows("SELECT STATUS FROM ITEM WHERE ID = 6").rows.at(0)[0]), "OK");
+}
+
+TEST_F(GravaAlteracoesTest, SaveInsideABeforePostRuleNeverLeavesATransactionOpen) {
+    ItemDataSets outer(connection_);
+    ItemDataSets inner(connection_);
+    outer.Dados_Itens(0);
+    inner.Dados_Itens(0);
+    outer.CdsItens.BeforePost = [&](db::TClientDataSet&) { db::GravaAlteracoes(inner.CdsItens); };
+    AppendItem(outer, 1, "fora");
+    AppendItem(inner, 2, "dentro");
+    EXPECT_TRUE(db::GravaAlteracoes(outer.CdsItens));  // the inner save is refused, the outer one goes on
+    EXPECT_FALSE(connection_.InTransaction());
+    EXPECT_EQ(scripted_.Texts(ui::ScriptedUserInterface::Kind::Message),
+              std::vector<std::string>{"Já existe uma transação ativa nesta conexão"});
+    EXPECT_EQ(inner.CdsItens.State(), db::TDataSetState::dsInsert);  // kept for its own next save
+    EXPECT_TRUE(db::GravaAlteracoes(inner.CdsItens));
+    EXPECT_EQ(Rows("SELECT ID FROM ITEM").rows.size(), 2u);
+}
+
+TEST_F(GravaAlteracoesTest, DeleteByKeyAndEventsFire) {
+    connection_.Execute("INSERT INTO ITEM (ID, NOME) VALUES (1, 'a')");
+    connection_.Execute("INSERT INTO ITEM (ID, NOME) VALUES (2, 'b')");
+    ItemDataSets sets(connection_);
+    int scrolls = 0;
+    sets.CdsItens.AfterScroll = [&](db::TClientDataSet&) { ++scrolls; };
+    sets.CdsItens.OnNewRecord = [](db::TClientDataSet& ds) { ds.FieldByName("NOME").SetAsString("novo"); };
+    sets.CdsItens.Close();
+    sets.QryItens.SetSQL(
+        {"select item.*, pai.coo from item left join pai on pai.id = item.idpai order by item.id"});
+    sets.CdsItens.Open();
+    EXPECT_EQ(sets.CdsItens.RecordCount(), 2);
+    sets.CdsItens.Next();
+    EXPECT_EQ(scrolls, 2);
+    sets.CdsItens.Delete();
+    sets.CdsItens.Append();
+    EXPECT_EQ(sets.CdsItens.FieldByName("NOME").AsString(), "novo");
+    sets.CdsItens.FieldByName("ID").SetAsInteger(3);
+    EXPECT_TRUE(db::GravaAlteracoes(sets.CdsItens));
+    db::RowSet rows = Rows("SELECT ID, NOME FROM ITEM ORDER BY ID");
+    ASSERT_EQ(rows.rows.size(), 2u);
+    EXPECT_EQ(std::get<std::int64_t>(rows.rows[1][0]), 3);
+    EXPECT_EQ(std::get<std::string>(rows.rows[1][1]), "novo");
+}
+
+TEST_F(GravaAlteracoesTest, ParameterShapeBindsFlagsAndDates) {
+    connection_.Execute("INSERT INTO ITEM (ID, STATUS, MOMENTO) VALUES (1, 'S', ?)",
+                        {rtl::EncodeDateTime(2024, 5, 2, 8, 0, 0)});
+    connection_.Execute("INSERT INTO ITEM (ID, STATUS, MOMENTO) VALUES (2, 'N', ?)",
+                        {rtl::EncodeDateTime(2024, 5, 3, 8, 0, 0)});
+    connection_.Execute("INSERT INTO ITEM (ID, STATUS, MOMENTO) VALUES (3, 'S', ?)",
+                        {rtl::EncodeDateTime(2024, 4, 30, 8, 0, 0)});
+    ItemDataSets sets(connection_);
+    sets.QryItens.SetSQL({"select item.*, pai.coo from item left join pai on pai.id = item.idpai",
+                          "where item.momento >= :pDatai and item.status = :pStatus", "order by item.id"});
+    sets.CdsItens.Params().Add("pDatai");
+    sets.CdsItens.Params().Add("pStatus");
+    for (const char* status : {"S", "S' --"}) {
+        sets.CdsItens.Close();
+        sets.CdsItens.ParamByName("pDatai").SetAsDateTime(rtl::EncodeDate(2024, 5, 1));
+        sets.CdsItens.ParamByName("pStatus").SetAsString(status);
+        sets.CdsItens.Open();
+        if (std::string(status) == "S") {
+            ASSERT_EQ(sets.CdsItens.RecordCount(), 1);
+            EXPECT_EQ(sets.CdsItens.FieldByName("ID").AsInteger(), 1);
+            EXPECT_EQ(sets.CdsItens.FieldByName("MOMENTO").AsString(), "02/05/2024 08:00:00");
+        } else {
+            EXPECT_TRUE(sets.CdsItens.IsEmpty());
+        }
+    }
+}
+
+TEST_F(GravaAlteracoesTest, FieldsNeedEditModeToBeSet) {
+    ItemDataSets sets(connection_);
+    sets.Dados_Itens(0);
+    EXPECT_THROW(sets.CdsItens.FieldByName("NOME").SetAsString("x"), db::FirebirdError);
+    EXPECT_THROW(sets.CdsItens.FieldByName("NAO_HA"), db::FirebirdError);
+}
+
+}  // namespace
