@@ -5,6 +5,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
+# Arrows between folders point down the layers only, and no folders include each other.
+bash scripts/check-layers.sh
+
 bash tools/install-deps.sh
 
 # The shared-database tests talk to a Firebird server on loopback.
