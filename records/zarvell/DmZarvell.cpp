@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "data/db/FieldFormats.h"
-#include "data/db/LibraryState.h"
+#include "data/modules/FieldFormats.h"
+#include "data/recordset/LibraryState.h"
 #include "data/settings/FuncoesPAF.h"
 #include "data/ui/user_interface.h"
 #include "records/zarvell/Colunas.h"

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <string>
 
-#include "data/db/ClientDataSet.h"
-#include "data/db/DataSetProvider.h"
-#include "data/db/SQLQuery.h"
+#include "data/recordset/ClientDataSet.h"
+#include "data/recordset/DataSetProvider.h"
+#include "data/recordset/SQLQuery.h"
 #include "platform/core/DateTime.h"
 #include "records/zarvell/ValoresTributarios.h"
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "data/db/ClientDataSet.h"
-#include "data/db/SQLQuery.h"
+#include "data/recordset/ClientDataSet.h"
+#include "data/recordset/SQLQuery.h"
 
 namespace records {
 

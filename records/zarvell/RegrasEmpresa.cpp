@@ -1,8 +1,8 @@
 // The rules that fill a new company, configuration, technical-data or
 // document-control row, and the company's loading of its configuration.
-#include "data/db/CalculaMD5Registro.h"
-#include "data/db/LibraryDb.h"
-#include "data/db/LibraryState.h"
+#include "data/modules/LibraryDb.h"
+#include "data/recordset/CalculaMD5Registro.h"
+#include "data/recordset/LibraryState.h"
 #include "data/settings/FuncoesPAF.h"
 #include "records/zarvell/DmZarvell.h"
 

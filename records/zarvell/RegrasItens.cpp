@@ -2,7 +2,7 @@
 // the checks, line total, margin and taxes of every save.
 #include <stdexcept>
 
-#include "data/db/LibraryDb.h"
+#include "data/modules/LibraryDb.h"
 #include "records/zarvell/DmZarvell.h"
 
 namespace records {

@@ -1,7 +1,7 @@
 // The rules of a payment row, and the new rows of the payment forms and
 // classifications.
-#include "data/db/CalculaMD5Registro.h"
-#include "data/db/LibraryDb.h"
+#include "data/modules/LibraryDb.h"
+#include "data/recordset/CalculaMD5Registro.h"
 #include "records/zarvell/DmZarvell.h"
 
 namespace records {

@@ -2,10 +2,10 @@
 // sale number, and the checks and derived values of every save.
 #include <exception>
 
-#include "data/db/CalculaMD5Registro.h"
-#include "data/db/GravaAlteracoes.h"
-#include "data/db/LibraryDb.h"
-#include "data/db/LibraryState.h"
+#include "data/modules/LibraryDb.h"
+#include "data/recordset/CalculaMD5Registro.h"
+#include "data/recordset/GravaAlteracoes.h"
+#include "data/recordset/LibraryState.h"
 #include "data/ui/user_interface.h"
 #include "data/util/Library.h"
 #include "records/zarvell/DmZarvell.h"

@@ -1,6 +1,6 @@
 // The header's tax totals: sums over the sale's stored items, asked of the database.
-#include "data/db/LibraryState.h"
-#include "data/db/SQLQuery.h"
+#include "data/recordset/LibraryState.h"
+#include "data/recordset/SQLQuery.h"
 #include "records/zarvell/DmZarvell.h"
 
 namespace records {

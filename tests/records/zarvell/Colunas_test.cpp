@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "data/db/GravaAlteracoes.h"
+#include "data/recordset/GravaAlteracoes.h"
 #include "tests/records/zarvell/ZarvellFixture.h"
 
 namespace {

@@ -8,6 +8,6 @@
 
 #include <string>
 
-#include "data/db/Connection.h"
+#include "data/recordset/Connection.h"
 
 std::string DigestoManual(db::Connection& connection, const std::string& tabela, int id);

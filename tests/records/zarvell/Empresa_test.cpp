@@ -2,8 +2,8 @@
 // the module's start-up steps, on a real database.
 #include <gtest/gtest.h>
 
-#include "data/db/GravaAlteracoes.h"
-#include "data/db/LibraryState.h"
+#include "data/recordset/GravaAlteracoes.h"
+#include "data/recordset/LibraryState.h"
 #include "tests/records/zarvell/DigestoManual.h"
 #include "tests/records/zarvell/ZarvellFixture.h"
 

@@ -1,7 +1,7 @@
 // The header's tax totals: sums over the stored items, taken on every save.
 #include <gtest/gtest.h>
 
-#include "data/db/GravaAlteracoes.h"
+#include "data/recordset/GravaAlteracoes.h"
 #include "tests/records/zarvell/ZarvellFixture.h"
 
 namespace {

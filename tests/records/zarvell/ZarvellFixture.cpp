@@ -1,6 +1,6 @@
 #include "tests/records/zarvell/ZarvellFixture.h"
 
-#include "data/db/LibraryState.h"
+#include "data/recordset/LibraryState.h"
 
 std::unique_ptr<TestDatabase> ZarvellTest::database_;
 std::unique_ptr<db::Connection> ZarvellTest::connection_;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data/db/Connection.h"
+#include "data/recordset/Connection.h"
 #include "data/settings/FuncoesPAF.h"
 #include "data/ui/ScriptedUserInterface.h"
 #include "records/zarvell/DmZarvell.h"
