@@ -5,8 +5,6 @@
 #include "tools/sat-emulator/SaleRules.h"
 #include "tools/sat-emulator/SchemaWalk.h"
 
-#include <set>
-
 namespace satemu {
 
 namespace {
@@ -15,83 +13,28 @@ namespace {
     throw ValidationError(rule);
 }
 
-xmlNode* RequiredGroup(const xmlNode* parent, const char* name, const std::string& path) {
-    xmlNode* node = Child(parent, name);
-    if (!node) Refuse("grupo obrigatorio " + path + " ausente");
-    return node;
-}
-
-std::string RequiredText(const xmlNode* parent, const char* name, const std::string& path) {
-    if (!Child(parent, name)) Refuse("campo obrigatorio " + path + " ausente");
-    std::string text = ChildText(parent, name);
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
-        Refuse("campo obrigatorio " + path + " vazio");
-    return text;
-}
-
-void ReadIde(Sale& sale) {
-    sale.ide = RequiredGroup(sale.infCFe, "ide", "ide");
-    if (Child(sale.ide, "CPF")) Refuse("ide/CNPJ: a software house deve ser identificada por CNPJ");
-    sale.softwareHouseCnpj = RequiredText(sale.ide, "CNPJ", "ide/CNPJ");
-    if (!IsValidCnpj(sale.softwareHouseCnpj))
-        Refuse("ide/CNPJ (CNPJ da software house) " + sale.softwareHouseCnpj +
-               " invalido: digitos verificadores nao conferem");
-    // An absent or empty signAC is a link refusal, decided by the caller with the device state.
+// The groups and values the device copies; the layout and the document rules checked them.
+void ReadHeader(Sale& sale) {
+    sale.ide = Child(sale.infCFe, "ide");
+    sale.softwareHouseCnpj = ChildText(sale.ide, "CNPJ");
     sale.signAC = ChildText(sale.ide, "signAC");
-    sale.numeroCaixa = RequiredText(sale.ide, "numeroCaixa", "ide/numeroCaixa");
-    if (sale.numeroCaixa.size() != 3 || !IsDigits(sale.numeroCaixa))
-        Refuse("ide/numeroCaixa deve ter 3 digitos (recebido \"" + sale.numeroCaixa + "\")");
-}
-
-void ReadEmit(Sale& sale) {
-    sale.emit = RequiredGroup(sale.infCFe, "emit", "emit");
-    sale.issuerCnpj = RequiredText(sale.emit, "CNPJ", "emit/CNPJ");
-    if (!IsValidCnpj(sale.issuerCnpj))
-        Refuse("emit/CNPJ (CNPJ do emitente) " + sale.issuerCnpj +
-               " invalido: digitos verificadores nao conferem");
-    const std::string ie = RequiredText(sale.emit, "IE", "emit/IE");
-    if (!IsDigits(ie) || ie.size() < 2 || ie.size() > 14) Refuse("emit/IE deve ter de 2 a 14 digitos");
-    if (const xmlNode* im = Child(sale.emit, "IM"); im && Text(im).size() > 15)
-        Refuse("emit/IM com mais de 15 caracteres");
-    if (const xmlNode* reg = Child(sale.emit, "cRegTribISSQN")) {
-        const std::string v = Text(reg);
-        if (v.size() != 1 || v[0] < '1' || v[0] > '6') Refuse("emit/cRegTribISSQN deve ser de 1 a 6");
-    }
-    const std::string rat = RequiredText(sale.emit, "indRatISSQN", "emit/indRatISSQN");
-    if (rat != "S" && rat != "N") Refuse("emit/indRatISSQN deve ser S ou N");
-}
-
-void ReadDest(Sale& sale) {
+    sale.numeroCaixa = ChildText(sale.ide, "numeroCaixa");
+    sale.emit = Child(sale.infCFe, "emit");
+    sale.issuerCnpj = ChildText(sale.emit, "CNPJ");
     sale.dest = Child(sale.infCFe, "dest");
-    if (!sale.dest) return;
-    if (const xmlNode* cnpj = Child(sale.dest, "CNPJ")) {
-        sale.buyerDocument = Text(cnpj);
-        if (!IsValidCnpj(sale.buyerDocument))
-            Refuse("dest/CNPJ " + sale.buyerDocument + " invalido: digitos verificadores nao conferem");
-    } else if (const xmlNode* cpf = Child(sale.dest, "CPF")) {
-        sale.buyerDocument = Text(cpf);
-        if (!IsValidCpf(sale.buyerDocument))
-            Refuse("dest/CPF " + sale.buyerDocument + " invalido: digitos verificadores nao conferem");
-    }
+    sale.buyerDocument =
+        Child(sale.dest, "CNPJ") ? ChildText(sale.dest, "CNPJ") : ChildText(sale.dest, "CPF");
+    sale.entrega = Child(sale.infCFe, "entrega");
 }
 
 // prod of one item: the values that the device completes.
 void ReadProd(Sale& sale, SaleItem& item, const std::string& at) {
-    item.prod = RequiredGroup(item.det, "prod", at + "/prod");
+    item.prod = Child(item.det, "prod");
     const std::string p = at + "/prod/";
-    RequiredText(item.prod, "cProd", p + "cProd");
-    RequiredText(item.prod, "xProd", p + "xProd");
-    const std::string cfop = RequiredText(item.prod, "CFOP", p + "CFOP");
-    if (cfop.size() != 4 || !IsDigits(cfop)) Refuse(p + "CFOP deve ter 4 digitos");
-    if (const xmlNode* ncm = Child(item.prod, "NCM");
-        ncm && (!IsDigits(Text(ncm)) || (Text(ncm).size() != 8 && Text(ncm).size() != 2)))
-        Refuse(p + "NCM deve ter 2 ou 8 digitos");
-    RequiredText(item.prod, "uCom", p + "uCom");
     const std::int64_t qCom = RequiredDecimal(item.prod, "qCom", 4, p + "qCom");
     if (qCom <= 0) Refuse(p + "qCom deve ser maior que zero");
     const std::int64_t vUnCom = RequiredDecimal(item.prod, "vUnCom", 3, p + "vUnCom");
-    const std::string regra = RequiredText(item.prod, "indRegra", p + "indRegra");
-    if (regra != "A" && regra != "T") Refuse(p + "indRegra deve ser A ou T");
+    const std::string regra = ChildText(item.prod, "indRegra");
     item.vProd = Rescale(static_cast<__int128>(qCom) * vUnCom, 7, 2, regra == "T");
     item.vDesc = OptionalDecimal(item.prod, "vDesc", 2, p + "vDesc");
     item.vOutro = OptionalDecimal(item.prod, "vOutro", 2, p + "vOutro");
@@ -101,8 +44,6 @@ void ReadProd(Sale& sale, SaleItem& item, const std::string& at) {
 
 void ReadItems(Sale& sale) {
     const auto dets = Children(sale.infCFe, "det");
-    if (dets.empty()) Refuse("o CF-e deve ter ao menos um item (det)");
-    if (dets.size() > 500) Refuse("o CF-e aceita no maximo 500 itens");
     int expected = 1;
     for (xmlNode* det : dets) {
         SaleItem item;
@@ -114,14 +55,8 @@ void ReadItems(Sale& sale) {
         item.nItem = expected++;
         const std::string at = "det[" + n + "]";
         ReadProd(sale, item, at);
-        item.imposto = RequiredGroup(det, "imposto", at + "/imposto");
-        const xmlNode* icms = Child(item.imposto, "ICMS");
-        const xmlNode* issqn = Child(item.imposto, "ISSQN");
-        if ((icms != nullptr) == (issqn != nullptr))
-            Refuse(at + "/imposto deve ter o grupo ICMS ou o grupo ISSQN");
-        item.issqn = issqn != nullptr;
-        if (!Child(item.imposto, "PIS")) Refuse("grupo obrigatorio " + at + "/imposto/PIS ausente");
-        if (!Child(item.imposto, "COFINS")) Refuse("grupo obrigatorio " + at + "/imposto/COFINS ausente");
+        item.imposto = Child(det, "imposto");
+        item.issqn = Child(item.imposto, "ISSQN") != nullptr;
         sale.items.push_back(item);
     }
 }
@@ -144,7 +79,7 @@ void Apportion(std::vector<SaleItem>& items, std::int64_t amount, std::int64_t S
 }
 
 void ReadTotals(Sale& sale) {
-    sale.total = RequiredGroup(sale.infCFe, "total", "total");
+    sale.total = Child(sale.infCFe, "total");
     if (const xmlNode* acr = Child(sale.total, "DescAcrEntr")) {
         sale.vDescSubtot = OptionalDecimal(acr, "vDescSubtot", 2, "total/DescAcrEntr/vDescSubtot");
         sale.vAcresSubtot = OptionalDecimal(acr, "vAcresSubtot", 2, "total/DescAcrEntr/vAcresSubtot");
@@ -166,16 +101,10 @@ void ReadTotals(Sale& sale) {
 }
 
 void ReadPayments(Sale& sale) {
-    static const std::set<std::string> kCodes{"01", "02", "03", "04", "05", "10", "11", "12",
-                                              "13", "15", "16", "17", "18", "19", "99"};
-    sale.pgto = RequiredGroup(sale.infCFe, "pgto", "pgto");
+    sale.pgto = Child(sale.infCFe, "pgto");
     const auto mps = Children(sale.pgto, "MP");
-    if (mps.empty()) Refuse("pgto deve ter ao menos um meio de pagamento (MP)");
-    if (mps.size() > 10) Refuse("pgto aceita no maximo 10 meios de pagamento");
     for (size_t k = 0; k < mps.size(); ++k) {
         const std::string at = "pgto/MP[" + std::to_string(k + 1) + "]/";
-        const std::string cMP = RequiredText(mps[k], "cMP", at + "cMP");
-        if (!kCodes.count(cMP)) Refuse(at + "cMP \"" + cMP + "\" nao e um codigo de meio de pagamento");
         Payment p{mps[k], RequiredDecimal(mps[k], "vMP", 2, at + "vMP")};
         if (p.vMP <= 0) Refuse(at + "vMP deve ser maior que zero");
         sale.paid += p.vMP;
@@ -213,16 +142,11 @@ Sale ReadSale(const std::string& xml, const TaxpayerSettings& taxpayer) {
     CheckDocument(root, "CFe", SaleSchema(), sale.versaoDadosEnt);
     CheckSaleRules(sale.infCFe, taxpayer);
     sale.regime = taxpayer.regime;
-    ReadIde(sale);
-    ReadEmit(sale);
-    ReadDest(sale);
-    sale.entrega = Child(sale.infCFe, "entrega");
+    ReadHeader(sale);
     ReadItems(sale);
     ReadTotals(sale);
     ReadPayments(sale);
     sale.infAdic = Child(sale.infCFe, "infAdic");
-    if (sale.infAdic && ChildText(sale.infAdic, "infCpl").size() > 5000)
-        Refuse("infAdic/infCpl com mais de 5000 caracteres");
     return sale;
 }
 

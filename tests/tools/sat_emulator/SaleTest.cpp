@@ -155,7 +155,29 @@ INSTANTIATE_TEST_SUITE_P(
                  {"<vUnCom>5.559</vUnCom><vProd>1.91</vProd><indRegra>T</indRegra>", "<vCFe>25.91</vCFe>"}},
         Computed{"EmptyGroupsKeepTheirEndTag",
                  {{"<dest><CPF>12345678909</CPF><xNome>CLIENTE DE TESTE</xNome></dest>", "<dest/>"}},
-                 {"<dest></dest>"}}),
+                 {"<dest></dest>"}},
+        // Taken where the layout's sources disagree.
+        Computed{"IssqnLastInImposto",
+                 {{"<ICMS><ICMS40><Orig>0</Orig><CST>40</CST></ICMS40></ICMS>", ""},
+                  {"</COFINSNT></COFINS></imposto>",
+                   "</COFINSNT></COFINS><ISSQN><vDeducISSQN>0.00</vDeducISSQN><vAliq>5.00</vAliq>"
+                   "<cNatOp>01</cNatOp><indIncFisc>2</indIncFisc></ISSQN></imposto>"}},
+                 {"<vISSQN>0.52</vISSQN>"}},
+        Computed{"TaxEstimateBeforeSubtotalDiscount",
+                 {{"<total><vCFeLei12741>3.10</vCFeLei12741></total>",
+                   "<total><vCFeLei12741>3.10</vCFeLei12741><DescAcrEntr><vDescSubtot>1.00</vDescSubtot>"
+                   "</DescAcrEntr></total>"}},
+                 {"<vCFe>33.32</vCFe>"}},
+        Computed{"DisputedCodes",
+                 {{"<CST>40</CST>", "<CST>50</CST>"},
+                  {"<PISNT><CST>04</CST></PISNT>",
+                   "<PISOutr><CST>50</CST><vBC>10.32</vBC><pPIS>0.0165</pPIS></PISOutr>"},
+                  {"<COFINSNT><CST>04</CST></COFINSNT>", "<COFINSSN><CST>07</CST></COFINSSN>"},
+                  {"<cMP>03</cMP>", "<cMP>90</cMP>"}},
+                 {"<ICMS40><Orig>0</Orig><CST>50</CST></ICMS40>", "<vPIS>0.17</vPIS>", "<cMP>90</cMP>"}},
+        Computed{"BlanksAndLineBreaksInText",
+                 {{"<infCpl>Pedido 42;Volte sempre</infCpl>", "<infCpl>Pedido  42\nVolte sempre  </infCpl>"}},
+                 {"<infCpl>Pedido  42\nVolte sempre  </infCpl>"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EmulatorTest, SimplesNacionalShopWritesItsRegime) {
