@@ -9,22 +9,11 @@
 #include "data/ui/user_interface.h"
 #include "data/util/Library.h"
 #include "records/zarvell/DmZarvell.h"
+#include "records/zarvell/Recusa.h"
 
 namespace records {
 
 namespace {
-
-// A business refusal: the warning box, then the silent abort.
-[[noreturn]] void Recusa(const char* mensagem) {
-    ui::Current().ShowWarning(mensagem);
-    db::Abort();
-}
-
-std::string Aparado(std::string texto) {
-    const auto fim = texto.find_last_not_of(' ');
-    texto.erase(fim == std::string::npos ? 0 : fim + 1);
-    return texto;
-}
 
 // The sale type and return flag of the header's classification. A
 // classification that does not exist counts as a plain sale without a return
