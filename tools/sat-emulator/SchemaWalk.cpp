@@ -1,5 +1,6 @@
 #include "tools/sat-emulator/SchemaWalk.h"
 
+#include "tools/sat-emulator/FiscalId.h"
 #include "tools/sat-emulator/ValidationError.h"
 
 #include <algorithm>
@@ -34,10 +35,6 @@ size_t Characters(const std::string& utf8) {
         utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-bool AllDigits(const std::string& v) {
-    return !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 const Element* Find(const std::vector<Element>& list, const std::string& name) {
     for (const Element& e : list)
         if (e.name == name) return &e;
@@ -65,7 +62,7 @@ void CheckValue(const std::string& path, const Element& e, const std::string& v)
             break;
         }
         case Kind::Digits: {
-            if (!AllDigits(v)) Refuse(path + " " + Quoted(v) + " deve ter somente digitos");
+            if (!IsDigits(v)) Refuse(path + " " + Quoted(v) + " deve ter somente digitos");
             const int n = static_cast<int>(v.size());
             if (!e.lengths.empty() && std::find(e.lengths.begin(), e.lengths.end(), n) == e.lengths.end())
                 Refuse(path + " " + Quoted(v) + " deve ter " + Joined(e.lengths) + " digitos");
@@ -79,7 +76,7 @@ void CheckValue(const std::string& path, const Element& e, const std::string& v)
             const std::string whole = v.substr(0, dot);
             const std::string part = dot == std::string::npos ? std::string() : v.substr(dot + 1);
             const int places = static_cast<int>(part.size());
-            if (dot == std::string::npos || !AllDigits(whole) || whole.size() > 15 || !AllDigits(part) ||
+            if (dot == std::string::npos || !IsDigits(whole) || whole.size() > 15 || !IsDigits(part) ||
                 std::find(e.decimals.begin(), e.decimals.end(), places) == e.decimals.end())
                 Refuse(path + " " + Quoted(v) + " deve ser um numero com " + Joined(e.decimals) +
                        " casas decimais separadas por ponto (ex.: 1." + std::string(e.decimals.front(), '0') +
