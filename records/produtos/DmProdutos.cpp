@@ -1,0 +1,89 @@
+#include "records/produtos/DmProdutos.h"
+
+#include "data/db/FieldFormats.h"
+#include "data/db/LibraryState.h"
+#include "data/settings/FuncoesPAF.h"
+#include "records/produtos/ColunasProdutos.h"
+
+namespace records {
+
+namespace {
+
+// Query, provider and record set of one table, bound as the module's designer
+// binds them: the provider names the table it writes and never takes SQL
+// from the record set; the record set declares its fields from the table's columns.
+void Liga(db::TSQLQuery& query, db::TDataSetProvider& provider, db::TClientDataSet& dataSet,
+          const char* table, std::span<const Column> columns, std::vector<std::string> sql) {
+    query.SetConnection(db::gConexao);
+    query.SetSQL(sql);
+    provider.OnGetTableName = [table] { return std::string(table); };
+    dataSet.SetProvider(&provider);
+    DeclareFields(dataSet, columns);
+}
+
+}  // namespace
+
+TDmProdutos::TDmProdutos(const settings::TFuncoesPAF* pafecf)
+    : DspProdutos(QryProdutos, "DspProdutos"),
+      DspProduto_Aliquota(QryProduto_Aliquota, "DspProduto_Aliquota"),
+      DspNCM(QryNCM, "DspNCM"),
+      DspEstoque(QryEstoque, "DspEstoque"),
+      pafecf_(pafecf) {
+    Liga(QryProdutos, DspProdutos, CdsProdutos, "PRODUTOS", ColunasProdutos(),
+         {"select * from produtos", "where produtos.id = :pID"});
+    Liga(QryProduto_Aliquota, DspProduto_Aliquota, CdsProduto_Aliquota, "PRODUTO_ALIQUOTA",
+         ColunasProdutoAliquota(),
+         {"select * from produto_aliquota", "where produto_aliquota.idproduto = :pID"});
+    Liga(QryNCM, DspNCM, CdsNCM, "NCM", ColunasNCM(), {"select * from NCM"});
+    Liga(QryEstoque, DspEstoque, CdsEstoque, "ESTOQUE", ColunasEstoque(),
+         {"select * from estoque", "where estoque.idproduto = :pIDProd",
+          "and estoque.idempresa = :pIDEmpresa"});
+    // The stock record set keeps its design-time text and parameters.
+    CdsEstoque.Params().Add("pIDProd");
+    CdsEstoque.Params().Add("pIDEmpresa");
+
+    CdsProdutos.OnNewRecord = [this](db::TClientDataSet& ds) { CdsProdutosNewRecord(ds); };
+    CdsProdutos.BeforePost = [this](db::TClientDataSet& ds) { CdsProdutosBeforePost(ds); };
+    CdsProdutos.AfterScroll = [this](db::TClientDataSet& ds) { CdsProdutosAfterScroll(ds); };
+    CdsProduto_Aliquota.OnNewRecord = [this](db::TClientDataSet& ds) { CdsProduto_AliquotaNewRecord(ds); };
+    CdsNCM.OnNewRecord = [this](db::TClientDataSet& ds) { CdsNCMNewRecord(ds); };
+    CdsEstoque.BeforePost = [this](db::TClientDataSet& ds) { CdsEstoqueBeforePost(ds); };
+
+    AplicaFormatos();
+}
+
+void TDmProdutos::AplicaFormatos() {
+    using F = db::FormatoCampo;
+    const std::string mascaraDec = pafecf_ ? pafecf_->gMascaraDec : std::string();
+    db::AplicaFormatos(CdsProdutos,
+                       {{"PRECO_COMPRA", F::Valor},
+                        {"PRECO_VENDA", F::Valor},
+                        {"ALIQUOTA_ICMS", F::Percentual},
+                        {"ALIQUOTA_IPI", F::Percentual},
+                        {"MARGEM_LUCRO", F::Percentual},
+                        {"REDUCAO_BASE", F::Percentual}},
+                       mascaraDec);
+    db::AplicaFormatos(CdsProduto_Aliquota, {{"ALIQUOTA", F::Percentual}, {"REDUCAO_BASE", F::Percentual}},
+                       mascaraDec);
+    db::AplicaFormatos(CdsNCM,
+                       {{"ALIQ_NACIONAL", F::Percentual},
+                        {"ALIQ_IMPORTACAO", F::Percentual},
+                        {"ALIQ_ESTADUAL", F::Percentual},
+                        {"ALIQ_MUNICIPAL", F::Percentual}},
+                       mascaraDec);
+    db::AplicaFormatos(CdsEstoque,
+                       {{"QUANTIDADE", F::Quantidade},
+                        {"ESTOQUE_DIA", F::Quantidade},
+                        {"DATA_ESTOQUE", F::Data},
+                        {"HORA_ESTOQUE", F::Hora}},
+                       mascaraDec);
+}
+
+int TDmProdutos::CasasDecimais() const {
+    // A terminal whose settings were never read (or name fewer than the two
+    // places of money) would cut prices to whole reais; keep two.
+    const int decimais = pafecf_ ? pafecf_->gDecimais : 2;
+    return decimais < 2 ? 2 : decimais;
+}
+
+}  // namespace records
