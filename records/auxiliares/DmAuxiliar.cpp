@@ -1,0 +1,12 @@
+#include "records/auxiliares/DmAuxiliar.h"
+
+#include "data/db/InMemoryTables.h"
+
+namespace records {
+
+TDmAuxiliar::TDmAuxiliar()
+    : CdsRegAuxVP(db::CriaTabelaRegAuxVP()),
+      ControleLinhaBloco(db::CriaTabelaControleLinhaBloco()),
+      CdsListaEstoque(db::CriaTabelaListaEstoque()) {}
+
+}  // namespace records

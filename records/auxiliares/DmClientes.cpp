@@ -1,0 +1,9 @@
+#include "records/auxiliares/DmClientes.h"
+
+#include "data/db/InMemoryTables.h"
+
+namespace records {
+
+TDmClientes::TDmClientes() : CdsClienteAux(db::CriaTabelaClienteAux()) {}
+
+}  // namespace records
