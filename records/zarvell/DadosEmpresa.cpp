@@ -1,7 +1,7 @@
 // The query operations of the company, its configuration, the technical data
 // and the document control.
+#include "records/common/Recarga.h"
 #include "records/zarvell/DmZarvell.h"
-#include "records/zarvell/Recarga.h"
 
 namespace records {
 

@@ -1,7 +1,7 @@
 // The query operations of a sale and of its reference lists.
 #include "data/settings/FuncoesPAF.h"
+#include "records/common/Recarga.h"
 #include "records/zarvell/DmZarvell.h"
-#include "records/zarvell/Recarga.h"
 
 namespace records {
 

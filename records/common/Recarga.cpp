@@ -1,4 +1,4 @@
-#include "records/zarvell/Recarga.h"
+#include "records/common/Recarga.h"
 
 namespace records {
 
