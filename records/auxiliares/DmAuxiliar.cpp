@@ -1,6 +1,6 @@
 #include "records/auxiliares/DmAuxiliar.h"
 
-#include "data/db/InMemoryTables.h"
+#include "data/modules/InMemoryTables.h"
 
 namespace records {
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "data/db/ClientDataSet.h"
+#include "data/recordset/ClientDataSet.h"
 
 namespace records {
 

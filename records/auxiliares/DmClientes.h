@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "data/db/ClientDataSet.h"
+#include "data/recordset/ClientDataSet.h"
 
 namespace records {
 

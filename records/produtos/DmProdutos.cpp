@@ -1,7 +1,7 @@
 #include "records/produtos/DmProdutos.h"
 
-#include "data/db/FieldFormats.h"
-#include "data/db/LibraryState.h"
+#include "data/modules/FieldFormats.h"
+#include "data/recordset/LibraryState.h"
 #include "data/settings/FuncoesPAF.h"
 #include "records/produtos/ColunasProdutos.h"
 

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "data/db/ClientDataSet.h"
-#include "data/db/DataSetProvider.h"
-#include "data/db/SQLQuery.h"
+#include "data/recordset/ClientDataSet.h"
+#include "data/recordset/DataSetProvider.h"
+#include "data/recordset/SQLQuery.h"
 
 namespace settings {
 class TFuncoesPAF;

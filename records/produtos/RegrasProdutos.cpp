@@ -3,9 +3,9 @@
 // follows the current product.
 #include <string>
 
-#include "data/db/CalculaMD5Registro.h"
-#include "data/db/LibraryDb.h"
-#include "data/db/LibraryState.h"
+#include "data/modules/LibraryDb.h"
+#include "data/recordset/CalculaMD5Registro.h"
+#include "data/recordset/LibraryState.h"
 #include "data/ui/user_interface.h"
 #include "data/util/Library.h"
 #include "records/produtos/DmProdutos.h"

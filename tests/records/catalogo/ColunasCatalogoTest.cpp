@@ -8,11 +8,13 @@
 #include <set>
 #include <vector>
 
-#include "data/db/ClientDataSet.h"
-#include "data/db/Connection.h"
-#include "data/db/DataSetProvider.h"
-#include "data/db/LibraryState.h"
+#include "data/recordset/ClientDataSet.h"
+#include "data/recordset/Connection.h"
+#include "data/recordset/DataSetProvider.h"
+#include "data/recordset/LibraryState.h"
+#include "data/settings/FuncoesPAF.h"
 #include "records/produtos/DmProdutos.h"
+#include "records/zarvell/DmZarvell.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
@@ -128,10 +130,22 @@ TEST(ColunasCatalogoTest, EveryRecordSetDeclaresExactlyItsTablesColumns) {
     db::Connection connection;
     connection.Open({database.Path(), "SYSDBA", "masterkey"});
 
-    records::TDmProdutos produtos;
-    const std::vector<const db::TClientDataSet*> recordSets = {
-        &produtos.CdsProdutos, &produtos.CdsProduto_Aliquota, &produtos.CdsNCM, &produtos.CdsEstoque};
-    for (const db::TClientDataSet* dataSet : recordSets) ConfereComCatalogo(connection, *dataSet);
+    db::gConexao = &connection;
+    {
+        settings::TFuncoesPAF pafecf;
+        records::TDmZarvell zarvell(pafecf);
+        records::TDmProdutos produtos;
+        const std::vector<const db::TClientDataSet*> recordSets = {
+            &produtos.CdsProdutos,   &produtos.CdsProduto_Aliquota,
+            &produtos.CdsNCM,        &produtos.CdsEstoque,
+            &zarvell.CdsPedidos,     &zarvell.CdsPedidoItens,
+            &zarvell.CdsPedidoFP,    &zarvell.CdsFormaPag,
+            &zarvell.CdsPedidoClass, &zarvell.CdsEmpresa,
+            &zarvell.CdsConfig,      &zarvell.CdsDadosTecnicos,
+            &zarvell.CdsControleDoc};
+        for (const db::TClientDataSet* dataSet : recordSets) ConfereComCatalogo(connection, *dataSet);
+    }
+    db::gConexao = nullptr;
     connection.Close();
 }
 

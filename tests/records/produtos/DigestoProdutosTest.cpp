@@ -9,8 +9,8 @@
 
 #include <cstdio>
 
-#include "data/db/CalculaMD5Registro.h"
-#include "data/db/GravaAlteracoes.h"
+#include "data/recordset/CalculaMD5Registro.h"
+#include "data/recordset/GravaAlteracoes.h"
 #include "platform/core/DateTime.h"
 #include "tests/records/produtos/ProdutosFixture.h"
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "data/db/Connection.h"
-#include "data/db/LibraryState.h"
+#include "data/recordset/Connection.h"
+#include "data/recordset/LibraryState.h"
 #include "data/ui/ScriptedUserInterface.h"
 #include "records/produtos/DmProdutos.h"
 #include "tests/support/TestDatabase.h"

@@ -3,7 +3,7 @@
 // defaults of new state-rate and NCM rows.
 #include <gtest/gtest.h>
 
-#include "data/db/GravaAlteracoes.h"
+#include "data/recordset/GravaAlteracoes.h"
 #include "data/settings/FuncoesPAF.h"
 #include "tests/records/produtos/ProdutosFixture.h"
 
