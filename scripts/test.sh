@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds both configurations and runs every test:
-# the optimised build, the sanitizer build, and each fuzzer for a bounded time.
+# the format check, the optimised build, the sanitizer build, and each fuzzer for a bounded time.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -15,6 +15,8 @@ bash scripts/firebird-server.sh start
 
 export QT_QPA_PLATFORM=offscreen
 status=0
+
+bash scripts/check-format.sh || status=1
 
 bash scripts/build.sh release
 ctest --test-dir build/release --output-on-failure -j 2 || status=1
