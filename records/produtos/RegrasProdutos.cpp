@@ -6,8 +6,8 @@
 #include "data/modules/LibraryDb.h"
 #include "data/recordset/CalculaMD5Registro.h"
 #include "data/recordset/LibraryState.h"
-#include "data/ui/user_interface.h"
 #include "data/util/Library.h"
+#include "records/common/Recusa.h"
 #include "records/produtos/DmProdutos.h"
 #include "records/produtos/PrecoVenda.h"
 
@@ -53,10 +53,7 @@ void TDmProdutos::CdsProdutosBeforePost(db::TClientDataSet& ds) {
         const std::optional<rtl::Currency> preco =
             PrecoVendaDerivado(ds.FieldByName("PRECO_COMPRA").AsFloat(),
                                ds.FieldByName("MARGEM_LUCRO").AsFloat(), TIPO_CALC_PERC, CasasDecimais());
-        if (!preco) {
-            ui::Current().ShowWarning(kMargemSemPreco);
-            db::Abort();
-        }
+        if (!preco) Recusa(kMargemSemPreco);
         precoVenda.SetAsCurrency(*preco);
     }
     db::TField& ean13 = ds.FieldByName("EAN13");

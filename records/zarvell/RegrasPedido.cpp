@@ -8,8 +8,8 @@
 #include "data/recordset/LibraryState.h"
 #include "data/ui/user_interface.h"
 #include "data/util/Library.h"
+#include "records/common/Recusa.h"
 #include "records/zarvell/DmZarvell.h"
-#include "records/zarvell/Recusa.h"
 
 namespace records {
 

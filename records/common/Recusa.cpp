@@ -1,4 +1,4 @@
-#include "records/zarvell/Recusa.h"
+#include "records/common/Recusa.h"
 
 #include "data/recordset/ClientDataSet.h"
 #include "data/ui/user_interface.h"
