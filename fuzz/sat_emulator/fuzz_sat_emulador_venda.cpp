@@ -32,7 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     std::string problem;
     state.Parse(text, problem);
     try {
-        const satemu::Sale sale = satemu::ReadSale(text);
+        // Both regimes: the document rules differ between them.
+        satemu::TaxpayerSettings taxpayer;
+        taxpayer.regime = size % 2 == 0 ? 1 : 3;
+        const satemu::Sale sale = satemu::ReadSale(text, taxpayer);
         satemu::DeviceFill fill;
         fill.serialNumber = "900004019";
         fill.couponNumber = 1;
