@@ -1,0 +1,46 @@
+#pragma once
+// The issuing operations on the demo shop: a fresh database from the schema and
+// the demo data per test (company 1 under the normal regime, its CONFIG for
+// the SAT emulator, products), the connection published as db::gConexao, the
+// boxes recorded, and per test new data modules, settings and a program folder
+// of its own. Tests change the stored rows with bound parameters.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/recordset/Connection.h"
+#include "data/settings/FuncoesPAF.h"
+#include "data/ui/ScriptedUserInterface.h"
+#include "issuing/empresa/ConfigEmpresa.h"
+#include "issuing/fiscal/DmFiscal.h"
+#include "records/zarvell/DmZarvell.h"
+#include "tests/support/TestDatabase.h"
+
+class IssuingTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs one statement with bound values.
+    void Executa(const std::string& sql, const std::vector<db::Value>& valores = {});
+
+    // The start-up's steps before the settings are loaded: the company rows and
+    // the current company's configuration row.
+    void AbreEmpresa();
+
+    std::vector<std::string> Mensagens() const;
+
+    std::unique_ptr<TestDatabase> database_;
+    std::unique_ptr<db::Connection> connection_;
+    ui::ScriptedUserInterface boxes_;
+    std::unique_ptr<ui::ScopedUserInterface> installed_;
+    std::unique_ptr<settings::TFuncoesPAF> pafecf_;
+    std::unique_ptr<records::TDmZarvell> zarvell_;
+    std::unique_ptr<issuing::TDmFiscal> fiscal_;
+    issuing::TConfigEmpresa config_;
+    std::filesystem::path pasta_;  // stands for the executable's folder
+};
