@@ -79,9 +79,10 @@ TEstadoOperacao StrToEstadoOperacao(const std::string& texto) {
 
 rtl::TDateTime DataHoraSATToDateTime(const std::string& texto) {
     const std::string aparado = Aparar(texto);
-    if (aparado.size() != 14 || !SoDigitos(aparado)) return 0;
+    // Devices write the certificate dates as a bare day (YYYYMMDD): that day at midnight.
+    if ((aparado.size() != 14 && aparado.size() != 8) || !SoDigitos(aparado)) return 0;
     const auto parte = [&](std::size_t inicio, std::size_t tamanho) {
-        return std::stoi(aparado.substr(inicio, tamanho));
+        return inicio < aparado.size() ? std::stoi(aparado.substr(inicio, tamanho)) : 0;
     };
     try {
         return rtl::EncodeDateTime(parte(0, 4), parte(4, 2), parte(6, 2), parte(8, 2), parte(10, 2),

@@ -53,8 +53,9 @@ TNivelBateria StrToNivelBateria(const std::string& texto);
 // looked up by name.
 TEstadoOperacao StrToEstadoOperacao(const std::string& texto);
 
-// A 14-digit YYYYMMDDhhnnss time stamp (blanks around it allowed); 0 when the
-// text does not form a valid date-time.
+// A 14-digit YYYYMMDDhhnnss time stamp, or an 8-digit YYYYMMDD day read as
+// that day at midnight (blanks around either allowed); 0 when the text is
+// empty or does not form a valid date-time.
 rtl::TDateTime DataHoraSATToDateTime(const std::string& texto);
 
 }  // namespace sat

@@ -29,7 +29,7 @@ TEST_F(SatDeviceStatus, VinteEOitoCamposComListaFinal) {
                    "255.255.255.0|192.168.0.1|8.8.8.8|8.8.4.4|NAO_CONECTADO|MEDIO|4 GB|1 MB|20160922143015|"
                    "01.02.03|0.07|000123|35160911111111111111591234567890001234567890|"
                    "35160911111111111111591234567890001234567899|20160922143000|20160922140000|"
-                   "20150101000000|20200101000000|BLOQUEIO_SEFAZ");
+                   "20150101|20200101|BLOQUEIO_SEFAZ");
     fiscal.ConsultarStatusOperacional();
     ASSERT_EQ(fiscal.Resposta().RetornoLst.size(), 28u);
     const sat::TFiscalSATStatus& status = fiscal.Status();
@@ -88,6 +88,11 @@ TEST(SatDeviceStatusTextos, DataHoraEEstados) {
     EXPECT_DOUBLE_EQ(sat::DataHoraSATToDateTime(" 20160230120000 "), 0);  // 30 February
     EXPECT_DOUBLE_EQ(sat::DataHoraSATToDateTime("20161231235959"),
                      rtl::EncodeDateTime(2016, 12, 31, 23, 59, 59));
+    EXPECT_DOUBLE_EQ(sat::DataHoraSATToDateTime("20161231"), rtl::EncodeDate(2016, 12, 31));
+    EXPECT_DOUBLE_EQ(sat::DataHoraSATToDateTime(" 20160230 "), 0);  // 30 February
+    EXPECT_DOUBLE_EQ(sat::DataHoraSATToDateTime("2016123"), 0);
+    EXPECT_DOUBLE_EQ(sat::DataHoraSATToDateTime("201612312"), 0);
+    EXPECT_DOUBLE_EQ(sat::DataHoraSATToDateTime(""), 0);
     EXPECT_EQ(sat::StrToEstadoOperacao("4"), sat::TEstadoOperacao::opBLOQUEIO_DESATIVACAO);
     EXPECT_EQ(sat::StrToEstadoOperacao("bloqueio_contribuinte"),
               sat::TEstadoOperacao::opBLOQUEIO_CONTRIBUINTE);
