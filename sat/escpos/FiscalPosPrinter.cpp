@@ -8,6 +8,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/ports/PortError.h"
 #include "platform/ports/PortFactory.h"
+#include "sat/escpos/ConverterPagina.h"
 #include "sat/escpos/EscPosModelos.h"
 #include "sat/escpos/RemoverAcentos.h"
 #include "sat/escpos/TradutorTags.h"
@@ -206,15 +207,15 @@ std::string TFiscalPosPrinter::ConverterPagina(const std::string& texto) const {
         case TFiscalPosPaginaCodigo::pcUTF8:
             return texto;
         case TFiscalPosPaginaCodigo::pc437:
-            return platform::FromUtf8(texto, platform::CodePage::Cp437);
+            return ConverterParaPagina(texto, platform::CodePage::Cp437);
         case TFiscalPosPaginaCodigo::pc850:
-            return platform::FromUtf8(texto, platform::CodePage::Cp850);
+            return ConverterParaPagina(texto, platform::CodePage::Cp850);
         case TFiscalPosPaginaCodigo::pc852:
-            return platform::FromUtf8(texto, platform::CodePage::Cp852);
+            return ConverterParaPagina(texto, platform::CodePage::Cp852);
         case TFiscalPosPaginaCodigo::pc860:
-            return platform::FromUtf8(texto, platform::CodePage::Cp860);
+            return ConverterParaPagina(texto, platform::CodePage::Cp860);
         case TFiscalPosPaginaCodigo::pc1252:
-            return platform::FromUtf8(texto, platform::CodePage::Cp1252);
+            return ConverterParaPagina(texto, platform::CodePage::Cp1252);
     }
     return texto;
 }

@@ -118,6 +118,38 @@ TEST(EscPosCodePage, MoreLettersOfTheReceipt) {
     EXPECT_EQ(p.CodificarTexto("sem conversão", true, false), "sem conversão");
 }
 
+// A character the page lacks takes one column, as the receipt laid it out: its
+// base letter when it is an accented letter, else "?", never a transliteration.
+TEST(EscPosCodePage, MissingCharactersKeepTheLineWidth) {
+    for (const P pagina : {P::pc437, P::pc850, P::pc852, P::pc860, P::pc1252, P::pcNone}) {
+        TFiscalPosPrinter p;
+        p.SetModelo(M::ppTexto);
+        p.SetColunasFonteNormal(48);
+        p.SetPaginaDeCodigo(pagina);
+        const std::string linha =
+            p.CodificarTexto("<c><ad>Total \xE2\x82\xAC 1,00 \xC3\x83\xC3\xA3\xE2\x80\x9C</ad></c>");
+        EXPECT_EQ(linha.size(), 64u) << NumeroPaginaCodigo(pagina);
+        // A 4-byte character and a malformed byte.
+        EXPECT_EQ(p.CodificarTexto("x\xF0\x9F\x98\x80y\xFFz"), pagina == P::pcNone ? "x y z" : "x?y?z")
+            << NumeroPaginaCodigo(pagina);
+    }
+}
+
+TEST(EscPosCodePage, EachMissingCharacterBecomesOne) {
+    struct Case {
+        P pagina;
+        std::string bytes;  // of "€Ãã“"
+    };
+    for (const Case& c :
+         {Case{P::pc437, "?Aa?"}, Case{P::pc850, "?\xC7\xC6?"}, Case{P::pc852, "?Aa?"},
+          Case{P::pc860, "?\x8E\x84?"}, Case{P::pc1252, "\x80\xC3\xE3\x93"}, Case{P::pcNone, " Aa "}}) {
+        TFiscalPosPrinter p;
+        p.SetPaginaDeCodigo(c.pagina);
+        EXPECT_EQ(p.CodificarTexto("\xE2\x82\xAC\xC3\x83\xC3\xA3\xE2\x80\x9C"), c.bytes)
+            << NumeroPaginaCodigo(c.pagina);
+    }
+}
+
 TEST(EscPosCodePage, InitialisationSelectsThePage) {
     struct Case {
         M modelo;
