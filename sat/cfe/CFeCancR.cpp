@@ -1,6 +1,7 @@
 #include "sat/cfe/CFeCancR.h"
 
 #include "sat/cfe/CFeCanc.h"
+#include "sat/cfe/CFeSignatureR.h"
 #include "sat/cfe/XmlScanner.h"
 
 namespace cfe {
@@ -82,12 +83,7 @@ bool TCFeCancR::LerXml() {
         }
     }
 
-    leitor.UsarArquivoComoGrupo();
-    TSignature& assinatura = canc_.Signature;
-    assinatura.URI = leitor.LerAtributo("Reference URI=", XmlScanner::Busca::GrupoInteiro);
-    assinatura.DigestValue = leitor.LerTexto("DigestValue");
-    assinatura.SignatureValue = leitor.LerTexto("SignatureValue");
-    assinatura.X509Certificate = leitor.LerTexto("X509Certificate");
+    LerAssinatura(leitor, canc_.Signature);
     return true;
 }
 

@@ -33,7 +33,9 @@ void TCFeCancW::GerarInfCFe(TGeradorXml& g) {
     // The full form leaves a blank after each attribute value and before the
     // next attribute: two blanks between them.
     std::string abertura = "infCFe";
-    if (!apenasApp_) abertura += " versao=\"" + FormataVersao(inf.versao) + "\"  Id=\"" + inf.ID + "\" ";
+    if (!apenasApp_)
+        abertura += " versao=\"" + FormataVersao(inf.versao) + "\"  Id=\"" +
+                    IdDoDocumento(inf.ID, canc_.Signature) + "\" ";
     abertura += " chCanc=\"" + inf.chCanc + "\"";
     g.AbreGrupo(abertura);
     if (!apenasApp_) {

@@ -5,12 +5,13 @@
 #include "sat/cfe/CFe.h"
 #include "sat/cfe/CFeCodes.h"
 #include "sat/cfe/CFeErro.h"
+#include "sat/cfe/CFeSignatureR.h"
 #include "sat/cfe/XmlScanner.h"
 
 // How the reader treats a text (callers see these rules):
 // - fields are found by their first <tag> in the current group, without regard
-//   to case; attributes by the first occurrence of their name, so "versao" on an
-//   application XML is the value of versaoDadosEnt;
+//   to case and whatever their prefix; attributes by their whole name in their
+//   own start tag;
 // - a text holding <nserieSAT> replaces the document, any other is read over it;
 // - a missing group leaves its fields as they were, a missing field reads as 0,
 //   empty or day 0; only an item number or a date/time part that does not
@@ -30,8 +31,14 @@ class LeitorCFe {
     LeitorCFe(TCFe& cfe, const std::string& xml) : cfe_(cfe), leitor_(xml) {}
 
     void Ler() {
-        aspa_ = leitor_.AchaNoArquivo("versao='") != std::string::npos ? '\'' : '"';
-        if (leitor_.AchaNoArquivo("<nserieSAT>") != std::string::npos) cfe_.Clear();
+        aspa_ = AspaDasVersoes();
+        const auto& marcas = leitor_.Marcas();
+        for (const XmlScanner::Marca& m : marcas) {
+            if (m.tipo == XmlScanner::Marca::Tipo::Abre && leitor_.NomeLocal(m) == "nserieSAT") {
+                cfe_.Clear();
+                break;
+            }
+        }
 
         LerInfCFe();
         LerIde();
@@ -42,11 +49,12 @@ class LeitorCFe {
         LerTotal();
         LerPagto();
         LerInfAdic();
-        LerAssinatura();
+        LerAssinatura(leitor_, cfe_.signature);
     }
 
   private:
     void LerInfCFe() {
+        versaoDoLeiaute_ = cfe_.infCFe.versao;
         if (!leitor_.Extrai(1, "infCFe")) return;
         std::string id = leitor_.LerAtributo("Id");
         for (char& c : id)
@@ -54,9 +62,12 @@ class LeitorCFe {
         for (std::size_t p = id.find("CFE"); p != std::string::npos; p = id.find("CFE", p)) id.erase(p, 3);
         cfe_.infCFe.ID = id;
 
-        if (auto v = XmlScanner::ConverteDecimal(leitor_.LerAtributo("versao"))) cfe_.infCFe.versao = *v;
-        if (auto v = XmlScanner::ConverteDecimal(leitor_.LerAtributo("versaoDadosEnt")))
-            cfe_.infCFe.versaoDadosEnt = *v;
+        const auto versao = XmlScanner::ConverteDecimal(leitor_.LerAtributo("versao"));
+        const auto versaoDadosEnt = XmlScanner::ConverteDecimal(leitor_.LerAtributo("versaoDadosEnt"));
+        if (versao) cfe_.infCFe.versao = *versao;
+        if (versaoDadosEnt) cfe_.infCFe.versaoDadosEnt = *versaoDadosEnt;
+        // An application XML states only the layout of its data: that decides CEST.
+        versaoDoLeiaute_ = versao ? *versao : versaoDadosEnt ? *versaoDadosEnt : cfe_.infCFe.versao;
         if (auto v = XmlScanner::ConverteInteiroEstrito(leitor_.LerAtributo("versaoSB")))
             cfe_.infCFe.versaoSB = *v;
     }
@@ -129,64 +140,79 @@ class LeitorCFe {
         entrega.UF = leitor_.LerTexto("UF");
     }
 
-    // Items are cut out of the text one by one (from the first <det nItem= up
-    // to <total), and each is read with the item alone as the whole text.
+    // The quote the item numbers are written with: the one of versao='...' when
+    // the text writes it so, else the double quote.
+    char AspaDasVersoes() const {
+        const std::string_view texto = leitor_.Arquivo();
+        for (std::size_t p = texto.find("versao"); p != std::string_view::npos;
+             p = texto.find("versao", p + 1)) {
+            std::size_t k = p + 6;
+            while (k < texto.size() && EhBranco(texto[k])) ++k;
+            if (k >= texto.size() || texto[k] != '=') continue;
+            ++k;
+            while (k < texto.size() && EhBranco(texto[k])) ++k;
+            if (k < texto.size() && texto[k] == '\'') return '\'';
+        }
+        return '"';
+    }
+
+    static bool EhBranco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+    bool EhItem(const XmlScanner::Marca& m) const {
+        return m.tipo != XmlScanner::Marca::Tipo::Fecha && leitor_.NomeLocal(m) == "det" &&
+               leitor_.AtributoDe(m, "nItem").has_value();
+    }
+
+    // The items run from the first <det nItem=...> to the first <total> after
+    // it; each is read alone, from its start tag to the first </det> after it.
     void LerItens() {
-        static constexpr std::string_view kDet = "<det nItem=";
-        static constexpr std::string_view kFimDet = "</det>";
-        // A copy: the items are cut from it while stand-in texts take the scanner's place.
-        const std::string original = leitor_.Arquivo();
-        const std::string_view texto = original;
-        const std::size_t primeiro = leitor_.AchaNoArquivo(kDet);
-        if (primeiro == std::string_view::npos) return;
-        std::size_t fimItens = leitor_.AchaNoArquivo("<total", primeiro);
-        if (fimItens == std::string_view::npos) fimItens = texto.size();
-        const std::string_view itens = texto.substr(primeiro, fimItens - primeiro);
-
-        struct Restaura {
-            XmlScanner& leitor;
-            ~Restaura() { leitor.RestauraArquivo(); }
-        } restaura{leitor_};
-
-        std::size_t cursor = 0;
-        while (true) {
-            const std::size_t inicio = XmlScanner::Acha(itens, kDet, cursor);
-            if (inicio == std::string_view::npos) break;
-            std::size_t fim = XmlScanner::Acha(itens, kFimDet, inicio);
-            fim = fim == std::string_view::npos ? itens.size() : fim + kFimDet.size();
-            const std::string_view pedaco = itens.substr(inicio, fim - inicio);
-            cursor = fim;
-            LerItem(pedaco);
+        const auto& marcas = leitor_.Marcas();
+        std::size_t i = 0;
+        while (i < marcas.size() && !EhItem(marcas[i])) ++i;
+        std::size_t fimItens = i;
+        while (fimItens < marcas.size() && !(marcas[fimItens].tipo != XmlScanner::Marca::Tipo::Fecha &&
+                                             leitor_.NomeLocal(marcas[fimItens]) == "total"))
+            ++fimItens;
+        while (i < fimItens) {
+            if (!EhItem(marcas[i])) {
+                ++i;
+                continue;
+            }
+            std::size_t fim = i;
+            if (marcas[i].tipo == XmlScanner::Marca::Tipo::Abre) {
+                fim = i + 1;
+                while (fim < fimItens && !(marcas[fim].tipo == XmlScanner::Marca::Tipo::Fecha &&
+                                           leitor_.NomeLocal(marcas[fim]) == "det"))
+                    ++fim;
+            }
+            LerItem(i, fim < fimItens ? fim : std::string_view::npos);
+            i = fim < fimItens ? fim + 1 : fimItens;
         }
     }
 
-    void LerItem(std::string_view pedaco) {
+    // The item whose start tag is marca `inicio` and end tag marca `fim` (npos: none).
+    void LerItem(std::size_t inicio, std::size_t fim) {
         // nItem: after "nItem=" and its opening quote, up to the next quote of
         // the kind the document uses for versao.
-        std::string_view numero = pedaco.substr(std::string_view("<det nItem=").size());
-        if (!numero.empty()) numero.remove_prefix(1);
+        const XmlScanner::Marca& det = leitor_.Marcas()[inicio];
+        const std::string_view texto = leitor_.Arquivo();
+        const std::size_t fimTexto = fim == std::string_view::npos ? texto.size() : leitor_.Marcas()[fim].fim;
+        const std::size_t valor = leitor_.AtributoDe(det, "nItem")->posicaoValor + 1;
+        std::string_view numero =
+            valor < fimTexto ? texto.substr(valor, fimTexto - valor) : std::string_view{};
         numero = numero.substr(0, numero.find(aspa_));
         const auto nItem = XmlScanner::ConverteInteiroEstrito(numero);
         if (!nItem)
             throw ECFeErro("Número de item inválido em <det nItem=...>: \"" + std::string(numero) + "\"");
 
-        leitor_.TrocaArquivo("Item " + std::string(pedaco));
-        const std::string tagDet = std::string("det nItem=") + aspa_ + std::to_string(*nItem) + aspa_;
-        bool achou = leitor_.Extrai(1, tagDet, 1, "det");
-        if (!achou) {
-            // A number written otherwise ("01", a blank): read the item's own
-            // text rather than a group left over from elsewhere in the document.
-            leitor_.TrocaArquivo(std::string(pedaco));
-            achou = leitor_.Extrai(1, "det");
-        }
+        TDet& item = cfe_.Det.New();
+        item.nItem = *nItem;
+        if (fim == std::string_view::npos || fim == inicio) return;
+        leitor_.DefineGrupo(1, inicio, fim);
+        item.infAdProd = leitor_.LerTexto("infAdProd");
 
-        TDet& det = cfe_.Det.New();
-        det.nItem = *nItem;
-        if (!achou) return;
-        det.infAdProd = leitor_.LerTexto("infAdProd");
-
-        if (leitor_.Extrai(2, "prod")) LerProd(det.Prod);
-        if (leitor_.Extrai(2, "imposto")) LerImposto(det.Imposto);
+        if (leitor_.Extrai(2, "prod")) LerProd(item.Prod);
+        if (leitor_.Extrai(2, "imposto")) LerImposto(item.Imposto);
     }
 
     void LerProd(TProd& prod) {
@@ -194,7 +220,7 @@ class LeitorCFe {
         prod.cEAN = leitor_.LerTexto("cEAN");
         prod.xProd = leitor_.LerTexto("xProd");
         prod.NCM = leitor_.LerTexto("NCM");
-        if (cfe_.infCFe.versao >= 0.08) prod.CEST = leitor_.LerTexto("CEST");
+        if (versaoDoLeiaute_ >= 0.08) prod.CEST = leitor_.LerTexto("CEST");
         prod.CFOP = leitor_.LerDigitos("CFOP");
         prod.uCom = leitor_.LerTexto("uCom");
         prod.qCom = leitor_.LerMoeda("qCom");
@@ -329,18 +355,10 @@ class LeitorCFe {
         }
     }
 
-    void LerAssinatura() {
-        leitor_.UsarArquivoComoGrupo();
-        TSignature& assinatura = cfe_.signature;
-        assinatura.URI = leitor_.LerAtributo("Reference URI=", XmlScanner::Busca::GrupoInteiro);
-        assinatura.DigestValue = leitor_.LerTexto("DigestValue");
-        assinatura.SignatureValue = leitor_.LerTexto("SignatureValue");
-        assinatura.X509Certificate = leitor_.LerTexto("X509Certificate");
-    }
-
     TCFe& cfe_;
     XmlScanner leitor_;
     char aspa_ = '"';
+    double versaoDoLeiaute_ = 0;
 };
 
 }  // namespace

@@ -49,7 +49,7 @@ void TCFeW::GerarInfCFe(TGeradorXml& g) {
     abertura += " versaoDadosEnt=\"" + FormataVersao(inf.versaoDadosEnt) + "\"";
     if (!apenasApp_) {
         abertura += " versaoSB=\"" + FormataInteiro(inf.versaoSB, 6) + "\"";
-        abertura += " Id=\"" + inf.ID + "\"";
+        abertura += " Id=\"" + IdDoDocumento(inf.ID, cfe_.signature) + "\"";
     }
     g.AbreGrupo(abertura);
 }
@@ -65,7 +65,8 @@ void TCFeW::GerarIde(TGeradorXml& g) {
         g.Inteiro("nCFe", 6, false, ide.nCFe);
         g.Data("dEmi", false, ide.dEmi());
         g.Hora("hEmi", false, ide.hEmi());
-        g.Inteiro("cDV", 1, false, ide.cDV);
+        // The device's check digit is part of the signed coupon, 0 included.
+        g.Inteiro("cDV", 1, cfe_.signature.DoEquipamento(), ide.cDV);
         g.Texto("tpAmb", 1, false, ToCode(ide.tpAmb));
     }
     g.CNPJCPF(true, ide.CNPJ);

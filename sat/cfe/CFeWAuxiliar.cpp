@@ -24,23 +24,26 @@ bool VersaoAoMenos(double versao, int centesimos) {
 
 void GerarSignature(TGeradorXml& g, const TSignature& assinatura, std::string_view idDigitos) {
     if (!assinatura.Completa()) return;
-    constexpr std::string_view c14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
-    const std::string algoritmo = "Algorithm=\"";
+    auto algoritmo = [](std::string_view tag, std::string_view uri) {
+        return std::string(tag) + " Algorithm=\"" + std::string(uri) + "\"";
+    };
+    // A signature read is written back as it was; the program's own names the NFe id.
+    const std::string uri = assinatura.URI.empty() ? "#NFe" + std::string(idDigitos) : assinatura.URI;
 
     g.AbreGrupo(R"(Signature xmlns="http://www.w3.org/2000/09/xmldsig#")");
     g.AbreGrupo("SignedInfo");
-    g.AbreGrupo("CanonicalizationMethod " + algoritmo + std::string(c14n) + "\"");
+    g.AbreGrupo(algoritmo("CanonicalizationMethod", assinatura.CanonicalizationMethod));
     g.FechaGrupo("CanonicalizationMethod");
-    g.AbreGrupo("SignatureMethod " + algoritmo + "http://www.w3.org/2000/09/xmldsig#rsa-sha1\"");
+    g.AbreGrupo(algoritmo("SignatureMethod", assinatura.SignatureMethod));
     g.FechaGrupo("SignatureMethod");
-    g.AbreGrupo("Reference URI=\"#NFe" + std::string(idDigitos) + "\"");
+    g.AbreGrupo("Reference URI=\"" + uri + "\"");
     g.AbreGrupo("Transforms");
-    g.AbreGrupo("Transform " + algoritmo + "http://www.w3.org/2000/09/xmldsig#enveloped-signature\"");
-    g.FechaGrupo("Transform");
-    g.AbreGrupo("Transform " + algoritmo + std::string(c14n) + "\"");
-    g.FechaGrupo("Transform");
+    for (const std::string& transformacao : assinatura.Transforms) {
+        g.AbreGrupo(algoritmo("Transform", transformacao));
+        g.FechaGrupo("Transform");
+    }
     g.FechaGrupo("Transforms");
-    g.AbreGrupo("DigestMethod " + algoritmo + "http://www.w3.org/2000/09/xmldsig#sha1\"");
+    g.AbreGrupo(algoritmo("DigestMethod", assinatura.DigestMethod));
     g.FechaGrupo("DigestMethod");
     g.SemFiltro("DigestValue", assinatura.DigestValue);
     g.FechaGrupo("Reference");
@@ -52,6 +55,11 @@ void GerarSignature(TGeradorXml& g, const TSignature& assinatura, std::string_vi
     g.FechaGrupo("X509Data");
     g.FechaGrupo("KeyInfo");
     g.FechaGrupo("Signature");
+}
+
+std::string IdDoDocumento(const std::string& id, const TSignature& assinatura) {
+    if (!assinatura.DoEquipamento() || id.empty() || id.rfind("CFe", 0) == 0) return id;
+    return "CFe" + id;
 }
 
 }  // namespace cfe

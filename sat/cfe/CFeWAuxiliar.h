@@ -26,4 +26,9 @@ bool VersaoAoMenos(double versao, int centesimos);
 // names the signed element in the reference.
 void GerarSignature(TGeradorXml& g, const TSignature& assinatura, std::string_view idDigitos);
 
+// The Id attribute of the full form: the key as stored, or, for a document
+// whose signature was read from the device, "CFe" + the key, the element the
+// signature's reference names.
+std::string IdDoDocumento(const std::string& id, const TSignature& assinatura);
+
 }  // namespace cfe

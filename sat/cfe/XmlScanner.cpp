@@ -1,12 +1,11 @@
 #include "sat/cfe/XmlScanner.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
-#include <vector>
 
 #include "sat/cfe/CFeErro.h"
 
@@ -24,56 +23,18 @@ bool IgualSemCaixa(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Below this many bytes a plain scan beats filling a skip table.
-constexpr std::size_t kTextoLongo = 512;
-// Texts shorter than this are searched directly, with no tag index.
-constexpr std::size_t kTextoCurto = 64;
-
-// Horspool's search over bytes: a skip table indexed by the byte under the
-// window's last position. With `semCaixa` letters match either case.
-std::size_t Horspool(std::string_view texto, std::string_view agulha, std::size_t desde, bool semCaixa) {
-    const std::size_t m = agulha.size();
-    if (desde > texto.size() || m > texto.size() - desde) return std::string_view::npos;
-    if (m == 0) return desde;
-    std::array<std::size_t, 256> salto;
-    salto.fill(m);
-    for (std::size_t i = 0; i + 1 < m; ++i) {
-        const unsigned char c = static_cast<unsigned char>(agulha[i]);
-        salto[c] = m - 1 - i;
-        if (semCaixa) {
-            salto[static_cast<unsigned char>(Maiuscula(static_cast<char>(c)))] = m - 1 - i;
-            if (c >= 'A' && c <= 'Z') salto[c - 'A' + 'a'] = m - 1 - i;
-        }
-    }
-    const char* dados = texto.data();
-    const char ultimo = semCaixa ? Maiuscula(agulha[m - 1]) : agulha[m - 1];
-    for (std::size_t i = desde; i + m <= texto.size();) {
-        const char c = dados[i + m - 1];
-        if ((semCaixa ? Maiuscula(c) : c) == ultimo) {
-            const std::string_view janela(dados + i, m - 1);
-            if (semCaixa ? IgualSemCaixa(janela, agulha.substr(0, m - 1)) : janela == agulha.substr(0, m - 1))
-                return i;
-        }
-        i += salto[static_cast<unsigned char>(c)];
-    }
-    return std::string_view::npos;
+// XML white space: blank, tab, CR, LF.
+bool Branco(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// First position of `agulha` (which starts with '<') in `texto` from `desde`,
-// letters compared without regard to case.
-std::size_t AchaSemCaixa(std::string_view texto, std::string_view agulha, std::size_t desde) {
-    if (agulha.empty() || desde > texto.size() || agulha.size() > texto.size() - desde)
-        return std::string_view::npos;
-    if (texto.size() - desde >= kTextoLongo) return Horspool(texto, agulha, desde, true);
-    const std::size_t ultimo = texto.size() - agulha.size();
-    while (desde <= ultimo) {
-        const void* achado = std::memchr(texto.data() + desde, agulha[0], ultimo - desde + 1);
-        if (achado == nullptr) return std::string_view::npos;
-        const std::size_t pos = static_cast<std::size_t>(static_cast<const char*>(achado) - texto.data());
-        if (IgualSemCaixa(texto.substr(pos, agulha.size()), agulha)) return pos;
-        desde = pos + 1;
-    }
-    return std::string_view::npos;
+bool ComecaNome(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':' || u >= 0x80;
+}
+
+bool TerminaNome(char c) {
+    return Branco(c) || c == '/' || c == '>' || c == '<';
 }
 
 std::string_view TrimRight(std::string_view s) {
@@ -105,102 +66,92 @@ void AnexaUtf8(std::string& saida, char32_t cp) {
     }
 }
 
-int ValorHex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+int ValorDigito(char c, int base) {
+    int v = -1;
+    if (c >= '0' && c <= '9')
+        v = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        v = c - 'A' + 10;
+    return v < base ? v : -1;
 }
 
-// "&#x…;" at the start of `s`: the code point and the length of the reference.
-bool ReferenciaHex(std::string_view s, char32_t& cp, std::size_t& tamanho) {
-    if (s.size() < 5 || s.substr(0, 3) != "&#x") return false;
+// "&#…;" or "&#x…;" at the start of `s`: the code point and the length of the reference.
+bool ReferenciaNumerica(std::string_view s, char32_t& cp, std::size_t& tamanho) {
+    if (s.size() < 4 || s[0] != '&' || s[1] != '#') return false;
+    const bool hex = s[2] == 'x';
+    const int base = hex ? 16 : 10;
+    std::size_t i = hex ? 3 : 2;
+    const std::size_t primeiro = i;
     std::uint32_t valor = 0;
-    std::size_t i = 3;
-    for (; i < s.size() && ValorHex(s[i]) >= 0; ++i) {
-        valor = valor * 16 + static_cast<std::uint32_t>(ValorHex(s[i]));
+    for (; i < s.size() && ValorDigito(s[i], base) >= 0; ++i) {
+        valor =
+            valor * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(ValorDigito(s[i], base));
         if (valor > 0x10FFFF) return false;
     }
-    if (i == 3 || i >= s.size() || s[i] != ';') return false;
+    if (i == primeiro || i >= s.size() || s[i] != ';') return false;
     if (valor == 0 || (valor >= 0xD800 && valor <= 0xDFFF)) return false;
     cp = valor;
     tamanho = i + 1;
     return true;
 }
 
-// "<" + name + ">" and the like, built in one buffer.
-std::string Marcacao(std::string_view antes, std::string_view nome, char depois) {
-    std::string texto;
-    texto.reserve(antes.size() + nome.size() + 1);
-    texto.append(antes).append(nome).push_back(depois);
-    return texto;
-}
-
-std::string ParaTexto(std::string_view tag) {
-    return std::string(tag);
-}
-
-// Up to eight bytes of `s` from `inicio`, packed little-endian, with bit 5 of
-// every byte cleared: the two cases of a letter give the same word (other
-// bytes may meet too; a match is always checked on the text itself).
-std::uint64_t Empacota(std::string_view s, std::size_t inicio, std::size_t quantos) {
-    std::uint64_t v = 0;
-    if (inicio < s.size()) {
-        const std::size_t n = std::min(quantos, s.size() - inicio);
-        std::memcpy(&v, s.data() + inicio, n);
+// Appends the text of `s` with its references decoded once.
+void AnexaDecodificado(std::string& saida, std::string_view s) {
+    static constexpr std::pair<std::string_view, char> kEntidades[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t amp = s.find('&', i);
+        if (amp == std::string_view::npos) {
+            saida.append(s.substr(i));
+            return;
+        }
+        saida.append(s.substr(i, amp - i));
+        const std::string_view resto = s.substr(amp);
+        // One pass: "&amp;lt;" is the text "&lt;", never "<".
+        bool trocou = false;
+        for (const auto& [entidade, caractere] : kEntidades) {
+            if (resto.substr(0, entidade.size()) == entidade) {
+                saida += caractere;
+                i = amp + entidade.size();
+                trocou = true;
+                break;
+            }
+        }
+        if (trocou) continue;
+        char32_t cp = 0;
+        std::size_t tamanho = 0;
+        if (ReferenciaNumerica(resto, cp, tamanho)) {
+            AnexaUtf8(saida, cp);
+            i = amp + tamanho;
+        } else {
+            saida += '&';
+            i = amp + 1;
+        }
     }
-    return v & 0xDFDFDFDFDFDFDFDFULL;
+}
+
+bool ComecaCom(std::string_view texto, std::size_t pos, std::string_view prefixo) {
+    return texto.size() >= pos && texto.size() - pos >= prefixo.size() &&
+           texto.compare(pos, prefixo.size(), prefixo) == 0;
+}
+
+std::size_t AposBrancos(std::string_view texto, std::size_t pos, std::size_t ate) {
+    while (pos < ate && Branco(texto[pos])) ++pos;
+    return pos;
+}
+
+std::size_t LocalTamanho(const XmlScanner::Marca& m) {
+    return static_cast<std::size_t>(m.tamNome) - m.prefixo;
 }
 
 }  // namespace
 
-// Every '<' of a level's text with the eight bytes after it (upper-cased):
-// a search for "<name..." compares one word per tag instead of rescanning the
-// text, which matters as dozens of groups and fields are sought in each one.
-struct XmlScanner::IndiceTags {
-    struct Marca {
-        std::size_t posicao;
-        std::uint64_t prefixo;
-    };
-
-    explicit IndiceTags(std::string_view texto) { Monta(texto); }
-
-    void Monta(std::string_view texto) {
-        marcas.clear();
-        const char* dados = texto.data();
-        std::size_t i = 0;
-        while (i < texto.size()) {
-            const void* lt = std::memchr(dados + i, '<', texto.size() - i);
-            if (lt == nullptr) break;
-            const std::size_t pos = static_cast<std::size_t>(static_cast<const char*>(lt) - dados);
-            marcas.push_back({pos, Empacota(texto, pos + 1, 8)});
-            i = pos + 1;
-        }
-    }
-
-    // Nothing when the needle does not start with '<'.
-    std::optional<std::size_t> Acha(std::string_view texto, std::string_view agulha, std::size_t desde,
-                                    bool semCaixa, std::size_t ate) const {
-        if (agulha.empty() || agulha[0] != '<') return std::nullopt;
-        const std::size_t n = std::min<std::size_t>(8, agulha.size() - 1);
-        std::uint64_t mascara = 0;
-        std::memset(&mascara, 0xFF, n);  // the first n bytes in memory order, whatever the byte order
-        const std::uint64_t procurado = Empacota(agulha, 1, n) & mascara;
-        auto it = std::lower_bound(marcas.begin(), marcas.end(), desde,
-                                   [](const Marca& m, std::size_t p) { return m.posicao < p; });
-        for (; it != marcas.end(); ++it) {
-            if ((it->prefixo & mascara) != procurado) continue;
-            if (it->posicao + agulha.size() > std::min(ate, texto.size())) break;
-            const std::string_view aqui = texto.substr(it->posicao, agulha.size());
-            if (semCaixa ? IgualSemCaixa(aqui, agulha) : aqui == agulha) return it->posicao;
-        }
-        return std::string_view::npos;
-    }
-
-    std::vector<Marca> marcas;
-};
-
-XmlScanner::XmlScanner() = default;
+XmlScanner::XmlScanner() {
+    Marca_();
+}
 
 XmlScanner::XmlScanner(std::string arquivo) {
     SetArquivo(std::move(arquivo));
@@ -209,143 +160,325 @@ XmlScanner::XmlScanner(std::string arquivo) {
 XmlScanner::~XmlScanner() = default;
 
 void XmlScanner::SetArquivo(std::string arquivo) {
-    niveis_[0] = std::move(arquivo);
-    ++versaoNivel_[0];
+    if (arquivo.size() >= std::numeric_limits<std::uint32_t>::max())
+        throw ECFeErro("Texto XML grande demais: " + std::to_string(arquivo.size()) + " bytes");
+    arquivo_ = std::move(arquivo);
+    Marca_();
 }
 
-void XmlScanner::TrocaArquivo(std::string temporario) {
-    if (!guardado_.ativo) {
-        guardado_.texto = std::move(niveis_[0]);
-        guardado_.indice = std::move(indices_[0]);
-        guardado_.versao = versaoNivel_[0];
-        guardado_.indiceVersao = indiceVersao_[0];
-        guardado_.ativo = true;
+// The one pass over the text: every tag, with its name and where it ends.
+// What is not a tag (text, comments, CDATA, processing instructions, the
+// document type, a '<' that starts no name) is passed over.
+void XmlScanner::Marca_() {
+    marcas_.clear();
+    grupoNivel_ = -1;
+    const std::string_view t = arquivo_;
+    const std::size_t n = t.size();
+    const char* dados = t.data();
+    marcas_.reserve(n / 24);
+    std::size_t i = 0;
+    while (i < n) {
+        const void* lt = std::memchr(dados + i, '<', n - i);
+        if (lt == nullptr) break;
+        const std::size_t pos = static_cast<std::size_t>(static_cast<const char*>(lt) - dados);
+        i = pos + 1;
+        if (i >= n) break;
+        if (t[i] == '!') {
+            std::size_t fim;
+            if (ComecaCom(t, pos, "<!--")) {
+                fim = t.find("-->", pos + 4);
+                i = fim == std::string_view::npos ? n : fim + 3;
+            } else if (ComecaCom(t, pos, "<![CDATA[")) {
+                fim = t.find("]]>", pos + 9);
+                i = fim == std::string_view::npos ? n : fim + 3;
+            } else {  // <!DOCTYPE ...>, with an internal subset between brackets
+                int colchetes = 0;
+                for (fim = i + 1; fim < n; ++fim) {
+                    if (t[fim] == '[')
+                        ++colchetes;
+                    else if (t[fim] == ']')
+                        --colchetes;
+                    else if (t[fim] == '>' && colchetes <= 0)
+                        break;
+                }
+                i = fim + 1;
+            }
+            continue;
+        }
+        if (t[i] == '?') {
+            const std::size_t fim = t.find("?>", i + 1);
+            i = fim == std::string_view::npos ? n : fim + 2;
+            continue;
+        }
+        const bool fecha = t[i] == '/';
+        const std::size_t nome = pos + 1 + (fecha ? 1 : 0);
+        if (nome >= n || !ComecaNome(t[nome])) continue;
+        std::size_t fimNome = nome + 1;
+        while (fimNome < n && !TerminaNome(t[fimNome])) ++fimNome;
+        if (fimNome - nome > std::numeric_limits<std::uint16_t>::max()) continue;
+
+        // The '>' that ends the tag: one inside a quoted value does not.
+        std::size_t k = fimNome;
+        bool aspaAberta = false;
+        while (k < n && t[k] != '>' && t[k] != '<') {
+            if (t[k] == '"' || t[k] == '\'') {
+                const std::size_t fimAspa = t.find(t[k], k + 1);
+                if (fimAspa == std::string_view::npos) {
+                    aspaAberta = true;
+                    break;
+                }
+                k = fimAspa;
+            }
+            ++k;
+        }
+        if (aspaAberta) k = t.find('>', fimNome);
+        if (k == std::string_view::npos || k >= n) break;
+        if (t[k] != '>') {  // "<a <b>": no tag here
+            i = k;
+            continue;
+        }
+
+        Marca m;
+        m.inicio = static_cast<std::uint32_t>(pos);
+        m.fim = static_cast<std::uint32_t>(k + 1);
+        m.nome = static_cast<std::uint32_t>(nome);
+        m.tamNome = static_cast<std::uint16_t>(fimNome - nome);
+        const std::size_t doisPontos = t.substr(nome, fimNome - nome).find(':');
+        m.prefixo = doisPontos == std::string_view::npos ? 0 : static_cast<std::uint16_t>(doisPontos + 1);
+        std::string_view resto = TrimRight(t.substr(fimNome, k - fimNome));
+        if (fecha) {
+            m.tipo = Marca::Tipo::Fecha;
+        } else if (!resto.empty() && resto.back() == '/') {
+            m.tipo = Marca::Tipo::Vazia;
+            resto.remove_suffix(1);
+        }
+        m.atributos = !Trim(resto).empty();
+        marcas_.push_back(m);
+        i = k + 1;
     }
-    SetArquivo(std::move(temporario));
+    niveis_.fill(Faixa{});
+    niveis_[0] = Faixa{0, n, 0, marcas_.size()};
 }
 
-void XmlScanner::RestauraArquivo() {
-    if (!guardado_.ativo) return;
-    niveis_[0] = std::move(guardado_.texto);
-    indices_[0] = std::move(guardado_.indice);
-    // A fresh version: no index built for a stand-in text can pass for this one's.
-    versaoNivel_[0] = std::max(versaoNivel_[0], guardado_.versao) + 1;
-    indiceVersao_[0] = guardado_.indiceVersao == guardado_.versao ? versaoNivel_[0] : indiceVersao_[0];
-    guardado_.ativo = false;
+std::size_t XmlScanner::AchaNoArquivo(std::string_view agulha, std::size_t desde) const {
+    return arquivo_.find(agulha, desde);
+}
+
+const XmlScanner::Faixa& XmlScanner::FaixaDe(int nivel) const {
+    if (nivel < 0 || nivel > kMaxNivel)
+        throw std::out_of_range("nível de leitura XML fora de 0.." + std::to_string(kMaxNivel));
+    return niveis_[static_cast<std::size_t>(nivel)];
+}
+
+std::string_view XmlScanner::Nivel(int nivel) const {
+    const Faixa& f = FaixaDe(nivel);
+    return std::string_view(arquivo_).substr(f.inicio, f.fim - f.inicio);
+}
+
+std::string_view XmlScanner::Grupo() const {
+    return grupoNivel_ < 0 ? std::string_view{} : Nivel(grupoNivel_);
 }
 
 void XmlScanner::UsarArquivoComoGrupo() {
     grupoNivel_ = 0;
 }
 
-std::size_t XmlScanner::AchaEm(int nivel, std::string_view agulha, std::size_t desde, bool semCaixa,
-                               std::size_t ate) const {
-    std::string_view texto = Nivel(nivel);
-    if (agulha.size() >= 2 && agulha[0] == '<' && texto.size() >= kTextoCurto) {
-        const auto n = static_cast<std::size_t>(nivel);
-        if (!indices_[n]) {
-            indices_[n] = std::make_unique<IndiceTags>(texto);
-            indiceVersao_[n] = versaoNivel_[n];
-        } else if (indiceVersao_[n] != versaoNivel_[n]) {
-            indices_[n]->Monta(texto);
-            indiceVersao_[n] = versaoNivel_[n];
-        }
-        if (const auto achado = indices_[n]->Acha(texto, agulha, desde, semCaixa, ate)) return *achado;
+std::string_view XmlScanner::Nome(const Marca& marca) const {
+    return std::string_view(arquivo_).substr(marca.nome, marca.tamNome);
+}
+
+std::string_view XmlScanner::NomeLocal(const Marca& marca) const {
+    return Nome(marca).substr(marca.prefixo);
+}
+
+// The first tag of kind `tipo` in [de, ate) named `nome`, by its whole name or its own.
+std::size_t XmlScanner::AchaMarca(std::size_t de, std::size_t ate, Marca::Tipo tipo,
+                                  std::string_view nome) const {
+    for (std::size_t i = de; i < ate; ++i) {
+        const Marca& m = marcas_[i];
+        if (m.tipo != tipo) continue;
+        if (LocalTamanho(m) != nome.size() && m.tamNome != nome.size()) continue;
+        if (NomeLocal(m) == nome || Nome(m) == nome) return i;
     }
-    texto = texto.substr(0, ate);
-    return semCaixa ? AchaSemCaixa(texto, agulha, desde) : Acha(texto, agulha, desde);
+    return std::string_view::npos;
 }
 
-std::size_t XmlScanner::AchaNoArquivo(std::string_view agulha, std::size_t desde) const {
-    return AchaEm(0, agulha, desde, false);
+// An end tag whose prefix is `prefixo` ("</b:x>" for "b").
+std::size_t XmlScanner::FechaPrefixada(std::size_t de, std::size_t ate, std::string_view prefixo) const {
+    for (std::size_t i = de; i < ate; ++i) {
+        const Marca& m = marcas_[i];
+        if (m.tipo == Marca::Tipo::Fecha && m.prefixo == prefixo.size() + 1 &&
+            Nome(m).substr(0, prefixo.size()) == prefixo)
+            return i;
+    }
+    return std::string_view::npos;
 }
 
-const std::string& XmlScanner::Nivel(int nivel) const {
-    if (nivel < 0 || nivel > kMaxNivel)
-        throw std::out_of_range("nível de leitura XML fora de 0.." + std::to_string(kMaxNivel));
-    return niveis_[static_cast<std::size_t>(nivel)];
-}
-
-const std::string& XmlScanner::Grupo() const {
-    static const std::string kNenhum;
-    return grupoNivel_ < 0 ? kNenhum : niveis_[static_cast<std::size_t>(grupoNivel_)];
-}
-
-std::size_t XmlScanner::Acha(std::string_view texto, std::string_view agulha, std::size_t desde) {
-    if (desde > texto.size()) return std::string_view::npos;
-    if (agulha.size() < 3 || texto.size() - desde < kTextoLongo) return texto.find(agulha, desde);
-    return Horspool(texto, agulha, desde, false);
-}
-
-std::string& XmlScanner::NivelEscrita(int nivel) {
-    if (nivel < 1 || nivel > kMaxNivel)
-        throw std::out_of_range("nível de leitura XML fora de 1.." + std::to_string(kMaxNivel));
-    return niveis_[static_cast<std::size_t>(nivel)];
+// The first start tag in [de, ate) for `tag` ("name" or "name attributes").
+std::size_t XmlScanner::AchaInicio(std::size_t de, std::size_t ate, std::string_view tag) const {
+    const std::size_t espaco = tag.find(' ');
+    const std::string_view nome = tag.substr(0, espaco);
+    const std::string_view atributos =
+        espaco == std::string_view::npos ? std::string_view{} : Trim(tag.substr(espaco));
+    for (std::size_t i = de; i < ate; ++i) {
+        const Marca& m = marcas_[i];
+        if (m.tipo != Marca::Tipo::Abre) continue;
+        const std::string_view qualificado = Nome(m);
+        const bool casa =
+            qualificado == nome ||
+            (m.prefixo != 0 && (NomeLocal(m) == nome || qualificado.substr(0, m.prefixo - 1) == nome));
+        if (!casa) continue;
+        if (atributos.empty()) return i;
+        const std::size_t aposNome = AposBrancos(arquivo_, m.nome + m.tamNome, m.fim);
+        if (ComecaCom(std::string_view(arquivo_).substr(0, m.fim), aposNome, atributos)) return i;
+    }
+    return std::string_view::npos;
 }
 
 bool XmlScanner::Extrai(int nivel, std::string_view tag, int ocorrencia, std::string_view tagFim) {
     if (tagFim.empty()) tagFim = tag;
-    const std::string fim = Marcacao("</", tagFim, '>');
+    const Faixa& fonte = FaixaDe(nivel - 1);
     std::size_t cursor = 0;
     for (int i = 1; i < ocorrencia && cursor != std::string::npos; ++i) {
-        const std::size_t p = AchaEm(nivel - 1, fim, cursor, false);
-        cursor = p == std::string::npos ? p : p + fim.size();
+        const auto de = static_cast<std::size_t>(
+            std::lower_bound(marcas_.begin() + static_cast<std::ptrdiff_t>(fonte.primeira),
+                             marcas_.begin() + static_cast<std::ptrdiff_t>(fonte.alemDaUltima),
+                             std::max(cursor, fonte.inicio),
+                             [](const Marca& m, std::size_t p) { return m.inicio < p; }) -
+            marcas_.begin());
+        const std::size_t corte = AchaMarca(de, fonte.alemDaUltima, Marca::Tipo::Fecha, tagFim);
+        cursor = corte == std::string::npos ? corte : marcas_[corte].fim;
     }
     return ExtraiSeguinte(nivel, tag, cursor, tagFim);
 }
 
 bool XmlScanner::ExtraiSeguinte(int nivel, std::string_view tag, std::size_t& cursor,
                                 std::string_view tagFim) {
+    if (nivel < 1 || nivel > kMaxNivel)
+        throw std::out_of_range("nível de leitura XML fora de 1.." + std::to_string(kMaxNivel));
     if (tagFim.empty()) tagFim = tag;
-    std::string& destino = NivelEscrita(nivel);
-    const std::string_view fonte = Nivel(nivel - 1);
+    const Faixa fonte = FaixaDe(nivel - 1);
     grupoNivel_ = -1;
     const std::size_t inicio = cursor;
     // The next occurrence starts after this one's end tag, whether or not this one is found.
     cursor = std::string::npos;
-    if (inicio == std::string::npos || inicio > fonte.size()) return false;
+    if (inicio == std::string::npos || inicio > fonte.fim) return false;
 
-    const std::string fim = Marcacao("</", tagFim, '>');
-    std::size_t corte = AchaEm(nivel - 1, fim, inicio, false);
+    const auto de = static_cast<std::size_t>(
+        std::lower_bound(marcas_.begin() + static_cast<std::ptrdiff_t>(fonte.primeira),
+                         marcas_.begin() + static_cast<std::ptrdiff_t>(fonte.alemDaUltima),
+                         std::max(inicio, fonte.inicio),
+                         [](const Marca& m, std::size_t p) { return m.inicio < p; }) -
+        marcas_.begin());
+    const std::string_view nomeFim = tagFim.substr(0, tagFim.find(' '));
+    std::size_t corte = AchaMarca(de, fonte.alemDaUltima, Marca::Tipo::Fecha, nomeFim);
     if (corte != std::string_view::npos) {
-        corte += fim.size();
-        cursor = corte;
+        cursor = marcas_[corte].fim;
     } else {
-        const std::string fimPrefixado = Marcacao("</", tagFim, ':');
-        corte = AchaEm(nivel - 1, fimPrefixado, inicio, false);
+        corte = FechaPrefixada(de, fonte.alemDaUltima, nomeFim);
         if (corte == std::string_view::npos) return false;
-        corte += fimPrefixado.size();
     }
-
-    // The start must lie wholly before the cut.
-    std::string abre = Marcacao("<", tag, '>');
-    auto achaInicio = [&] { return AchaEm(nivel - 1, abre, inicio, false, corte); };
-    std::size_t comeco = achaInicio();
-    if (comeco == std::string_view::npos) {
-        abre.back() = ' ';
-        comeco = achaInicio();
-    }
-    if (comeco == std::string_view::npos) {
-        abre.back() = ':';
-        comeco = achaInicio();
-    }
+    const std::size_t comeco = AchaInicio(de, corte, tag);
     if (comeco == std::string_view::npos) return false;
-
-    destino.assign(TrimRight(fonte.substr(comeco, corte - comeco)));
-    ++versaoNivel_[static_cast<std::size_t>(nivel)];
-    grupoNivel_ = nivel;
+    DefineGrupo(nivel, comeco, corte);
     return true;
+}
+
+void XmlScanner::DefineGrupo(int nivel, std::size_t primeira, std::size_t ultima) {
+    if (nivel < 1 || nivel > kMaxNivel)
+        throw std::out_of_range("nível de leitura XML fora de 1.." + std::to_string(kMaxNivel));
+    if (primeira > ultima || ultima >= marcas_.size()) throw std::out_of_range("grupo XML fora do texto");
+    niveis_[static_cast<std::size_t>(nivel)] =
+        Faixa{marcas_[primeira].inicio, marcas_[ultima].fim, primeira, ultima + 1};
+    grupoNivel_ = nivel;
+}
+
+std::optional<XmlScanner::Atributo> XmlScanner::AtributoDe(const Marca& marca, std::string_view nome) const {
+    if (marca.tipo == Marca::Tipo::Fecha || !marca.atributos) return std::nullopt;
+    const std::string_view t = arquivo_;
+    const std::size_t fim = marca.fim - 1;  // the '>'
+    std::size_t k = marca.nome + marca.tamNome;
+    while (k < fim) {
+        k = AposBrancos(t, k, fim);
+        if (k >= fim) break;
+        if (t[k] == '/' || t[k] == '=' || t[k] == '"' || t[k] == '\'') {
+            ++k;
+            continue;
+        }
+        const std::size_t inicioNome = k;
+        while (k < fim && !Branco(t[k]) && t[k] != '=' && t[k] != '/') ++k;
+        const std::string_view esteNome = t.substr(inicioNome, k - inicioNome);
+        k = AposBrancos(t, k, fim);
+        if (k >= fim || t[k] != '=') continue;  // a name without a value
+        k = AposBrancos(t, k + 1, fim);
+        const std::size_t posicaoValor = k;
+        std::string_view valor;
+        if (k < fim && (t[k] == '"' || t[k] == '\'')) {
+            std::size_t fimValor = t.find(t[k], k + 1);
+            if (fimValor == std::string_view::npos || fimValor > fim) fimValor = fim;
+            valor = t.substr(k + 1, fimValor - k - 1);
+            k = fimValor + 1;
+        } else {
+            while (k < fim && !Branco(t[k])) ++k;
+            valor = t.substr(posicaoValor, k - posicaoValor);
+        }
+        if (esteNome == nome) return Atributo{inicioNome, posicaoValor, valor};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> XmlScanner::ElementoNoGrupo(std::string_view elemento, std::size_t de) const {
+    if (grupoNivel_ < 0) return std::nullopt;
+    const Faixa& f = FaixaDe(grupoNivel_);
+    for (std::size_t i = std::max(de, f.primeira); i < f.alemDaUltima; ++i) {
+        const Marca& m = marcas_[i];
+        if (m.tipo != Marca::Tipo::Fecha && (NomeLocal(m) == elemento || Nome(m) == elemento)) return i;
+    }
+    return std::nullopt;
+}
+
+std::string XmlScanner::LerAtributo(std::string_view nome) const {
+    if (grupoNivel_ < 0 || nome.empty()) return {};
+    const Faixa& f = FaixaDe(grupoNivel_);
+    if (f.primeira >= f.alemDaUltima) return {};
+    const auto atributo = AtributoDe(marcas_[f.primeira], nome);
+    return atributo ? std::string(Trim(DecodificaEntidades(atributo->valor))) : std::string{};
+}
+
+std::string XmlScanner::LerAtributoDe(std::string_view elemento, std::string_view nome) const {
+    const auto i = ElementoNoGrupo(elemento);
+    if (!i) return {};
+    const auto atributo = AtributoDe(marcas_[*i], nome);
+    return atributo ? std::string(Trim(DecodificaEntidades(atributo->valor))) : std::string{};
+}
+
+std::vector<std::string> XmlScanner::LerAtributos(std::string_view elemento, std::string_view nome) const {
+    std::vector<std::string> valores;
+    for (auto i = ElementoNoGrupo(elemento); i; i = ElementoNoGrupo(elemento, *i + 1)) {
+        if (const auto atributo = AtributoDe(marcas_[*i], nome))
+            valores.emplace_back(Trim(DecodificaEntidades(atributo->valor)));
+    }
+    return valores;
 }
 
 std::string_view XmlScanner::CampoBruto(std::string_view tag) const {
     if (grupoNivel_ < 0 || tag.empty()) return {};
-    const std::string_view grupo = Grupo();
-    const std::size_t p = AchaEm(grupoNivel_, Marcacao("<", tag, '>'), 0, true);
-    if (p == std::string_view::npos) return {};
-    const std::size_t valor = p + tag.size() + 2;
-    const std::size_t q = AchaEm(grupoNivel_, Marcacao("</", tag, '>'), valor, true);
-    if (q == std::string_view::npos) return {};
-    return Trim(grupo.substr(valor, q - valor));
+    const Faixa& f = FaixaDe(grupoNivel_);
+    const char primeira = Maiuscula(tag[0]);
+    for (std::size_t i = f.primeira; i < f.alemDaUltima; ++i) {
+        const Marca& m = marcas_[i];
+        if (m.tipo != Marca::Tipo::Abre || m.atributos || LocalTamanho(m) != tag.size() ||
+            Maiuscula(arquivo_[m.nome + m.prefixo]) != primeira || !IgualSemCaixa(NomeLocal(m), tag))
+            continue;
+        for (std::size_t j = i + 1; j < f.alemDaUltima; ++j) {
+            const Marca& fim = marcas_[j];
+            if (fim.tipo == Marca::Tipo::Fecha && LocalTamanho(fim) == tag.size() &&
+                IgualSemCaixa(NomeLocal(fim), tag))
+                return Trim(std::string_view(arquivo_).substr(m.fim, fim.inicio - m.fim));
+        }
+        return {};
+    }
+    return {};
 }
 
 std::string XmlScanner::LerTexto(std::string_view tag) const {
@@ -386,7 +519,7 @@ rtl::TDateTime XmlScanner::LerData(std::string_view tag) const {
     const auto ano = ConverteInteiroEstrito(Copia(bruto, 0, 4));
     const auto mes = ConverteInteiroEstrito(Copia(bruto, 4, 2));
     const auto dia = ConverteInteiroEstrito(Copia(bruto, 6, 2));
-    const std::string erro = "Data inválida em <" + ParaTexto(tag) + ">: \"" + std::string(bruto) + "\"";
+    const std::string erro = "Data inválida em <" + std::string(tag) + ">: \"" + std::string(bruto) + "\"";
     if (!ano || !mes || !dia) throw ECFeErro(erro);
     try {
         return rtl::EncodeDate(*ano, *mes, *dia);
@@ -401,28 +534,13 @@ rtl::TDateTime XmlScanner::LerHora(std::string_view tag) const {
     const auto hora = ConverteInteiroEstrito(Copia(bruto, 0, 2));
     const auto minuto = ConverteInteiroEstrito(Copia(bruto, 2, 2));
     const auto segundo = ConverteInteiroEstrito(Copia(bruto, 4, 2));
-    const std::string erro = "Hora inválida em <" + ParaTexto(tag) + ">: \"" + std::string(bruto) + "\"";
+    const std::string erro = "Hora inválida em <" + std::string(tag) + ">: \"" + std::string(bruto) + "\"";
     if (!hora || !minuto || !segundo) throw ECFeErro(erro);
     try {
         return rtl::EncodeTime(*hora, *minuto, *segundo);
     } catch (const std::invalid_argument&) {
         throw ECFeErro(erro);
     }
-}
-
-std::string XmlScanner::LerAtributo(std::string_view nome, Busca busca) const {
-    if (nome.empty()) return {};
-    const std::string_view grupo = Grupo();
-    const std::size_t p = Acha(grupo, nome);
-    if (p == std::string_view::npos) return {};
-    // A name met in a value (a Base64 signature holds "Id" now and then) is no attribute.
-    if (busca == Busca::TagDeAbertura && p > grupo.find('>')) return {};
-    const std::size_t aspa = grupo.find_first_of("\"'", p + nome.size());
-    if (aspa == std::string_view::npos) return {};
-    const std::size_t fim = grupo.find(grupo[aspa], aspa + 1);
-    const std::string_view valor =
-        grupo.substr(aspa + 1, fim == std::string_view::npos ? std::string_view::npos : fim - aspa - 1);
-    return std::string(Trim(DecodificaEntidades(valor)));
 }
 
 std::string_view XmlScanner::Trim(std::string_view s) {
@@ -435,35 +553,16 @@ std::string XmlScanner::DecodificaEntidades(std::string_view s) {
     saida.reserve(s.size());
     std::size_t i = 0;
     while (i < s.size()) {
-        const std::size_t amp = s.find('&', i);
-        if (amp == std::string_view::npos) {
-            saida.append(s.substr(i));
+        const std::size_t cdata = s.find("<![CDATA[", i);
+        if (cdata == std::string_view::npos) {
+            AnexaDecodificado(saida, s.substr(i));
             break;
         }
-        saida.append(s.substr(i, amp - i));
-        const std::string_view resto = s.substr(amp);
-        // One pass: "&amp;lt;" is the text "&lt;", never "<".
-        static constexpr std::pair<std::string_view, char> kEntidades[] = {
-            {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}};
-        bool trocou = false;
-        for (const auto& [entidade, caractere] : kEntidades) {
-            if (resto.substr(0, entidade.size()) == entidade) {
-                saida += caractere;
-                i = amp + entidade.size();
-                trocou = true;
-                break;
-            }
-        }
-        if (trocou) continue;
-        char32_t cp = 0;
-        std::size_t tamanho = 0;
-        if (ReferenciaHex(resto, cp, tamanho)) {
-            AnexaUtf8(saida, cp);
-            i = amp + tamanho;
-        } else {
-            saida += '&';
-            i = amp + 1;
-        }
+        AnexaDecodificado(saida, s.substr(i, cdata - i));
+        const std::size_t inicio = cdata + 9;
+        const std::size_t fim = s.find("]]>", inicio);
+        saida.append(s.substr(inicio, fim == std::string_view::npos ? std::string_view::npos : fim - inicio));
+        i = fim == std::string_view::npos ? s.size() : fim + 3;
     }
     return saida;
 }

@@ -210,6 +210,71 @@ TEST(CFeRTest, CupomAutorizadoDoEquipamentoCampoACampo) {
     EXPECT_TRUE(cfe.signature.Completa());
 }
 
+// The same device coupon as written by another device: white space inside the
+// opening tags, versaoDadosEnt before versao, entities and character
+// references, a CDATA text and a signature whose elements carry a prefix.
+TEST(CFeRTest, CupomComBrancosReferenciasCdataEAssinaturaPrefixada) {
+    const TCFe cfe = Ler(Fixture("cfe-autorizado-brancos.xml"));
+    EXPECT_EQ(cfe.infCFe.ID, "35240508272582000177599000040190001234829170");
+    EXPECT_DOUBLE_EQ(cfe.infCFe.versao, 0.08);
+    EXPECT_DOUBLE_EQ(cfe.infCFe.versaoDadosEnt, 0.07);
+    EXPECT_EQ(cfe.infCFe.versaoSB, 10000);
+    EXPECT_EQ(cfe.ide.nCFe, 123);
+    EXPECT_EQ(cfe.ide.cDV, 0);
+
+    ASSERT_EQ(cfe.Det.Count(), 3u);
+    EXPECT_EQ(cfe.Det[0].nItem, 1);
+    EXPECT_EQ(cfe.Det[1].nItem, 2);
+    EXPECT_EQ(cfe.Det[2].nItem, 3);
+    const TProd& leite = cfe.Det[0].Prod;
+    EXPECT_EQ(leite.xProd,
+              "LEITE D'OURO A\xC3\xA7\xC3\xBA"
+              "CAR & CAF\xC3\x89");
+    EXPECT_EQ(leite.CEST, "1701600");  // versao 0.08, whatever versaoDadosEnt says
+    ASSERT_EQ(leite.obsFiscoDet.Count(), 1u);
+    EXPECT_EQ(leite.obsFiscoDet[0].xCampoDet, "Cod.Produto ANP");
+    EXPECT_EQ(leite.obsFiscoDet[0].xTextoDet, "210203001");
+    EXPECT_EQ(cfe.Det[1].Prod.cProd, "GAS01");
+    EXPECT_DOUBLE_EQ(cfe.Det[1].Prod.vUnCom, 5.899);
+    EXPECT_EQ(cfe.Det[2].Imposto.ISSQN.vISSQN, M(2.6));
+    EXPECT_EQ(cfe.Total.vCFe, M(123.11));
+    EXPECT_EQ(cfe.Pagto.Count(), 2u);
+
+    EXPECT_EQ(cfe.InfAdic.infCpl, "Pedido 000123;Vendedor: ANA & MARIA <caixa 2>");
+    ASSERT_EQ(cfe.InfAdic.obsFisco.Count(), 1u);
+    EXPECT_EQ(cfe.InfAdic.obsFisco[0].xCampo, "xCampo1");
+
+    const TSignature& assinatura = cfe.signature;
+    EXPECT_EQ(assinatura.URI, "#CFe35240508272582000177599000040190001234829170");
+    EXPECT_EQ(assinatura.DigestValue, "RxyXoDByJUw7wJrSVCAYyS18i4jneL+XwAz7KADHYik=");
+    EXPECT_EQ(assinatura.SignatureValue.size(), 344u);
+    EXPECT_GT(assinatura.X509Certificate.size(), 1000u);
+    EXPECT_EQ(assinatura.SignatureMethod, "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256");
+    EXPECT_EQ(assinatura.DigestMethod, "http://www.w3.org/2001/04/xmlenc#sha256");
+    EXPECT_EQ(assinatura.Transforms.size(), 2u);
+
+    // Apart from what the layout of the text changes, the same model as the plain coupon.
+    TCFe simples = Ler(Fixture("cfe-autorizado.xml"));
+    simples.infCFe.versaoDadosEnt = cfe.infCFe.versaoDadosEnt;
+    simples.Det[0].Prod.xProd = leite.xProd;
+    simples.InfAdic.infCpl = cfe.InfAdic.infCpl;
+    EXPECT_EQ(cfe, simples);
+}
+
+TEST(CFeRTest, ItemComBrancosNaTagNaoSePerde) {
+    for (const std::string det :
+         {"<det\tnItem=\"1\">", "<det\r\n nItem = \"1\" >", "<det x=\"0\" nItem=\"1\">"}) {
+        const TCFe cfe =
+            Ler(Aplicacao("versao=\"0.07\"", det + "<prod><cProd>X</cProd></prod></det><total/>"));
+        ASSERT_EQ(cfe.Det.Count(), 1u) << det;
+        EXPECT_EQ(cfe.Det[0].nItem, 1) << det;
+        EXPECT_EQ(cfe.Det[0].Prod.cProd, "X") << det;
+    }
+    const TCFe cfe = Ler("<CFe><infCFe\nId=\"CFe1234\"\tversao=\"0.08\"></infCFe></CFe>");
+    EXPECT_EQ(cfe.infCFe.ID, "1234");
+    EXPECT_DOUBLE_EQ(cfe.infCFe.versao, 0.08);
+}
+
 struct IdCaso {
     const char* nome;
     std::string id;
@@ -286,9 +351,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CestCaso{"Versao008", "versao=\"0.08\"", "<CEST>1701600</CEST>", "1701600"},
                     CestCaso{"Versao008SemCest", "versao=\"0.08\"", "", ""},
                     CestCaso{"Versao007NaoLe", "versao=\"0.07\"", "<CEST>1701600</CEST>", ""},
-                    // On an application XML "versao" is found inside "versaoDadosEnt".
+                    // An application XML states only versaoDadosEnt, the layout of its data.
                     CestCaso{"VersaoDadosEntConta", "versaoDadosEnt=\"0.08\"", "<CEST>1701600</CEST>",
-                             "1701600"}),
+                             "1701600"},
+                    // ...but a versao written after it is the document's version.
+                    CestCaso{"VersaoDepoisDeVersaoDadosEnt", "versaoDadosEnt=\"0.08\" versao=\"0.07\"",
+                             "<CEST>1701600</CEST>", ""}),
     [](const testing::TestParamInfo<CestCaso>& info) { return std::string(info.param.nome); });
 
 TEST(CFeRTest, XmlDaAplicacaoLidoDuasVezesDobraItensEPagamentos) {
@@ -304,7 +372,9 @@ TEST(CFeRTest, XmlDaAplicacaoLidoDuasVezesDobraItensEPagamentos) {
     EXPECT_EQ(cfe.Det.Count(), 2u);
     EXPECT_EQ(cfe.Pagto.Count(), 2u);
     EXPECT_EQ(cfe.InfAdic.obsFisco.Count(), 2u);
-    EXPECT_DOUBLE_EQ(cfe.infCFe.versao, 0.07);
+    // versaoDadosEnt is no versao: the document's own stays.
+    EXPECT_DOUBLE_EQ(cfe.infCFe.versao, 0);
+    EXPECT_DOUBLE_EQ(cfe.infCFe.versaoDadosEnt, 0.07);
     EXPECT_EQ(cfe.ide.numeroCaixa, 1);
 }
 

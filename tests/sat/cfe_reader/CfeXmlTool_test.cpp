@@ -74,6 +74,29 @@ TEST(CfeXmlToolTest, ReescreveOCupomComoOMonitor) {
     EXPECT_EQ(Executa({arquivo}).saida, Executa({arquivo, "--full"}).saida);
 }
 
+// A coupon the device signed is written back as signed: its Id with the "CFe"
+// prefix that the reference names, cDV 0 included, and the device's algorithms.
+TEST(CfeXmlToolTest, FormaCompletaDoCupomDoEquipamentoMantemIdEAssinatura) {
+    for (const char* fixture : {"cfe-autorizado.xml", "cfe-autorizado-brancos.xml"}) {
+        const Resultado r = Executa({(kFixtures / fixture).string(), "--full"});
+        ASSERT_EQ(r.codigo, 0) << r.erros;
+        const std::string chave = "35240508272582000177599000040190001234829170";
+        EXPECT_NE(r.saida.find("<infCFe versao=\"0.08\" versaoDadosEnt=\"0.0"), std::string::npos) << fixture;
+        EXPECT_NE(r.saida.find("versaoSB=\"010000\" Id=\"CFe" + chave + "\">"), std::string::npos) << fixture;
+        EXPECT_NE(r.saida.find("<hEmi>101522</hEmi><cDV>0</cDV>"), std::string::npos) << fixture;
+        EXPECT_NE(
+            r.saida.find("<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\">"),
+            std::string::npos)
+            << fixture;
+        EXPECT_NE(r.saida.find("<Reference URI=\"#CFe" + chave + "\">"), std::string::npos) << fixture;
+        EXPECT_NE(r.saida.find("<DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\">"),
+                  std::string::npos)
+            << fixture;
+        EXPECT_EQ(r.saida.find("sha1"), std::string::npos) << fixture;
+        EXPECT_EQ(r.saida.find("NFe"), std::string::npos) << fixture;
+    }
+}
+
 TEST(CfeXmlToolTest, ReescreveOCancelamento) {
     const std::string arquivo = (kFixtures / "cfecanc-autorizado.xml").string();
     cfe::TCFeCanc esperado;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sat/cfe/CFeErro.h"
 
@@ -43,8 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ExtracaoCaso{"Simples", "<a><b>1</b></a>", "b", 1, "", "<b>1</b>"},
         ExtracaoCaso{"ComAtributos", "<a><b x=\"1\">2</b></a>", "b", 1, "", "<b x=\"1\">2</b>"},
-        ExtracaoCaso{"ComPrefixo", "<a><b:c>2</b:c></a>", "b", 1, "b", "<b:c>2</b:"},
-        ExtracaoCaso{"FimComPrefixo", "<b>2</b:x>", "b", 1, "", "<b>2</b:"},
+        ExtracaoCaso{"ComPrefixo", "<a><b:c>2</b:c></a>", "b", 1, "b", "<b:c>2</b:c>"},
+        ExtracaoCaso{"FimComPrefixo", "<b>2</b:x>", "b", 1, "", "<b>2</b:x>"},
+        ExtracaoCaso{"PrefixoNaoEscondeONome", "<CFe><ds:Signature x=\"1\"><v/></ds:Signature></CFe>",
+                     "Signature", 1, "", "<ds:Signature x=\"1\"><v/></ds:Signature>"},
+        ExtracaoCaso{"BrancosNaTag", "<a><b\n\tx = '1'\r\n>2</b\n></a>", "b", 1, "",
+                     "<b\n\tx = '1'\r\n>2</b\n>"},
+        ExtracaoCaso{"ComentarioECdataNaoSaoTags", "<a><!-- <b>0</b> --><b><![CDATA[</b>]]>1</b></a>", "b", 1,
+                     "", "<b><![CDATA[</b>]]>1</b>"},
         ExtracaoCaso{"SegundaOcorrencia", "<m><b>1</b><b>2</b><b>3</b></m>", "b", 2, "", "<b>2</b>"},
         ExtracaoCaso{"TerceiraOcorrencia", "<m><b>1</b><b>2</b><b>3</b></m>", "b", 3, "", "<b>3</b>"},
         ExtracaoCaso{"OcorrenciaAlemDoFim", "<m><b>1</b><b>2</b></m>", "b", 3, "", std::nullopt},
@@ -124,7 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
                     CampoCaso{"ReferenciaHex", "<a>P&#xE3;o &#x20AC;</a>", "a", "P\xC3\xA3o \xE2\x82\xAC"},
                     CampoCaso{"ReferenciaHexInvalidaFica", "<a>&#xZZ; &#x0; &#x110000; &x</a>", "a",
                               "&#xZZ; &#x0; &#x110000; &x"},
-                    CampoCaso{"EspacosDepoisDeDecodificar", "<a>&#x20;x&#x20;</a>", "a", "x"}),
+                    CampoCaso{"EspacosDepoisDeDecodificar", "<a>&#x20;x&#x20;</a>", "a", "x"},
+                    CampoCaso{"ApostrofoEDecimais", "<a>D&apos;&#193;gua &#231; &#39;</a>", "a",
+                              "D'\xC3\x81gua \xC3\xA7 '"},
+                    CampoCaso{"ReferenciaDecimalInvalidaFica", "<a>&#; &#0; &#1114112; &#12a;</a>", "a",
+                              "&#; &#0; &#1114112; &#12a;"},
+                    CampoCaso{"CdataComoEsta", "<a>x <![CDATA[&amp; <b>]]> &amp;</a>", "a", "x &amp; <b> &"},
+                    CampoCaso{"PrefixoNaoEscondeOCampo", "<ds:a>1</ds:a>", "a", "1"},
+                    CampoCaso{"BrancoAntesDoFimDaTag", "<a\n>1</a\t>", "a", "1"}),
     [](const testing::TestParamInfo<CampoCaso>& info) { return std::string(info.param.nome); });
 
 TEST(XmlScannerTest, ConversoesDeCampo) {
@@ -204,7 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(AtributoCaso{"AspasDuplas", "<g a=\"1\"></g>", "a", "1"},
                     AtributoCaso{"AspasSimples", "<g a='1'></g>", "a", "1"},
                     AtributoCaso{"APrimeiraAspaDecide", "<g a='x\"y'></g>", "a", "x\"y"},
-                    AtributoCaso{"NomeComoTextoSimples", "<g versaoDadosEnt=\"0.08\"></g>", "versao", "0.08"},
+                    AtributoCaso{"NomeInteiro", "<g versaoDadosEnt=\"0.08\"></g>", "versao", ""},
+                    AtributoCaso{"ComoEstiverNaTag", "<g versaoDadosEnt=\"0.08\" versao=\"0.07\"></g>",
+                                 "versao", "0.07"},
+                    AtributoCaso{"BrancosEmVolta", "<g\r\n\tb='0'\n a\t=\n'1'\n></g>", "a", "1"},
                     AtributoCaso{"PrimeiraOcorrencia", "<g versao=\"0.07\" versaoDadosEnt=\"0.08\"></g>",
                                  "versao", "0.07"},
                     AtributoCaso{"Entidades", "<g a=\"x &amp; y\"></g>", "a", "x & y"},
@@ -214,11 +231,15 @@ INSTANTIATE_TEST_SUITE_P(
                     AtributoCaso{"ValorComMaiorQue", "<g xCampo=\"a>b\"><x/></g>", "xCampo", "a>b"}),
     [](const testing::TestParamInfo<AtributoCaso>& info) { return std::string(info.param.nome); });
 
-TEST(XmlScannerTest, AtributoNoGrupoInteiro) {
-    XmlScanner leitor("<?xml version=\"1.0\"?><CFe><Signature><Reference URI=\"#CFe1\"/></Signature></CFe>");
+TEST(XmlScannerTest, AtributoDeUmElementoDoGrupo) {
+    XmlScanner leitor(
+        "<?xml version=\"1.0\"?><CFe><ds:Signature><ds:Reference\n URI=\"#CFe1\"/><T A=\"1\"/><T A=\"2\"/>"
+        "</ds:Signature></CFe>");
     leitor.UsarArquivoComoGrupo();
-    EXPECT_EQ(leitor.LerAtributo("Reference URI="), "");
-    EXPECT_EQ(leitor.LerAtributo("Reference URI=", XmlScanner::Busca::GrupoInteiro), "#CFe1");
+    EXPECT_EQ(leitor.LerAtributo("URI"), "");
+    EXPECT_EQ(leitor.LerAtributoDe("Reference", "URI"), "#CFe1");
+    EXPECT_EQ(leitor.LerAtributoDe("Ausente", "URI"), "");
+    EXPECT_EQ(leitor.LerAtributos("T", "A"), (std::vector<std::string>{"1", "2"}));
 }
 
 }  // namespace
