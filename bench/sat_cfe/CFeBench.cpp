@@ -6,10 +6,12 @@
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 
+#include <algorithm>
 #include <iomanip>
 #include <iostream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sat/cfe/CFe.h"
@@ -70,24 +72,31 @@ BENCHMARK(CFe_WriteApp)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CFe_Read)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Libxml2_ParseAndFree)->Unit(benchmark::kMicrosecond);
 
-// The console report, then each operation's time per coupon against libxml2's.
+// The console report, then each operation's median time per coupon against
+// libxml2's median, both over the repetitions of the same run.
 class RazaoReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                tempos_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+                amostras_[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
+        for (auto& [nome, amostras] : amostras_) {
+            std::sort(amostras.begin(), amostras.end());
+            const std::size_t meio = amostras.size() / 2;
+            tempos_[nome] = amostras.size() % 2 ? amostras[meio] : (amostras[meio - 1] + amostras[meio]) / 2;
+        }
         const auto base = tempos_.find(kLibxml2);
         if (base == tempos_.end() || base->second <= 0) return;
         std::ostream& out = GetOutputStream();
         out << "\n"
             << kItens << "-item coupon, " << TextoCompleto().size()
-            << " bytes of XML; CPU time per coupon:\n";
+            << " bytes of XML; median CPU time per coupon over " << amostras_.begin()->second.size()
+            << " repetitions:\n";
         for (const auto& [nome, tempo] : tempos_) {
             out << "  " << std::left << std::setw(22) << nome << std::right << std::fixed
                 << std::setprecision(1) << std::setw(10) << tempo << " us   " << std::setprecision(2)
@@ -96,6 +105,7 @@ class RazaoReporter : public benchmark::ConsoleReporter {
     }
 
   private:
+    std::map<std::string, std::vector<double>> amostras_;
     std::map<std::string, double> tempos_;
 };
 
@@ -103,6 +113,16 @@ class RazaoReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
     xmlInitParser();
+    // A figure is a median: five repetitions unless the command line asks otherwise.
+    std::vector<char*> argumentos(argv, argv + argc);
+    std::string repeticoes = "--benchmark_repetitions=5";
+    if (std::none_of(argumentos.begin(), argumentos.end(), [](const char* a) {
+            return std::string_view(a).starts_with("--benchmark_repetitions");
+        }))
+        argumentos.push_back(repeticoes.data());
+    argc = static_cast<int>(argumentos.size());
+    argumentos.push_back(nullptr);
+    argv = argumentos.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RazaoReporter reporter;

@@ -1,6 +1,7 @@
 #include "sat/cfe/XmlScanner.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -33,8 +34,15 @@ bool ComecaNome(char c) {
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':' || u >= 0x80;
 }
 
+// The bytes that end a tag's name, as a table: the scan asks this of every byte of every name.
+constexpr std::array<bool, 256> kTerminaNome = [] {
+    std::array<bool, 256> tabela{};
+    for (unsigned char c : {' ', '\t', '\r', '\n', '/', '>', '<'}) tabela[c] = true;
+    return tabela;
+}();
+
 bool TerminaNome(char c) {
-    return Branco(c) || c == '/' || c == '>' || c == '<';
+    return kTerminaNome[static_cast<unsigned char>(c)];
 }
 
 std::string_view TrimRight(std::string_view s) {
@@ -143,10 +151,6 @@ std::size_t AposBrancos(std::string_view texto, std::size_t pos, std::size_t ate
     return pos;
 }
 
-std::size_t LocalTamanho(const XmlScanner::Marca& m) {
-    return static_cast<std::size_t>(m.tamNome) - m.prefixo;
-}
-
 }  // namespace
 
 XmlScanner::XmlScanner() {
@@ -175,7 +179,7 @@ void XmlScanner::Marca_() {
     const std::string_view t = arquivo_;
     const std::size_t n = t.size();
     const char* dados = t.data();
-    marcas_.reserve(n / 24);
+    marcas_.reserve(n / 8);
     std::size_t i = 0;
     while (i < n) {
         const void* lt = std::memchr(dados + i, '<', n - i);
@@ -253,6 +257,7 @@ void XmlScanner::Marca_() {
             resto.remove_suffix(1);
         }
         m.atributos = !Trim(resto).empty();
+        m.chave = Chave(t.substr(nome + m.prefixo, fimNome - nome - m.prefixo));
         marcas_.push_back(m);
         i = k + 1;
     }
@@ -283,22 +288,18 @@ void XmlScanner::UsarArquivoComoGrupo() {
     grupoNivel_ = 0;
 }
 
-std::string_view XmlScanner::Nome(const Marca& marca) const {
-    return std::string_view(arquivo_).substr(marca.nome, marca.tamNome);
-}
-
-std::string_view XmlScanner::NomeLocal(const Marca& marca) const {
-    return Nome(marca).substr(marca.prefixo);
-}
-
 // The first tag of kind `tipo` in [de, ate) named `nome`, by its whole name or its own.
 std::size_t XmlScanner::AchaMarca(std::size_t de, std::size_t ate, Marca::Tipo tipo,
                                   std::string_view nome) const {
+    if (nome.find(':') != std::string_view::npos) {  // a qualified name: no key to go by
+        for (std::size_t i = de; i < ate; ++i)
+            if (marcas_[i].tipo == tipo && Nome(marcas_[i]) == nome) return i;
+        return std::string_view::npos;
+    }
+    const std::uint32_t chave = Chave(nome);
     for (std::size_t i = de; i < ate; ++i) {
         const Marca& m = marcas_[i];
-        if (m.tipo != tipo) continue;
-        if (LocalTamanho(m) != nome.size() && m.tamNome != nome.size()) continue;
-        if (NomeLocal(m) == nome || Nome(m) == nome) return i;
+        if (m.chave == chave && m.tipo == tipo && NomeLocal(m) == nome) return i;
     }
     return std::string_view::npos;
 }
@@ -320,13 +321,13 @@ std::size_t XmlScanner::AchaInicio(std::size_t de, std::size_t ate, std::string_
     const std::string_view nome = tag.substr(0, espaco);
     const std::string_view atributos =
         espaco == std::string_view::npos ? std::string_view{} : Trim(tag.substr(espaco));
+    const std::uint32_t chave = Chave(nome);
     for (std::size_t i = de; i < ate; ++i) {
         const Marca& m = marcas_[i];
         if (m.tipo != Marca::Tipo::Abre) continue;
-        const std::string_view qualificado = Nome(m);
-        const bool casa =
-            qualificado == nome ||
-            (m.prefixo != 0 && (NomeLocal(m) == nome || qualificado.substr(0, m.prefixo - 1) == nome));
+        // By its own name, its whole name, or a prefix that is the name ("<b:c>" for "b").
+        const bool casa = (m.chave == chave && NomeLocal(m) == nome) ||
+                          (m.prefixo != 0 && (Nome(m) == nome || Nome(m).substr(0, m.prefixo - 1u) == nome));
         if (!casa) continue;
         if (atributos.empty()) return i;
         const std::size_t aposNome = AposBrancos(arquivo_, m.nome + m.tamNome, m.fim);
@@ -430,9 +431,12 @@ std::optional<XmlScanner::Atributo> XmlScanner::AtributoDe(const Marca& marca, s
 std::optional<std::size_t> XmlScanner::ElementoNoGrupo(std::string_view elemento, std::size_t de) const {
     if (grupoNivel_ < 0) return std::nullopt;
     const Faixa& f = FaixaDe(grupoNivel_);
+    const bool qualificado = elemento.find(':') != std::string_view::npos;
+    const std::uint32_t chave = Chave(elemento);
     for (std::size_t i = std::max(de, f.primeira); i < f.alemDaUltima; ++i) {
         const Marca& m = marcas_[i];
-        if (m.tipo != Marca::Tipo::Fecha && (NomeLocal(m) == elemento || Nome(m) == elemento)) return i;
+        if (m.tipo == Marca::Tipo::Fecha) continue;
+        if (qualificado ? Nome(m) == elemento : (m.chave == chave && NomeLocal(m) == elemento)) return i;
     }
     return std::nullopt;
 }
@@ -464,16 +468,15 @@ std::vector<std::string> XmlScanner::LerAtributos(std::string_view elemento, std
 std::string_view XmlScanner::CampoBruto(std::string_view tag) const {
     if (grupoNivel_ < 0 || tag.empty()) return {};
     const Faixa& f = FaixaDe(grupoNivel_);
-    const char primeira = Maiuscula(tag[0]);
+    const std::uint32_t chave = Chave(tag);
     for (std::size_t i = f.primeira; i < f.alemDaUltima; ++i) {
         const Marca& m = marcas_[i];
-        if (m.tipo != Marca::Tipo::Abre || m.atributos || LocalTamanho(m) != tag.size() ||
-            Maiuscula(arquivo_[m.nome + m.prefixo]) != primeira || !IgualSemCaixa(NomeLocal(m), tag))
+        if (m.chave != chave || m.tipo != Marca::Tipo::Abre || m.atributos ||
+            !IgualSemCaixa(NomeLocal(m), tag))
             continue;
         for (std::size_t j = i + 1; j < f.alemDaUltima; ++j) {
             const Marca& fim = marcas_[j];
-            if (fim.tipo == Marca::Tipo::Fecha && LocalTamanho(fim) == tag.size() &&
-                IgualSemCaixa(NomeLocal(fim), tag))
+            if (fim.chave == chave && fim.tipo == Marca::Tipo::Fecha && IgualSemCaixa(NomeLocal(fim), tag))
                 return Trim(std::string_view(arquivo_).substr(m.fim, fim.inicio - m.fim));
         }
         return {};

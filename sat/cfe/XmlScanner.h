@@ -35,8 +35,20 @@ class XmlScanner {
         std::uint16_t tamNome = 0;                              // its length
         std::uint16_t prefixo = 0;                              // length of "prefix:" (0: none)
         Tipo tipo = Tipo::Abre;
-        bool atributos = false;  // anything but white space between the name and the '>'
+        bool atributos = false;   // anything but white space between the name and the '>'
+        std::uint32_t chave = 0;  // Chave() of the name without its prefix
     };
+
+    // A hash of a name with its letters upper-cased: tags whose keys differ
+    // have different names, whatever their case.
+    static std::uint32_t Chave(std::string_view nome) {
+        std::uint32_t h = 2166136261u;
+        for (char c : nome) {
+            const auto u = static_cast<unsigned char>(c);
+            h = (h ^ (u >= 'a' && u <= 'z' ? u - 32u : u)) * 16777619u;
+        }
+        return h;
+    }
 
     // An attribute as written in its opening tag.
     struct Atributo {
@@ -87,8 +99,11 @@ class XmlScanner {
 
     // Every tag of the whole text, in order, and what they say.
     const std::vector<Marca>& Marcas() const { return marcas_; }
-    std::string_view Nome(const Marca& marca) const;
-    std::string_view NomeLocal(const Marca& marca) const;  // without its prefix
+    std::string_view Nome(const Marca& marca) const { return {arquivo_.data() + marca.nome, marca.tamNome}; }
+    std::string_view NomeLocal(const Marca& marca) const {  // without its prefix
+        return {arquivo_.data() + marca.nome + marca.prefixo,
+                static_cast<std::size_t>(marca.tamNome) - marca.prefixo};
+    }
     std::optional<Atributo> AtributoDe(const Marca& marca, std::string_view nome) const;
 
     // The trimmed raw text between the first <tag> of the current group and
