@@ -33,9 +33,10 @@ Attachment::Attachment(Attachment&&) noexcept = default;
 Attachment& Attachment::operator=(Attachment&&) noexcept = default;
 Attachment::~Attachment() = default;
 
-Attachment Attachment::Open(const ConnectParams& params) {
+Attachment Attachment::Open(const ConnectParams& params, std::optional<bool> forcedWrites) {
     detail::ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
     FillConnectBlock(dpb, params);
+    if (forcedWrites) dpb.Int(isc_dpb_force_write, *forcedWrites ? 1 : 0);
     detail::Status status;
     Firebird::IProvider* provider = Provider(status);
     Firebird::IAttachment* a =
@@ -98,6 +99,18 @@ void Attachment::Detach() {
         detail::Check(status);
     }
     handle_.release();
+}
+
+void Attachment::Drop() {
+    if (!handle_) throw FirebirdError("the database connection is closed");
+    detail::Status status;
+    handle_->dropDatabase(&status);
+    // On success the engine has released the attachment itself.
+    if (!(status.get()->getState() & Firebird::IStatus::STATE_ERRORS)) {
+        handle_.release();
+        return;
+    }
+    detail::Check(status);
 }
 
 }  // namespace db

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "data/firebird/Statement.h"
@@ -25,7 +26,9 @@ struct ConnectParams {
 // Statements and transactions started from it must not outlive it.
 class Attachment {
   public:
-    static Attachment Open(const ConnectParams& params);
+    // `forcedWrites`, when given, switches the database's synchronous writes
+    // on or off for good (only its owner may).
+    static Attachment Open(const ConnectParams& params, std::optional<bool> forcedWrites = std::nullopt);
     // Creates a new database file (page size 8192, default character set
     // `charset`) and returns the attachment to it. Without forced writes the
     // engine does not flush each commit to disk (scratch databases only).
@@ -42,6 +45,9 @@ class Attachment {
 
     // Detaches now, reporting a failure (the destructor cannot).
     void Detach();
+    // Deletes the database file and ends the attachment; statements and
+    // transactions of it must be gone first.
+    void Drop();
 
     Firebird::IAttachment* Handle() const { return handle_.get(); }
 

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tools/db/DatabaseError.h"
+#include "data/firebird/Attachment.h"
+#include "data/firebird/FirebirdError.h"
 #include "tools/db/DemoData.h"
 #include "tools/db/EmbeddedScripts.h"
-#include "tools/db/FirebirdSession.h"
 #include "tools/db/SqlScriptSplitter.h"
 
 namespace dbtools {
@@ -18,13 +18,13 @@ void CheckLocalTarget(const std::string& database) {
     std::error_code ec;
     fs::path path(database);
     if (fs::exists(path, ec)) {
-        throw DatabaseError("Database file " + database +
-                            " already exists: remove it or choose another path");
+        throw db::FirebirdError("Database file " + database +
+                                " already exists: remove it or choose another path");
     }
     fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec)) {
-        throw DatabaseError("Folder " + folder.string() + " of database " + database +
-                            " does not exist: create it first");
+        throw db::FirebirdError("Folder " + folder.string() + " of database " + database +
+                                " does not exist: create it first");
     }
 }
 
@@ -32,35 +32,40 @@ std::vector<SqlStatement> SchemaStatements() {
     std::vector<SqlStatement> statements;
     for (SqlStatement& statement : SqlScriptSplitter::Split(SchemaScript())) {
         if (SqlScriptSplitter::IsDatabaseCommand(statement.text)) {
-            throw DatabaseError("schema.sql, line " + std::to_string(statement.line) +
-                                ": the script must not create, drop or connect to a database");
+            throw db::FirebirdError("schema.sql, line " + std::to_string(statement.line) +
+                                    ": the script must not create, drop or connect to a database");
         }
         if (!SqlScriptSplitter::IsClientCommand(statement.text)) statements.push_back(std::move(statement));
     }
     return statements;
 }
 
-FirebirdSession CreateEmpty(const ConnectionParams& params) {
+// Building needs no fsync per statement: a crash leaves a half-made file either way.
+db::Attachment CreateEmpty(const db::ConnectParams& params) {
     try {
-        return FirebirdSession::Create(params);
-    } catch (const DatabaseError& e) {
+        return db::Attachment::Create(params, "WIN1252", false);
+    } catch (const db::FirebirdError& e) {
         // Only the server can see its own files; its reason names the case.
-        std::string reason = e.what();
+        std::string reason = "Cannot create database " + params.database + ": " + e.what();
         if (reason.find("File exists") != std::string::npos ||
             reason.find("file exists") != std::string::npos) {
-            throw DatabaseError("Database file " + params.database +
-                                " already exists: remove it or choose another path (" + reason + ")");
+            throw db::FirebirdError("Database file " + params.database +
+                                    " already exists: remove it or choose another path (" + reason + ")");
         }
-        throw;
+        throw db::FirebirdError(reason, e.ErrorCode());
     }
 }
 
-void RunSchema(FirebirdSession& session, const std::vector<SqlStatement>& statements) {
+// Each statement in a transaction of its own, so that the next one sees the tables it made.
+void RunSchema(db::Attachment& attachment, const std::vector<SqlStatement>& statements) {
     for (const SqlStatement& statement : statements) {
         try {
-            session.Execute(statement.text);
-        } catch (const DatabaseError& e) {
-            throw DatabaseError("schema.sql, line " + std::to_string(statement.line) + ": " + e.what());
+            db::Transaction transaction = attachment.StartTransaction();
+            attachment.ExecuteImmediate(transaction, statement.text);
+            transaction.Commit();
+        } catch (const db::FirebirdError& e) {
+            throw db::FirebirdError("schema.sql, line " + std::to_string(statement.line) + ": " + e.what(),
+                                    e.ErrorCode());
         }
     }
 }
@@ -83,41 +88,38 @@ std::string ResolvePassword(const CreateOptions& options) {
 }
 
 void CreateDatabase(const CreateOptions& options) {
-    if (options.database.empty()) throw DatabaseError("No database path given");
+    if (options.database.empty()) throw db::FirebirdError("No database path given");
     DemoSettings demo{options.satLibrary.empty() ? std::string(kDefaultSatLibrary) : options.satLibrary,
                       options.printerPort.empty() ? std::string(kDefaultPrinterPort) : options.printerPort};
     if (options.demo) CheckDemoSettings(demo);
     std::vector<SqlStatement> statements = SchemaStatements();
     if (!IsRemoteDatabase(options.database)) CheckLocalTarget(options.database);
 
-    ConnectionParams params{options.database, options.user.empty() ? "SYSDBA" : options.user,
-                            ResolvePassword(options)};
-    // Building needs no fsync per statement: a crash leaves a half-made file either way.
-    params.forcedWrites = 0;
+    const db::ConnectParams params{options.database, options.user.empty() ? "SYSDBA" : options.user,
+                                   ResolvePassword(options)};
     {
-        FirebirdSession session = CreateEmpty(params);
+        db::Attachment attachment = CreateEmpty(params);
         try {
-            RunSchema(session, statements);
-            if (options.demo) LoadDemoData(session, demo);
+            RunSchema(attachment, statements);
+            if (options.demo) LoadDemoData(attachment, demo);
         } catch (const std::exception& e) {
             // A half-built database would look usable later; take it away again.
             try {
-                session.DropDatabase();
+                attachment.Drop();
             } catch (const std::exception&) {
-                throw DatabaseError(std::string(e.what()) + "; the half-built database " + options.database +
-                                    " could not be removed: delete it by hand");
+                throw db::FirebirdError(std::string(e.what()) + "; the half-built database " +
+                                        options.database + " could not be removed: delete it by hand");
             }
             throw;
         }
     }
     if (options.forcedWrites) {
-        params.forcedWrites = 1;
         try {
-            FirebirdSession::Attach(params);
-        } catch (const DatabaseError& e) {
-            throw DatabaseError("Database " + options.database +
-                                " was created, but synchronous writes could not be switched on (" + e.what() +
-                                "); run gfix -write sync on it");
+            db::Attachment::Open(params, true).Detach();
+        } catch (const db::FirebirdError& e) {
+            throw db::FirebirdError("Database " + options.database +
+                                    " was created, but synchronous writes could not be switched on (" +
+                                    e.what() + "); run gfix -write sync on it");
         }
     }
 }

@@ -24,7 +24,7 @@ struct CreateOptions {
     bool forcedWrites = true;
 };
 
-// Throws dbtools::DatabaseError when anything fails; a database that this call began to build is
+// Throws db::FirebirdError when anything fails; a database that this call began to build is
 // dropped again, and an existing database file is never touched.
 void CreateDatabase(const CreateOptions& options);
 

@@ -1,8 +1,8 @@
 #include "tools/db/DemoData.h"
 
-#include "tools/db/DatabaseError.h"
+#include "data/firebird/Attachment.h"
+#include "data/firebird/FirebirdError.h"
 #include "tools/db/EmbeddedScripts.h"
-#include "tools/db/FirebirdSession.h"
 #include "tools/db/SqlScriptSplitter.h"
 
 namespace dbtools {
@@ -17,10 +17,10 @@ size_t Utf8Length(const std::string& text) {
 }
 
 void CheckWidth(const std::string& value, size_t width, const std::string& what) {
-    if (value.empty()) throw DatabaseError(what + " must not be empty");
+    if (value.empty()) throw db::FirebirdError(what + " must not be empty");
     if (Utf8Length(value) > width) {
-        throw DatabaseError(what + " \"" + value + "\" is longer than the " + std::to_string(width) +
-                            " characters its column holds");
+        throw db::FirebirdError(what + " \"" + value + "\" is longer than the " + std::to_string(width) +
+                                " characters its column holds");
     }
 }
 
@@ -31,21 +31,27 @@ void CheckDemoSettings(const DemoSettings& settings) {
     CheckWidth(settings.printerPort, 20, "The printer port");
 }
 
-void LoadDemoData(FirebirdSession& session, const DemoSettings& settings) {
+void LoadDemoData(db::Attachment& attachment, const DemoSettings& settings) {
     CheckDemoSettings(settings);
-    session.StartTransaction();
+    // Rolled back when it goes without the commit.
+    db::Transaction transaction = attachment.StartTransaction();
     for (const SqlStatement& statement : SqlScriptSplitter::Split(DemoScript())) {
         if (SqlScriptSplitter::IsClientCommand(statement.text)) continue;
         try {
-            session.Execute(statement.text);
-        } catch (const DatabaseError& e) {
-            throw DatabaseError("demo.sql, line " + std::to_string(statement.line) + ": " + e.what());
+            attachment.ExecuteImmediate(transaction, statement.text);
+        } catch (const db::FirebirdError& e) {
+            throw db::FirebirdError("demo.sql, line " + std::to_string(statement.line) + ": " + e.what(),
+                                    e.ErrorCode());
         }
     }
     // Values chosen on the command line go in as parameters, never into the statement text.
-    session.Execute("UPDATE CONFIG SET NOME_DLL_SAT = ?, SAT_POS_PORTA = ? WHERE ID_EMPRESA = 1",
-                    {settings.satLibrary, settings.printerPort});
-    session.Commit();
+    {
+        db::Statement update = attachment.Prepare(
+            transaction, "UPDATE CONFIG SET NOME_DLL_SAT = ?, SAT_POS_PORTA = ? WHERE ID_EMPRESA = 1");
+        update.SetParams({settings.satLibrary, settings.printerPort});
+        update.Execute(transaction);
+    }
+    transaction.Commit();
 }
 
 }  // namespace dbtools

@@ -10,19 +10,19 @@
 #include <iterator>
 #include <string>
 
+#include "data/firebird/FirebirdError.h"
+#include "tests/support/SqlSession.h"
 #include "tests/support/TestDatabase.h"
-#include "tools/db/DatabaseError.h"
-#include "tools/db/FirebirdSession.h"
 
 namespace {
 
+using db::FirebirdError;
 using dbtools::CreateOptions;
-using dbtools::DatabaseError;
 
 std::string ErrorOf(const CreateOptions& options) {
     try {
         dbtools::CreateDatabase(options);
-    } catch (const DatabaseError& e) {
+    } catch (const FirebirdError& e) {
         return e.what();
     }
     return "";
@@ -49,9 +49,9 @@ TEST(DbCreateCreator, ShopDatabasesWriteSynchronouslyScratchOnesDoNot) {
     CreateOptions options;
     options.database = (scratch.Folder() / "shop.fdb").string();
     dbtools::CreateDatabase(options);
-    auto shop = dbtools::FirebirdSession::Attach({options.database, "SYSDBA", ""});
+    auto shop = SqlSession(options.database);
     EXPECT_EQ(shop.Query("SELECT MON$FORCED_WRITES FROM MON$DATABASE")[0][0], "1");
-    auto test = dbtools::FirebirdSession::Attach({scratch.Path(), "SYSDBA", ""});
+    auto test = SqlSession(scratch.Path());
     EXPECT_EQ(test.Query("SELECT MON$FORCED_WRITES FROM MON$DATABASE")[0][0], "0");
 }
 
@@ -97,7 +97,7 @@ TEST(DbCreateCreator, CreatesThroughTheServer) {
     options.demo = true;
     ASSERT_NO_THROW(dbtools::CreateDatabase(options));
 
-    auto session = dbtools::FirebirdSession::Attach({options.database, "SYSDBA", "masterkey"});
+    auto session = SqlSession(options.database, "masterkey");
     EXPECT_EQ(session.Query("SELECT COUNT(*) FROM EMPRESA")[0][0], "1");
     EXPECT_EQ(session.Query("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")[0][0], "WIN1252");
 

@@ -9,13 +9,11 @@
 #include <set>
 #include <string>
 
+#include "data/firebird/FirebirdError.h"
+#include "tests/support/SqlSession.h"
 #include "tests/support/TestDatabase.h"
-#include "tools/db/DatabaseError.h"
-#include "tools/db/FirebirdSession.h"
 
 namespace {
-
-using dbtools::FirebirdSession;
 
 bool CnpjValid(const std::string& cnpj) {
     if (cnpj.size() != 14 || cnpj.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -55,8 +53,8 @@ class DbCreateDemo : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { db_ = std::make_unique<TestDatabase>(true); }
     static void TearDownTestSuite() { db_.reset(); }
-    static FirebirdSession Open() { return FirebirdSession::Attach({db_->Path(), "SYSDBA", ""}); }
-    static std::string One(FirebirdSession& s, const std::string& sql) {
+    static SqlSession Open() { return SqlSession(db_->Path()); }
+    static std::string One(SqlSession& s, const std::string& sql) {
         auto rows = s.Query(sql);
         EXPECT_EQ(rows.size(), 1u) << sql;
         return rows.empty() || !rows[0][0] ? std::string("<null>") : *rows[0][0];
@@ -67,7 +65,7 @@ class DbCreateDemo : public ::testing::Test {
 std::unique_ptr<TestDatabase> DbCreateDemo::db_;
 
 TEST_F(DbCreateDemo, CompanyAndSoftwareHouseHaveValidIdentities) {
-    FirebirdSession s = Open();
+    SqlSession s = Open();
     auto company = s.Query("SELECT ID, CNPJ_CPF, INSCRICAO_RG, UF, CIDADE, CRT FROM EMPRESA");
     ASSERT_EQ(company.size(), 1u);
     EXPECT_EQ(company[0][0], "1");
@@ -87,14 +85,14 @@ TEST_F(DbCreateDemo, CompanyAndSoftwareHouseHaveValidIdentities) {
 }
 
 TEST_F(DbCreateDemo, ConfigSetsUpTheSatEmulatorAndAnEscPosPrinter) {
-    FirebirdSession s = Open();
+    SqlSession s = Open();
     auto row = s.Query(
         "SELECT NOME_DLL_SAT, SAT_MODELO, COD_ATV_SAT, COD_UF_SAT, AMBIENTE_SAT, SAT_IMPRESSORA, "
         "SAT_POS_MODELO, SAT_POS_PORTA, SAT_POS_COLUNAS, NUMPED_SEQ, CLASSIFICA_PADRAO, FORMAPAG_PADRAO "
         "FROM CONFIG WHERE ID_EMPRESA = 1");
     ASSERT_EQ(row.size(), 1u);
-    EXPECT_EQ(row[0], (dbtools::Row{"libsat-emulador.so", "1", "12345678", "35", "1", "1", "1", "extrato.txt",
-                                    "48", "S", "1", "1"}));
+    EXPECT_EQ(row[0], (TextRow{"libsat-emulador.so", "1", "12345678", "35", "1", "1", "1", "extrato.txt",
+                               "48", "S", "1", "1"}));
     // Defaults of new sales point at rows that exist.
     EXPECT_EQ(One(s, "SELECT COUNT(*) FROM CLASSIFICACAO c JOIN CONFIG g ON g.CLASSIFICA_PADRAO = c.ID"),
               "1");
@@ -103,7 +101,7 @@ TEST_F(DbCreateDemo, ConfigSetsUpTheSatEmulatorAndAnEscPosPrinter) {
 }
 
 TEST_F(DbCreateDemo, PaymentFormsCoverEveryKind) {
-    FirebirdSession s = Open();
+    SqlSession s = Open();
     std::set<std::string> kinds;
     for (const auto& row : s.Query("SELECT TIPO_DOCUMENTO FROM FORMA_PAGTO WHERE ATIVO = 'T'"))
         kinds.insert(*row[0]);
@@ -111,7 +109,7 @@ TEST_F(DbCreateDemo, PaymentFormsCoverEveryKind) {
 }
 
 TEST_F(DbCreateDemo, EveryProductHasItsNcmStockAndStateRate) {
-    FirebirdSession s = Open();
+    SqlSession s = Open();
     int products = std::stoi(One(s, "SELECT COUNT(*) FROM PRODUTOS"));
     EXPECT_GE(products, 5);
     EXPECT_LE(products, 8);
@@ -135,7 +133,7 @@ TEST_F(DbCreateDemo, EveryProductHasItsNcmStockAndStateRate) {
 }
 
 TEST_F(DbCreateDemo, GeneratorsContinueAfterTheDemoRows) {
-    FirebirdSession s = Open();
+    SqlSession s = Open();
     const std::map<std::string, std::string> tables = {
         {"EMPRESA", "ID"},       {"PRODUTOS", "ID"}, {"PRODUTO_ALIQUOTA", "ID"}, {"FORMA_PAGTO", "ID"},
         {"CLASSIFICACAO", "ID"}, {"ESTOQUE", "ID"},  {"DADOS_TECNICOS", "ID"}};
@@ -152,9 +150,9 @@ TEST(DbCreateDemoOptions, LibraryAndPortAreStoredExactly) {
     options.satLibrary = "/opt/sat/lib'quoted.so";
     options.printerPort = "TCP:192.168.0.50";
     TestDatabase db(options);
-    FirebirdSession s = FirebirdSession::Attach({db.Path(), "SYSDBA", ""});
+    SqlSession s = SqlSession(db.Path());
     EXPECT_EQ(s.Query("SELECT NOME_DLL_SAT, SAT_POS_PORTA FROM CONFIG")[0],
-              (dbtools::Row{"/opt/sat/lib'quoted.so", "TCP:192.168.0.50"}));
+              (TextRow{"/opt/sat/lib'quoted.so", "TCP:192.168.0.50"}));
 }
 
 TEST(DbCreateDemoOptions, APortTooLongForItsColumnIsRefusedBeforeAnythingIsCreated) {
@@ -166,7 +164,7 @@ TEST(DbCreateDemoOptions, APortTooLongForItsColumnIsRefusedBeforeAnythingIsCreat
     try {
         dbtools::CreateDatabase(options);
         FAIL() << "a 31-character port was accepted";
-    } catch (const dbtools::DatabaseError& e) {
+    } catch (const db::FirebirdError& e) {
         EXPECT_NE(std::string(e.what()).find("printer port"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(std::filesystem::exists(options.database));

@@ -9,13 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "data/firebird/FirebirdError.h"
+#include "tests/support/SqlSession.h"
 #include "tests/support/TestDatabase.h"
-#include "tools/db/DatabaseError.h"
-#include "tools/db/FirebirdSession.h"
 
 namespace {
-
-using dbtools::FirebirdSession;
 
 // "NAME:TYPE" per column in table order; I integer, D double, T timestamp, DT date, Vn text n,
 // Cn fixed text n, B blob; "!" marks a required (NOT NULL) column.
@@ -83,9 +81,9 @@ class DbCreateSchema : public ::testing::Test {
     static void SetUpTestSuite() { db_ = std::make_unique<TestDatabase>(); }
     static void TearDownTestSuite() { db_.reset(); }
 
-    static FirebirdSession Open() { return FirebirdSession::Attach({db_->Path(), "SYSDBA", ""}); }
+    static SqlSession Open() { return SqlSession(db_->Path()); }
 
-    static std::vector<std::string> Columns(FirebirdSession& s, const std::string& table) {
+    static std::vector<std::string> Columns(SqlSession& s, const std::string& table) {
         std::vector<std::string> out;
         for (const auto& row : s.Query(
                  "SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, f.RDB$CHARACTER_LENGTH, "
@@ -112,21 +110,21 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 TEST_F(DbCreateSchema, CentralTablesHaveEveryColumnInOrderWithItsType) {
-    FirebirdSession s = Open();
+    SqlSession s = Open();
     for (const auto& [table, expected] : kCentralTables) {
         EXPECT_EQ(Columns(s, table), Words(expected)) << table;
     }
 }
 
 TEST_F(DbCreateSchema, EveryTableHasItsColumnCount) {
-    FirebirdSession s = Open();
+    SqlSession s = Open();
     for (const auto& [table, count] : kColumnCounts) {
         EXPECT_EQ(Columns(s, table).size(), static_cast<size_t>(count)) << table;
     }
 }
 
 TEST_F(DbCreateSchema, DatabaseIsWin1252WithItsKeys) {
-    FirebirdSession s = Open();
+    SqlSession s = Open();
     EXPECT_EQ(s.Query("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")[0][0], "WIN1252");
     EXPECT_EQ(s.Query("SELECT MON$PAGE_SIZE FROM MON$DATABASE")[0][0], "8192");
     auto key = [&](const std::string& table) {
@@ -148,7 +146,7 @@ TEST_F(DbCreateSchema, DatabaseIsWin1252WithItsKeys) {
 }
 
 TEST_F(DbCreateSchema, GeneratorsDrawConsecutiveValues) {
-    FirebirdSession s = Open();
+    SqlSession s = Open();
     for (const char* name : kGenerators) {
         std::string sql = std::string("SELECT GEN_ID(") + name + ",1) FROM RDB$DATABASE";
         auto first = s.Query(sql);
@@ -159,7 +157,7 @@ TEST_F(DbCreateSchema, GeneratorsDrawConsecutiveValues) {
 }
 
 TEST_F(DbCreateSchema, TextKeepsAccentsAndCutsNothingSilently) {
-    FirebirdSession s = Open();
+    SqlSession s = Open();
     s.Execute("INSERT INTO FECHAMENTO_EST (ID, MES, ANO, IDEMPRESA) VALUES (1, '03', '2026', 1)");
     EXPECT_EQ(
         s.Query(
@@ -171,16 +169,16 @@ TEST_F(DbCreateSchema, TextKeepsAccentsAndCutsNothingSilently) {
         {"São João"});
     EXPECT_EQ(s.Query("SELECT CIDADE FROM EMPRESA WHERE ID = 99")[0][0], "São João");
     // A required column left empty is refused by the database too.
-    EXPECT_THROW(s.Execute("INSERT INTO FORMA_PAGTO (ID, ATIVO) VALUES (1, 'T')"), dbtools::DatabaseError);
+    EXPECT_THROW(s.Execute("INSERT INTO FORMA_PAGTO (ID, ATIVO) VALUES (1, 'T')"), db::FirebirdError);
 }
 
 TEST_F(DbCreateSchema, NfeXmlIuInsertsThenReplacesUnderTheKey) {
-    FirebirdSession s = Open();
+    SqlSession s = Open();
     const std::string key = "CFe35261247351928000184599000040190000011234560";
     s.Execute("EXECUTE PROCEDURE nfe_xml_iu(?, ?, ?)", {key, "OPERADOR", "<CFe>primeira</CFe>"});
     s.Execute("EXECUTE PROCEDURE nfe_xml_iu(?, ?, ?)", {"other", "", "ação"});
     EXPECT_EQ(s.Query("SELECT ARQUIVO, USUARIO FROM NFE_XML WHERE CHAVE = ?", {key}),
-              (std::vector<dbtools::Row>{{"<CFe>primeira</CFe>", "OPERADOR"}}));
+              (std::vector<TextRow>{{"<CFe>primeira</CFe>", "OPERADOR"}}));
 
     s.Execute("EXECUTE PROCEDURE nfe_xml_iu(?, ?, ?)", {key, "", "<CFe>segunda</CFe>"});
     auto rows = s.Query("SELECT ARQUIVO, USUARIO, DATA_HORA FROM NFE_XML WHERE CHAVE = ?", {key});

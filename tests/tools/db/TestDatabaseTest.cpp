@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "tools/db/FirebirdSession.h"
+#include "tests/support/SqlSession.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ TEST(DbCreateTestDatabase, EachFixtureHasItsOwnFolderRemovedAtTheEnd) {
 
 TEST(DbCreateTestDatabase, IsReachableEmbeddedAndThroughTheServer) {
     TestDatabase db(true);
-    auto embedded = dbtools::FirebirdSession::Attach({db.Path(), "SYSDBA", ""});
-    auto server = dbtools::FirebirdSession::Attach({db.ServerPath(), "SYSDBA", "masterkey"});
+    auto embedded = SqlSession(db.Path());
+    auto server = SqlSession(db.ServerPath(), "masterkey");
     embedded.Execute("UPDATE EMPRESA SET FANTASIA = 'VISTO' WHERE ID = 1");
     EXPECT_EQ(server.Query("SELECT FANTASIA FROM EMPRESA WHERE ID = 1")[0][0], "VISTO");
 }
