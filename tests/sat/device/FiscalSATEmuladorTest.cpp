@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/core/CodePage.h"
 #include "sat/cfe/CFe.h"
 #include "sat/cfe/CFeCanc.h"
 #include "sat/device/FiscalSAT.h"
 #include "tests/sat/device/TempFolder.h"
 #include "tests/sat/device/VendaExemplo.h"
+#include "tools/cfe-xml/CfeXmlTool.h"
 
 namespace {
 
@@ -208,6 +212,110 @@ TEST_P(SatDeviceEmulador, TrocaDoCodigoNaoDeixaCodigoNoArquivoDeLog) {
     EXPECT_EQ(log.find("12345678"), std::string::npos);
     EXPECT_EQ(log.find("87654321"), std::string::npos);
     EXPECT_NE(log.find("FiscalSAT.DesInicializado"), std::string::npos);
+}
+
+// The command log as written to ArqLOG: each line without its time stamp
+// ("dd/mm/yy hh:nn:ss:zzz - "), read back from Windows-1252.
+std::vector<std::string> LinhasDoLog(const fs::path& arquivo) {
+    const std::string texto = platform::ToUtf8(LerArquivo(arquivo), platform::CodePage::Cp1252);
+    std::vector<std::string> linhas;
+    std::size_t inicio = 0;
+    for (std::size_t fim = texto.find("\r\n"); fim != std::string::npos; fim = texto.find("\r\n", inicio)) {
+        const std::string linha = texto.substr(inicio, fim - inicio);
+        EXPECT_TRUE(
+            std::regex_match(linha.substr(0, 24), std::regex(R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d:\d{3} - )")))
+            << linha.substr(0, 40);
+        linhas.push_back(linha.substr(24));
+        inicio = fim + 2;
+    }
+    EXPECT_EQ(inicio, texto.size()) << "the log ends with a whole line";
+    return linhas;
+}
+
+// Each command leaves its text and the device's answer in the log, under the
+// session number it drew, exactly as written here.
+TEST_P(SatDeviceEmulador, TextosDoLogDeComandos) {
+    struct Esperado {
+        int sessao;
+        std::string comando;
+        std::string resposta;
+    };
+    std::vector<Esperado> esperados;
+    auto anota = [&](const std::string& comando) {
+        esperados.push_back({fiscal.numeroSessao(), comando, fiscal.RespostaComando()});
+    };
+
+    fiscal.InicializaCFe();
+    PreencherVendaExemplo(fiscal.CFe(), 2);
+    const std::string venda = fiscal.CFe().GerarXML(true);
+    fiscal.EnviarDadosVenda("  " + venda + "\r\n");  // the text logged is the XML trimmed
+    ASSERT_EQ(fiscal.Resposta().codigoDeRetorno, 6000) << fiscal.RespostaComando();
+    anota("EnviarDadosVenda( " + venda + " )");
+    const int sessaoDaVenda = fiscal.numeroSessao();
+
+    fiscal.CFe2CFeCanc();
+    const std::string chave = fiscal.CFeCanc().infCFe.chCanc;
+    const std::string cancelamento = fiscal.CFeCanc().GerarXML(true);
+    fiscal.CancelarUltimaVenda(chave, cancelamento);
+    ASSERT_EQ(fiscal.Resposta().codigoDeRetorno, 7000) << fiscal.RespostaComando();
+    anota("CancelarUltimaVenda( " + chave + ", " + cancelamento + " )");
+
+    fiscal.ConsultarNumeroSessao(sessaoDaVenda);
+    anota("ConsultarNumeroSessao( " + std::to_string(sessaoDaVenda) + " )");
+
+    fiscal.AtivarSAT(1, "11.222.333/0001-81", 35);
+    anota("AtivarSAT( 1, 11222333000181, 35 )");
+
+    fiscal.AssociarAssinatura("11.444.777/0001-61 11.222.333/0001-81", "QVNTSU5BVFVSQQ==");
+    anota("AssociarAssinatura( 1144477700016111222333000181, QVNTSU5BVFVSQQ== )");
+
+    fiscal.InicializaCFe();
+    PreencherVendaExemplo(fiscal.CFe(), 1);
+    const std::string teste = fiscal.CFe().GerarXML(true);
+    fiscal.TesteFimAFim(teste);
+    ASSERT_EQ(fiscal.Resposta().codigoDeRetorno, 9000) << fiscal.RespostaComando();
+    anota("TesteFimAFim(" + teste + " )");
+
+    const std::vector<std::string> linhas = LinhasDoLog(pasta.Path() / "sat.log");
+    auto posicao = [&](const std::string& linha) {
+        return std::find(linhas.begin(), linhas.end(), linha) - linhas.begin();
+    };
+    for (const Esperado& e : esperados) {
+        const std::string sessao = "NumeroSessao: " + std::to_string(e.sessao);
+        const auto comando = posicao(sessao + " - Comando: " + e.comando);
+        const auto resposta = posicao(sessao + " - Resposta:" + e.resposta);
+        ASSERT_LT(comando, static_cast<std::ptrdiff_t>(linhas.size())) << e.comando.substr(0, 60);
+        ASSERT_LT(resposta, static_cast<std::ptrdiff_t>(linhas.size())) << e.resposta.substr(0, 60);
+        EXPECT_LT(comando, resposta) << e.comando.substr(0, 60);
+    }
+}
+
+// A coupon the emulator signed, written again in full by the technicians' tool,
+// keeps the Id its signature names, cDV and the emulator's algorithms.
+TEST_P(SatDeviceEmulador, CupomDoEmuladorReescritoPeloCfeXml) {
+    Vender(2);
+    ASSERT_EQ(fiscal.Resposta().codigoDeRetorno, 6000) << fiscal.RespostaComando();
+    const std::string chave = fiscal.CFe().infCFe.ID;
+    const fs::path recebido = pasta.Path() / "SAT" / "CFeVenda" / ("AD" + chave + ".xml");
+    std::ostringstream saida;
+    std::ostringstream erros;
+    ASSERT_EQ(cfexml::Executa({recebido.string(), "--full"}, saida, erros), 0) << erros.str();
+    const std::string xml = saida.str();
+    EXPECT_NE(xml.find(" Id=\"CFe" + chave + "\">"), std::string::npos);
+    EXPECT_NE(xml.find("<cDV>" + std::to_string(fiscal.CFe().ide.cDV) + "</cDV>"), std::string::npos);
+    EXPECT_NE(xml.find("<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\">"),
+              std::string::npos);
+    EXPECT_NE(xml.find("<Reference URI=\"#CFe" + chave + "\">"), std::string::npos);
+    EXPECT_EQ(xml.find("NFe"), std::string::npos);
+    EXPECT_EQ(xml.find("sha1"), std::string::npos);
+
+    // Read again, it gives the same document as the device's own text.
+    cfe::TCFe relido;
+    relido.SetXMLString(xml);
+    cfe::TCFe original;
+    original.SetXMLString(LerArquivo(recebido));
+    relido.XMLOriginal = original.XMLOriginal;
+    EXPECT_EQ(relido, original);
 }
 
 INSTANTIATE_TEST_SUITE_P(Convencoes, SatDeviceEmulador,
