@@ -5,6 +5,7 @@
 #include "data/util/Library.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/StrToValue.h"
+#include "platform/core/Utf8.h"
 
 namespace issuing {
 namespace {
@@ -131,16 +132,6 @@ Linha Converte(std::string_view linha, const Campo (&campos)[N]) {
     return valores;
 }
 
-// The first `n` characters (code points) of a UTF-8 text.
-std::string Primeiros(const std::string& texto, std::size_t n) {
-    std::size_t i = 0;
-    for (std::size_t contados = 0; i < texto.size() && contados < n; ++contados) {
-        ++i;
-        while (i < texto.size() && (static_cast<unsigned char>(texto[i]) & 0xC0) == 0x80) ++i;
-    }
-    return texto.substr(0, i);
-}
-
 char TipoRegistro(std::string_view linha) {
     if (linha.size() < 2) return '\0';
     const char c = linha[1];
@@ -187,7 +178,7 @@ std::vector<VendaArquivo> LeArquivoPedido(std::string_view texto, std::string_vi
                 VendaArquivo venda;
                 venda.cabecalho = Converte(linha, kCabecalho);
                 std::string& numDav = std::get<std::string>(venda.cabecalho.front().valor);
-                numDav = Primeiros(numDav, 10);
+                numDav = std::string(utf8::FirstChars(numDav, 10));
                 venda.numDav = numDav;
                 vendas.push_back(std::move(venda));
                 cabecalhoAberto = true;

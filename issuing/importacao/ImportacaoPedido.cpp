@@ -12,6 +12,7 @@
 #include "data/ui/user_interface.h"
 #include "issuing/importacao/ArquivoPedido.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/Utf8.h"
 #include "records/zarvell/DmZarvell.h"
 
 namespace issuing {
@@ -56,6 +57,9 @@ TImportacaoPedido::TImportacaoPedido(records::TDmZarvell& dm, std::chrono::milli
     : dm_(dm), espera_(esperaAntesDeApagar) {}
 
 bool TImportacaoPedido::VerificaExistenciaDAV(const std::string& pNumDAV) {
+    // NUMDAV holds 10 characters: a longer number is in no row, and the
+    // database would refuse it as a parameter of that column's width.
+    if (utf8::CountChars(pNumDAV) > 10) return false;
     db::TSQLQuery consulta(db::gConexao);
     consulta.SetSQL(
         {"select x.numdav from pedido x", "where x.numdav = :pNumDAV", "and x.idempresa = :pIDEmpresa"});
