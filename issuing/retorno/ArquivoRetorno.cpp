@@ -1,0 +1,45 @@
+#include "issuing/retorno/ArquivoRetorno.h"
+
+#include <stdexcept>
+
+#include "data/util/Library.h"
+#include "platform/core/NumberFormat.h"
+
+namespace issuing {
+
+std::string LinhaRetorno(const DadosRetorno& dados) {
+    std::string mensagem = dados.mensagemRetorno;
+    for (char& c : mensagem) {
+        if (c == '\r' || c == '\n') c = ' ';
+    }
+    const std::string campos[] = {dados.numDav,
+                                  "40",
+                                  util::SomenteDigitos(dados.cnpjEmitente),
+                                  rtl::FormatDateTime("dd/mm/yyyy", dados.dataEntrega),
+                                  "",
+                                  dados.codigoRetorno,
+                                  mensagem,
+                                  "",
+                                  "",
+                                  "",
+                                  util::SomenteDigitos(dados.documentoCliente)};
+    std::string linha;
+    for (const std::string& campo : campos) linha += campo + "|";
+    return linha + "\r\n";
+}
+
+std::string NomeArquivoRetorno(const std::string& cnpjEmitente, const std::string& numDav) {
+    // The characters Windows refuses in a name, the separators of both
+    // systems among them; with none of them the name stays in its folder.
+    for (unsigned char c : numDav) {
+        if (c < 0x20 || c == 0x7F ||
+            std::string_view("<>:\"/\\|?*").find(static_cast<char>(c)) != std::string_view::npos)
+            throw std::invalid_argument("O número do pedido \"" + numDav +
+                                        "\" não pode formar o nome do arquivo de retorno (contém um destes "
+                                        "caracteres: < > : \" / \\ | ? * ou de controle); o arquivo de "
+                                        "retorno não foi gravado.");
+    }
+    return util::SomenteDigitos(cnpjEmitente) + "_" + numDav + ".txt";
+}
+
+}  // namespace issuing

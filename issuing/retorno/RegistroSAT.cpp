@@ -1,0 +1,66 @@
+#include "issuing/retorno/RegistroSAT.h"
+
+#include "data/recordset/LibraryState.h"
+#include "data/recordset/SQLQuery.h"
+#include "data/settings/FuncoesPAF.h"
+#include "data/ui/user_interface.h"
+#include "issuing/retorno/ArquivoRetorno.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/CodePage.h"
+#include "records/zarvell/DmZarvell.h"
+
+namespace issuing {
+
+TRegistroSAT::TRegistroSAT(records::TDmZarvell& dm, std::filesystem::path pastaPrograma)
+    : dm_(dm), pastaRetorno_(std::move(pastaPrograma) / "Retorno") {}
+
+void TRegistroSAT::Grava_DadosSAT(int pIDPedido, const std::string& pChaveSat, int pCodigoSefaz,
+                                  int pNumeroSessao) {
+    try {
+        db::TSQLQuery comando(db::gConexao);
+        comando.SetSQL({"update pedido x set", "x.chave_nfe    = :pChaveSat,",
+                        "x.codigosefaz  = :pCodigoSefaz,", "x.numerosessao = :pNumeroSessao",
+                        "where x.id = :pID"});
+        comando.ParamByName("pChaveSat").SetAsString(pChaveSat);
+        comando.ParamByName("pCodigoSefaz").SetAsInteger(pCodigoSefaz);
+        comando.ParamByName("pNumeroSessao").SetAsInteger(pNumeroSessao);
+        comando.ParamByName("pID").SetAsInteger(pIDPedido);
+        comando.ExecSQL();
+    } catch (const std::exception& e) {
+        ui::Current().ShowMessage(e.what());
+    }
+}
+
+void TRegistroSAT::GravaArquivoXML(const std::string& Chave_nfe, const std::string& Arquivoxml) {
+    db::TSQLQuery comando(db::gConexao);
+    comando.SetSQL({"execute procedure nfe_xml_iu(:Chave,", "                             :Usuario,",
+                    "                             :Arquivo)"});
+    comando.ParamByName("Chave").SetAsString(Chave_nfe);
+    comando.ParamByName("Usuario").SetAsString(dm_.PAFECF.gNomeOperador);
+    comando.ParamByName("Arquivo").SetAsString(Arquivoxml);
+    comando.ExecSQL();
+}
+
+std::filesystem::path TRegistroSAT::ArquivoRetorno() const {
+    return pastaRetorno_ / NomeArquivoRetorno(dm_.CdsEmpresa.FieldByName("CNPJ_CPF").AsString(),
+                                              dm_.CdsPedidos.FieldByName("NUMDAV").AsString());
+}
+
+void TRegistroSAT::GravaArquivoRetornoSAT(const std::string& pCodRetorno, const std::string& pMensagem) {
+    const db::TClientDataSet& pedido = dm_.CdsPedidos;
+    DadosRetorno dados;
+    dados.numDav = pedido.FieldByName("NUMDAV").AsString();
+    dados.cnpjEmitente = dm_.CdsEmpresa.FieldByName("CNPJ_CPF").AsString();
+    dados.dataEntrega = pedido.FieldByName("DATA_ENTREGA").AsDateTime();
+    dados.codigoRetorno = pCodRetorno;
+    dados.mensagemRetorno = pMensagem;
+    dados.documentoCliente = pedido.FieldByName("CNPJCPF").AsString();
+    const std::filesystem::path arquivo = ArquivoRetorno();
+
+    // A folder that cannot be made shows in the error of the file itself.
+    std::error_code ignorado;
+    std::filesystem::create_directory(pastaRetorno_, ignorado);
+    platform::WriteFileAtomic(arquivo, platform::FromUtf8(LinhaRetorno(dados), platform::CodePage::Cp1252));
+}
+
+}  // namespace issuing
