@@ -18,8 +18,11 @@ TEST_F(EmulatorTest, StatusHasEveryField) {
     EXPECT_EQ(f[20], key);
     EXPECT_EQ(f[21], key);
     EXPECT_EQ(f[22], key);
-    EXPECT_EQ(f[25].size(), 14u);
-    EXPECT_EQ(f[26].size(), 14u);
+    // Certificate issue and expiry dates as devices write them: yyyymmdd.
+    EXPECT_EQ(f[25].size(), 8u);
+    EXPECT_EQ(f[26].size(), 8u);
+    EXPECT_LT(f[25], f[26]);
+    EXPECT_EQ(f[25].substr(0, 2), "20");
     EXPECT_EQ(f[27], "0");
 }
 
