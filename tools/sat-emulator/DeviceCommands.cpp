@@ -96,13 +96,36 @@ std::string ConsultarStatusOperacional(CallContext& c, const std::string& code) 
     const std::string& serial = c.settings.serialNumber;
     const std::string mac = "00:53:" + serial.substr(1, 2) + ":" + serial.substr(3, 2) + ":" +
                             serial.substr(5, 2) + ":" + serial.substr(7, 2);
-    return JoinFields({std::to_string(c.session), "10000", "Resposta com Sucesso.", "0000", "", serial,
-                       s.lanType, s.lanIp, mac, s.lanMask, s.lanGateway, s.lanDns1, s.lanDns2, "CONECTADO",
-                       "ALTO", "4 GB", std::to_string(ec ? 0 : used / 1024 + 1) + " KB", NowStamp(),
-                       "01.00.00", "00.08", s.lastKey, s.firstKey, s.lastKey, s.lastCouponTime,
+    // Devices write the certificate's dates without the time: yyyymmdd.
+    const std::string issued = certificate.NotBefore().substr(0, 8);
+    const std::string expires = certificate.NotAfter().substr(0, 8);
+    return JoinFields({std::to_string(c.session),
+                       "10000",
+                       "Resposta com Sucesso.",
+                       "0000",
+                       "",
+                       serial,
+                       s.lanType,
+                       s.lanIp,
+                       mac,
+                       s.lanMask,
+                       s.lanGateway,
+                       s.lanDns1,
+                       s.lanDns2,
+                       "CONECTADO",
+                       "ALTO",
+                       "4 GB",
+                       std::to_string(ec ? 0 : used / 1024 + 1) + " KB",
+                       NowStamp(),
+                       "01.00.00",
+                       "00.08",
+                       s.lastKey,
+                       s.firstKey,
+                       s.lastKey,
+                       s.lastCouponTime,
                        s.lastCommunication,
-                       // Devices write the certificate's dates without the time: yyyymmdd.
-                       certificate.NotBefore().substr(0, 8), certificate.NotAfter().substr(0, 8),
+                       issued,
+                       expires,
                        std::to_string(s.operationState)});
 }
 
