@@ -1,6 +1,11 @@
 #include "tests/issuing/comum/IssuingFixture.h"
 
+#include <cstdlib>
+#include <fstream>
+
 #include "data/recordset/LibraryState.h"
+#include "issuing/configuracao/ConfiguracaoSAT.h"
+#include "issuing/empresa/CarregaDadosEmpresa.h"
 #include "tests/support/ScratchDatabase.h"
 
 void IssuingTest::SetUp() {
@@ -24,6 +29,7 @@ void IssuingTest::TearDown() {
     zarvell_.reset();
     pafecf_.reset();
     installed_.reset();
+    unsetenv("SAT_EMULADOR_INI");
     db::gIDEmpresa = 0;
     db::gConexao = nullptr;
     connection_.reset();
@@ -43,4 +49,27 @@ void IssuingTest::AbreEmpresa() {
 
 std::vector<std::string> IssuingTest::Mensagens() const {
     return boxes_.Texts(ui::ScriptedUserInterface::Kind::Message);
+}
+
+void IssuingTest::Configura() {
+    AbreEmpresa();
+    issuing::CarregaDadosEmpresa(*zarvell_, config_, *fiscal_);
+    issuing::AjustaFiscalSAT(*zarvell_, config_, *fiscal_, pasta_);
+    issuing::ConfiguraRedeSAT(config_, *fiscal_);
+    issuing::PrepararImpressao(*zarvell_, config_, *fiscal_, pasta_);
+}
+
+void IssuingTest::PreparaEmulador(int cRegTrib) {
+    const std::filesystem::path ini = pasta_ / "emulador.ini";
+    const db::Value valor =
+        connection_->Select("select swh_assinatura from dados_tecnicos where id = 1").rows.at(0).at(0);
+    const std::string* assinatura = std::get_if<std::string>(&valor);
+    std::ofstream arquivo(ini, std::ios::binary);
+    arquivo << "[SAT]\r\nArquivoEstado=" << (pasta_ / "emulador" / "estado.txt").string()
+            << "\r\n[CONTRIBUINTE]\r\nCNPJ=47351928000184\r\ncRegTrib=" << cRegTrib
+            << "\r\nCNPJSoftwareHouse=16574231000149\r\nsignAC="
+            << (assinatura != nullptr ? *assinatura : std::string()) << "\r\n";
+    arquivo.close();
+    setenv("SAT_EMULADOR_INI", ini.c_str(), 1);
+    Executa("update config set nome_dll_sat = ? where id_empresa = 1", {std::string(SAT_EMULADOR_LIB)});
 }

@@ -32,6 +32,16 @@ class IssuingTest : public ::testing::Test {
     // the current company's configuration row.
     void AbreEmpresa();
 
+    // The start-up from there on: the company rows, the settings, and the SAT
+    // set-up (AjustaFiscalSAT, ConfiguraRedeSAT, PrepararImpressao).
+    void Configura();
+
+    // The SAT emulator's settings in the test's folder, named by SAT_EMULADOR_INI
+    // until the test ends: the kit activated for the demo shop under `cRegTrib`
+    // (1 Simples Nacional, 3 regime normal) and linked to its software house;
+    // CONFIG then names the emulator as the SAT library.
+    void PreparaEmulador(int cRegTrib);
+
     std::vector<std::string> Mensagens() const;
 
     std::unique_ptr<TestDatabase> database_;
