@@ -105,6 +105,11 @@ TEST(CfeXmlToolTest, ReescreveOCancelamento) {
     EXPECT_EQ(r.codigo, 0) << r.erros;
     EXPECT_EQ(r.saida, esperado.GerarXML(false));
     EXPECT_NE(r.saida.find("<CFeCanc>"), std::string::npos);
+    // Signed by the device: written back with the Id and algorithms its signature names.
+    const std::string chave = "35240508272582000177599000040190001245177314";
+    EXPECT_NE(r.saida.find(" Id=\"CFe" + chave + "\" "), std::string::npos);
+    EXPECT_NE(r.saida.find("<Reference URI=\"#CFe" + chave + "\">"), std::string::npos);
+    EXPECT_NE(r.saida.find("xmldsig-more#rsa-sha256"), std::string::npos);
 }
 
 TEST(CfeXmlToolTest, RegimeNormalParaXmlDaAplicacao) {
