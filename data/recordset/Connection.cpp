@@ -18,6 +18,7 @@ struct Connection::State {
     std::uint32_t explicitId = 0;
     std::unordered_map<std::string, Statement> cache;  // declared last: freed before the attachment
     TransactionOptions options;
+    Contagem contagem;
 
     Attachment& Attached() {
         if (!attachment) throw FirebirdError("the database connection is not open");
@@ -35,10 +36,12 @@ struct Connection::State {
     // committed when work succeeds and rolled back when it fails.
     template <typename Work>
     auto InTransaction(Work&& work) {
+        ++contagem.statements;
         if (explicitTransaction) return work(*explicitTransaction);
         Transaction own = Attached().StartTransaction(options);
         auto result = work(own);
         own.Commit();
+        ++contagem.commits;
         return result;
     }
 };
@@ -84,6 +87,7 @@ void Connection::Commit(const TTransactionDesc& desc) {
     std::optional<Transaction> transaction = std::move(state_->explicitTransaction);
     state_->explicitTransaction.reset();
     transaction->Commit();
+    ++state_->contagem.commits;
 }
 
 void Connection::Rollback(const TTransactionDesc& /*desc*/) {
@@ -93,6 +97,10 @@ void Connection::Rollback(const TTransactionDesc& /*desc*/) {
     std::optional<Transaction> transaction = std::move(state_->explicitTransaction);
     state_->explicitTransaction.reset();
     transaction->Rollback();
+}
+
+Connection::Contagem Connection::Contadores() const {
+    return state_->contagem;
 }
 
 bool Connection::InTransaction() const {

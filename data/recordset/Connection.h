@@ -51,6 +51,16 @@ class Connection {
     // Sets how transactions started from now on meet locked rows.
     void SetLockWait(bool wait, int timeoutSeconds = 0);
 
+    // What this connection has asked of the server since it was made: the
+    // statements run (Select and Execute) and the transactions committed (the
+    // explicit ones and those of single statements). For benchmarks and
+    // diagnostics; the program never acts on them.
+    struct Contagem {
+        std::uint64_t statements = 0;
+        std::uint64_t commits = 0;
+    };
+    Contagem Contadores() const;
+
   private:
     struct State;
     std::unique_ptr<State> state_;

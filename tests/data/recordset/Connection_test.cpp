@@ -100,4 +100,23 @@ TEST_F(ConnectionTest, DuplicateColumnNamesGetASuffix) {
     EXPECT_EQ(rows.columns[2].name, "ID_2");
 }
 
+TEST_F(ConnectionTest, CountsStatementsAndCommits) {
+    const db::Connection::Contagem start = connection_.Contadores();
+    // Alone, each statement is its own committed transaction.
+    connection_.Execute("INSERT INTO TIPOS (ID) VALUES (20)");
+    connection_.Select("SELECT ID FROM TIPOS");
+    EXPECT_EQ(connection_.Contadores().statements - start.statements, 2u);
+    EXPECT_EQ(connection_.Contadores().commits - start.commits, 2u);
+    // In the explicit transaction they share its one commit; a rollback commits nothing.
+    db::TTransactionDesc desc{7, 0, db::TTransIsolationLevel::xilReadCommitted};
+    for (bool commit : {true, false}) {
+        connection_.StartTransaction(desc);
+        connection_.Execute("UPDATE TIPOS SET PEQ = 1 WHERE ID = 20");
+        connection_.Select("SELECT PEQ FROM TIPOS WHERE ID = 20");
+        commit ? connection_.Commit(desc) : connection_.Rollback(desc);
+    }
+    EXPECT_EQ(connection_.Contadores().statements - start.statements, 6u);
+    EXPECT_EQ(connection_.Contadores().commits - start.commits, 3u);
+}
+
 }  // namespace
