@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-base-dev libqrencode-dev libssl-dev libxmlsec1-dev xmlsec1
   xvfb xauth fonts-dejavu-core poppler-utils zbar-tools
   cmake g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev clang
-  libclang-rt-14-dev ninja-build
+  libclang-rt-14-dev ninja-build clang-format
 )
 
 missing=()
