@@ -15,15 +15,19 @@ bash scripts/firebird-server.sh start
 
 export QT_QPA_PLATFORM=offscreen
 status=0
+# A test has this long unless it sets its own TIMEOUT: one lock wait cannot eat the whole run.
+test_timeout="${TEST_TIMEOUT:-300}"
 
 bash scripts/check-format.sh || status=1
 
 bash scripts/build.sh release
-ctest --test-dir build/release --output-on-failure -j 2 || status=1
+ctest --test-dir build/release --output-on-failure -j 2 --timeout "$test_timeout" || status=1
 
+# LeakSanitizer is on; each suite that loads the Firebird client turns it off for itself
+# (add_project_test in cmake/ProjectHelpers.cmake).
 bash scripts/build.sh asan
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/asan --output-on-failure -j 2 || status=1
+UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/asan --output-on-failure -j 2 --timeout "$test_timeout" || status=1
 
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}" || status=1
 

@@ -4,17 +4,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
-
-// The Firebird client keeps caches (ICU, iconv, its plugin manager) until the process ends, which
-// LeakSanitizer reports as leaks at exit. Every suite that opens a database links this file, so
-// the sanitizer's default is set here rather than relying on each runner's environment.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
 
 namespace {
 
@@ -56,6 +50,11 @@ TestDatabase::TestDatabase(dbtools::CreateOptions options) : folder_(MakeTempFol
         throw;
     }
     ::chmod(path_.c_str(), 0666);
+}
+
+std::string TestDatabase::ServerPassword() {
+    const char* configured = std::getenv("FIREBIRD_SYSDBA_PASSWORD");
+    return configured != nullptr && *configured != '\0' ? configured : "masterkey";
 }
 
 TestDatabase::~TestDatabase() {

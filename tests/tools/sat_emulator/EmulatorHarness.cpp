@@ -13,12 +13,6 @@
 #include <random>
 #include <sstream>
 
-// The project runs its tests with detect_leaks=0 (the leak checker's tracer itself crashes now and
-// then in containers); say it here too, since a CTest environment list may not reach the process.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-
 namespace satemu_test {
 
 namespace {
