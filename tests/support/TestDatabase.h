@@ -26,6 +26,11 @@ class TestDatabase {
     std::string ServerPath() const { return "127.0.0.1:" + path_; }
     std::filesystem::path Folder() const { return folder_; }
 
+    // SYSDBA's password on the local server: the installer (tools/install-deps.sh) sets it from
+    // FIREBIRD_SYSDBA_PASSWORD, default "masterkey", and the tests read the same setting. The
+    // embedded engine does not check it, so tests pass it there too and stay correct on either path.
+    static std::string ServerPassword();
+
   private:
     std::filesystem::path folder_;
     std::string path_;

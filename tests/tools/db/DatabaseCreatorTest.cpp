@@ -77,7 +77,7 @@ TEST(DbCreateCreator, PasswordComesFromTheOptionThenTheEnvironmentThenTheDefault
     std::string keep = saved != nullptr ? saved : "";
     CreateOptions options;
     unsetenv("ISC_PASSWORD");
-    EXPECT_EQ(dbtools::ResolvePassword(options), "masterkey");
+    EXPECT_EQ(dbtools::ResolvePassword(options), dbtools::kDefaultPassword);
     setenv("ISC_PASSWORD", "fromenv", 1);
     EXPECT_EQ(dbtools::ResolvePassword(options), "fromenv");
     options.password = "given";
@@ -93,11 +93,11 @@ TEST(DbCreateCreator, CreatesThroughTheServer) {
     TestDatabase scratch;  // its folder is open to the server's user
     CreateOptions options;
     options.database = "127.0.0.1:" + (scratch.Folder() / "server.fdb").string();
-    options.password = "masterkey";
+    options.password = TestDatabase::ServerPassword();
     options.demo = true;
     ASSERT_NO_THROW(dbtools::CreateDatabase(options));
 
-    auto session = SqlSession(options.database, "masterkey");
+    auto session = SqlSession(options.database, options.password);
     EXPECT_EQ(session.Query("SELECT COUNT(*) FROM EMPRESA")[0][0], "1");
     EXPECT_EQ(session.Query("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")[0][0], "WIN1252");
 

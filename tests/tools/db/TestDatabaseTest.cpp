@@ -30,7 +30,7 @@ TEST(DbCreateTestDatabase, EachFixtureHasItsOwnFolderRemovedAtTheEnd) {
 TEST(DbCreateTestDatabase, IsReachableEmbeddedAndThroughTheServer) {
     TestDatabase db(true);
     auto embedded = SqlSession(db.Path());
-    auto server = SqlSession(db.ServerPath(), "masterkey");
+    auto server = SqlSession(db.ServerPath(), TestDatabase::ServerPassword());
     embedded.Execute("UPDATE EMPRESA SET FANTASIA = 'VISTO' WHERE ID = 1");
     EXPECT_EQ(server.Query("SELECT FANTASIA FROM EMPRESA WHERE ID = 1")[0][0], "VISTO");
 }
