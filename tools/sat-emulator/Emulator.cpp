@@ -89,12 +89,26 @@ void KeepAnswer(CallContext& c, const std::string& answer) {
     }
 }
 
+std::string LogLine(const std::string& function, int session, const std::string& text) {
+    return NowStamp() + "|" + function + "|" + std::to_string(session) + "|" + CleanField(text);
+}
+
 // The configured faults; an empty result means "run the command normally".
 std::string ApplyFaults(const EmulatorSettings& s, const std::string& function, int session,
                         std::vector<std::string>& log) {
     const FaultSettings& f = s.faults;
     if (!f.AppliesTo(function)) return {};
-    if (f.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(f.delayMs));
+    if (f.delayMs > 0) {
+        // The log says how long the call really waited: a host's tests can tell the delay happened
+        // without timing the call themselves.
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(f.delayMs));
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        log.push_back(LogLine(function, session,
+                              "atraso simulado de " + std::to_string(f.delayMs) + " ms (" +
+                                  std::to_string(waited.count()) + " ms passados)"));
+    }
     if (f.crash) std::abort();  // what a faulty vendor library does to its host
     if (f.garbage) return "\x8f\x01LIXO\xff resposta sem formato do emulador";
     if (!f.forcedCodeOnce.empty()) {
@@ -107,10 +121,6 @@ std::string ApplyFaults(const EmulatorSettings& s, const std::string& function, 
         return SimpleAnswer(session, f.forcedCode,
                             "Falha simulada pelo emulador (codigo " + f.forcedCode + ")");
     return {};
-}
-
-std::string LogLine(const std::string& function, int session, const std::string& text) {
-    return NowStamp() + "|" + function + "|" + std::to_string(session) + "|" + CleanField(text);
 }
 
 }  // namespace

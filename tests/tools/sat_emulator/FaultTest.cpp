@@ -30,9 +30,21 @@ TEST_F(EmulatorTest, GarbageAnswerHasNoFields) {
     EXPECT_EQ(answer.find('|'), std::string::npos);
 }
 
-TEST_F(EmulatorTest, DelayStillAnswers) {
-    WriteIni("[FALHAS]\nAtrasoMs=1");
+TEST_F(EmulatorTest, DelayHoldsTheCallThenStillAnswers) {
+    // The emulator logs the time it really waited; nothing here is timed by the test.
+    WriteIni("[FALHAS]\nAtrasoMs=40\nFuncoes=EnviarDadosVenda");
     EXPECT_EQ(Fields(Sale(SaleXml()))[1], "06000");
+    EXPECT_EQ(Fields(Sat().ConsultarSAT(7))[1], "08000");  // not a listed function: no delay
+
+    const std::string log = ReadFile(folder_ / "estado" / "emulador.log");
+    const std::string mark = "|atraso simulado de 40 ms (";
+    const auto at = log.find(mark);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(mark, at + 1), std::string::npos) << log;
+    const auto lineStart = log.rfind('\n', at);
+    EXPECT_NE(log.substr(lineStart + 1, at - lineStart - 1).find("|EnviarDadosVenda|"), std::string::npos)
+        << log;
+    EXPECT_GE(std::stoi(log.substr(at + mark.size())), 40) << log;
 }
 
 TEST_F(EmulatorTest, CrashAbortsTheHost) {
