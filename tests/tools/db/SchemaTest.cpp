@@ -170,6 +170,32 @@ TEST_F(DbCreateSchema, TextKeepsAccentsAndCutsNothingSilently) {
     EXPECT_EQ(s.Query("SELECT CIDADE FROM EMPRESA WHERE ID = 99")[0][0], "São João");
     // A required column left empty is refused by the database too.
     EXPECT_THROW(s.Execute("INSERT INTO FORMA_PAGTO (ID, ATIVO) VALUES (1, 'T')"), db::FirebirdError);
+
+    // A text at its column's length is kept whole, accents included (one byte each in WIN1252)...
+    const std::string atLimit = "São João da Boa Vist";  // VARCHAR(20): 20 characters
+    ASSERT_EQ(atLimit.size(), 22u);                      // UTF-8 on this side: 22 bytes
+    s.Execute("UPDATE EMPRESA SET CIDADE = ? WHERE ID = 99", {atLimit});
+    EXPECT_EQ(s.Query("SELECT CIDADE FROM EMPRESA WHERE ID = 99")[0][0], atLimit);
+    // ...and one character more is refused, never stored cut, whether it comes as a parameter or in
+    // the statement, into a VARCHAR or a CHAR column.
+    struct OverLong {
+        std::string sql;
+        std::vector<db::Value> params;
+    };
+    const OverLong refused[] = {
+        {"UPDATE EMPRESA SET CIDADE = ? WHERE ID = 99", {atLimit + "a"}},
+        {"UPDATE EMPRESA SET CIDADE = 'São João da Boa Vista' WHERE ID = 99", {}},
+        {"UPDATE EMPRESA SET UF = ? WHERE ID = 99", {std::string("SPX")}},
+        {"INSERT INTO FECHAMENTO_EST (ID, MES, ANO, IDEMPRESA) VALUES (2, ?, '2026', 1)",
+         {std::string("003")}},
+        {"INSERT INTO FECHAMENTO_EST (ID, MES, ANO, IDEMPRESA) VALUES (3, '03', '20261', 1)", {}},
+    };
+    for (const OverLong& c : refused) {
+        EXPECT_THROW(s.Execute(c.sql, c.params), db::FirebirdError) << c.sql;
+    }
+    EXPECT_EQ(s.Query("SELECT CIDADE, UF FROM EMPRESA WHERE ID = 99"),
+              (std::vector<TextRow>{{atLimit, "SP"}}));
+    EXPECT_EQ(s.Query("SELECT COUNT(*) FROM FECHAMENTO_EST")[0][0], "1");
 }
 
 TEST_F(DbCreateSchema, NfeXmlIuInsertsThenReplacesUnderTheKey) {
