@@ -5,6 +5,7 @@
 #include <random>
 
 #include "data/firebird/Attachment.h"
+#include "tests/support/TestDatabase.h"
 
 std::filesystem::path MakeTempFolder(const std::string& prefix) {
     static std::atomic<unsigned> counter{0};
@@ -19,7 +20,8 @@ std::filesystem::path MakeTempFolder(const std::string& prefix) {
 
 ScratchDatabase::ScratchDatabase(const std::vector<std::string>& ddl) : folder_(MakeTempFolder("dbaccess-")) {
     path_ = (folder_ / "SCRATCH.FDB").string();
-    db::Attachment attachment = db::Attachment::Create({path_, "SYSDBA", "masterkey"}, "WIN1252", false);
+    db::Attachment attachment =
+        db::Attachment::Create({path_, "SYSDBA", TestDatabase::ServerPassword()}, "WIN1252", false);
     for (const std::string& statement : ddl) {
         db::Transaction t = attachment.StartTransaction();
         attachment.ExecuteImmediate(t, statement);

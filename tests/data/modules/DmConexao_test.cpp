@@ -90,7 +90,8 @@ TEST_F(DmConexaoTest, UnreachableDatabaseShowsOneErrorAndReportsFailure) {
 
 TEST_F(DmConexaoTest, ServerQualifiedStringIsPassedUnchanged) {
     TestDatabase database;
-    WriteConfig("[DADOS]\r\nPATH=" + database.ServerPath() + "\r\nUSUARIO=SYSDBA\r\nSENHA=masterkey\r\n");
+    WriteConfig("[DADOS]\r\nPATH=" + database.ServerPath() +
+                "\r\nUSUARIO=SYSDBA\r\nSENHA=" + TestDatabase::ServerPassword() + "\r\n");
     auto module = db::TDmConexao::Create(folder_);
     ASSERT_NE(module, nullptr) << (scripted_.Calls().empty() ? "" : scripted_.Calls()[0].text);
     EXPECT_EQ(module->ConexaoDBX.Params().database, database.ServerPath());

@@ -7,6 +7,7 @@
 
 #include "data/modules/LibraryDb.h"
 #include "data/recordset/LibraryState.h"
+#include "tests/support/TestDatabase.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     }
     try {
         db::Connection connection;
-        connection.Open({argv[1], "SYSDBA", "masterkey"});
+        connection.Open({argv[1], "SYSDBA", TestDatabase::ServerPassword()});
         db::gConexao = &connection;
         const int count = std::stoi(argv[2]);
         for (int i = 0; i < count; ++i) std::cout << db::ProximoID("PEDIDO") << '\n';

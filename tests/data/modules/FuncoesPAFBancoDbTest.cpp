@@ -25,7 +25,7 @@ class FuncoesPAFBancoDbTest : public ::testing::Test {
     static void TearDownTestSuite() { database_.reset(); }
 
     FuncoesPAFBancoDbTest() {
-        connection_.Open({database_->Path(), "SYSDBA", "masterkey"});
+        connection_.Open({database_->Path(), "SYSDBA", TestDatabase::ServerPassword()});
         db::gConexao = &connection_;
         connection_.Execute("DELETE FROM CONFIG_PDV");
         connection_.Execute("DELETE FROM BICOS_ABASTEC");

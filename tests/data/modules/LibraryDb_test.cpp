@@ -22,7 +22,7 @@ class LibraryDbTest : public ::testing::Test {
     static void TearDownTestSuite() { database_.reset(); }
 
     LibraryDbTest() {
-        connection_.Open({database_->Path(), "SYSDBA", "masterkey"});
+        connection_.Open({database_->Path(), "SYSDBA", TestDatabase::ServerPassword()});
         db::gConexao = &connection_;
         db::gIDEmpresa = 1;
     }

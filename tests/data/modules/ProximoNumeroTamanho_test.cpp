@@ -4,6 +4,7 @@
 #include "data/modules/LibraryDb.h"
 #include "data/recordset/LibraryState.h"
 #include "tests/support/ScratchDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ TEST(ProximoNumeroTamanho, IsOneAboveTheHighestNumber) {
     ScratchDatabase database(
         {"CREATE TABLE PRODUTO_TAMANHO (ID INTEGER NOT NULL PRIMARY KEY, NUMERO INTEGER)"});
     db::Connection connection;
-    connection.Open({database.Path(), "SYSDBA", "masterkey"});
+    connection.Open({database.Path(), "SYSDBA", TestDatabase::ServerPassword()});
     db::gConexao = &connection;
     EXPECT_EQ(db::ProximoNumeroTamanho(), 1);
     connection.Execute("INSERT INTO PRODUTO_TAMANHO VALUES (1, 41)");

@@ -7,6 +7,7 @@
 #include "data/firebird/FirebirdError.h"
 #include "platform/core/DateTime.h"
 #include "tests/support/ScratchDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 namespace {
 
@@ -19,7 +20,9 @@ const std::vector<std::string> kDdl = {
 
 class ConnectionTest : public ::testing::Test {
   protected:
-    ConnectionTest() : database_(kDdl) { connection_.Open({database_.Path(), "SYSDBA", "masterkey"}); }
+    ConnectionTest() : database_(kDdl) {
+        connection_.Open({database_.Path(), "SYSDBA", TestDatabase::ServerPassword()});
+    }
     ~ConnectionTest() override { connection_.Close(); }
 
     ScratchDatabase database_;
@@ -64,7 +67,7 @@ TEST_F(ConnectionTest, NullsComeBackAsNull) {
 
 TEST_F(ConnectionTest, StatementsOutsideTheExplicitTransactionCommitAtOnce) {
     db::Connection other;
-    other.Open({database_.Path(), "SYSDBA", "masterkey"});
+    other.Open({database_.Path(), "SYSDBA", TestDatabase::ServerPassword()});
     connection_.Execute("INSERT INTO TIPOS (ID) VALUES (1)");
     EXPECT_EQ(other.Select("SELECT ID FROM TIPOS").rows.size(), 1u);
 

@@ -10,6 +10,7 @@
 #include "data/recordset/SQLQuery.h"
 #include "data/ui/ScriptedUserInterface.h"
 #include "tests/support/ScratchDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ struct ItemDataSets {
 class GravaAlteracoesTest : public ::testing::Test {
   protected:
     GravaAlteracoesTest() : database_(kDdl), ui_(scripted_) {
-        connection_.Open({database_.Path(), "SYSDBA", "masterkey"});
+        connection_.Open({database_.Path(), "SYSDBA", TestDatabase::ServerPassword()});
         db::gConexao = &connection_;
     }
     ~GravaAlteracoesTest() override {
@@ -79,7 +80,7 @@ class GravaAlteracoesTest : public ::testing::Test {
 
     db::RowSet Rows(const std::string& sql) {
         db::Connection reader;
-        reader.Open({database_.Path(), "SYSDBA", "masterkey"});
+        reader.Open({database_.Path(), "SYSDBA", TestDatabase::ServerPassword()});
         return reader.Select(sql);
     }
 
@@ -204,7 +205,7 @@ TEST_F(GravaAlteracoesTest, FailedSaveLeavesNoLockAndKeepsTheChange) {
     EXPECT_NE(scripted_.Calls()[0].text.find("falha simulada"), std::string::npos);
 
     // A second attachment that refuses to wait can update the row at once.
-    db::Attachment other = db::Attachment::Open({database_.Path(), "SYSDBA", "masterkey"});
+    db::Attachment other = db::Attachment::Open({database_.Path(), "SYSDBA", TestDatabase::ServerPassword()});
     db::TransactionOptions noWait;
     noWait.waitOnLocks = false;
     db::Transaction t = other.StartTransaction(noWait);

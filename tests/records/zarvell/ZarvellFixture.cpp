@@ -1,6 +1,7 @@
 #include "tests/records/zarvell/ZarvellFixture.h"
 
 #include "data/recordset/LibraryState.h"
+#include "tests/support/TestDatabase.h"
 
 std::unique_ptr<TestDatabase> ZarvellTest::database_;
 std::unique_ptr<db::Connection> ZarvellTest::connection_;
@@ -8,7 +9,7 @@ std::unique_ptr<db::Connection> ZarvellTest::connection_;
 void ZarvellTest::SetUpTestSuite() {
     database_ = std::make_unique<TestDatabase>();
     connection_ = std::make_unique<db::Connection>();
-    connection_->Open({database_->Path(), "SYSDBA", "masterkey"});
+    connection_->Open({database_->Path(), "SYSDBA", TestDatabase::ServerPassword()});
     db::gConexao = connection_.get();
 }
 
