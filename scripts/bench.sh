@@ -1,14 +1,37 @@
 #!/usr/bin/env bash
-# Builds the optimised configuration and runs every benchmark.
-#   scripts/bench.sh [FILTER]   FILTER: a part of a benchmark executable's name (data, sat_cfe, ...)
+# Builds the optimised configuration and runs the benchmarks.
+#   scripts/bench.sh [FILTER] [BENCHMARK OPTIONS...]
+#       FILTER: a part of a benchmark executable's name (data, sat_cfe, ...); "" for all.
+#       e.g. scripts/bench.sh data --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#   scripts/bench.sh --check
+#       every benchmark once, briefly, so that their result checks run (scripts/test.sh); a failed
+#       check fails the script. The figures of such a run mean nothing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+check=0
+if [ "${1:-}" = "--check" ]; then
+  check=1
+  shift
+fi
 filter="${1:-}"
+[ $# -gt 0 ] && shift
 bash "$root/scripts/build.sh" release >/dev/null
 shopt -s nullglob
+status=0
+found=0
 for bench in "$root"/build/release/bench/*/*; do
   [ -f "$bench" ] && [ -x "$bench" ] || continue
   case "$(basename "$bench")" in *"$filter"*) ;; *) continue ;; esac
+  found=1
   echo "== $(basename "$bench")"
-  (cd "$(dirname "$bench")" && "$bench" --benchmark_counters_tabular=true)
+  if [ $check -eq 1 ]; then
+    (cd "$(dirname "$bench")" && "$bench" --benchmark_min_time=0 "$@") || { status=1; echo "bench: $(basename "$bench") failed"; }
+  else
+    (cd "$(dirname "$bench")" && "$bench" --benchmark_counters_tabular=true "$@")
+  fi
 done
+if [ $found -eq 0 ]; then
+  echo "bench: no benchmark under $root/build/release/bench" >&2
+  exit 1
+fi
+exit $status

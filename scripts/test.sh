@@ -22,6 +22,8 @@ bash scripts/check-format.sh || status=1
 
 bash scripts/build.sh release
 ctest --test-dir build/release --output-on-failure -j 2 --timeout "$test_timeout" || status=1
+# Every benchmark once, briefly: their result checks run; the figures are not judged here.
+bash scripts/bench.sh --check >build/release/bench-check.log 2>&1 || { status=1; tail -40 build/release/bench-check.log; }
 
 # LeakSanitizer is on; each suite that loads the Firebird client turns it off for itself
 # (add_project_test in cmake/ProjectHelpers.cmake).

@@ -1,17 +1,27 @@
-// The write path against the engine's floor, on one embedded database:
-//   BM_InsertCommitFloor   one prepared INSERT of a sale header, own transaction per row;
-//   BM_GravaAlteracoes     the same header appended to the PEDIDO record set (all
-//                          its 100 fields declared) and saved through GravaAlteracoes.
-// Both write the same columns with the same values; the ratio of their times
-// is printed at the end.
+// The write path against its floor, on embedded databases of the real schema, all in one run:
+//   BM_InsertCommitFloor   the floor: one prepared INSERT of a sale header and its own transaction
+//                          per row, straight through the Firebird OO API (nothing of the project's);
+//   BM_GravaAlteracoes     the same header appended to the PEDIDO record set (all its 100 fields
+//                          declared) and saved through GravaAlteracoes.
+// Each runs with forced writes off (forced_writes:0, as the test databases) and on (forced_writes:1,
+// the shop's setting: every commit waits for the disk). Both write the same columns with the same
+// values; each warms up untimed and checks its rows reached the table. The end of the run prints the
+// medians (or single figures), the ratio layer/floor for each setting, and which cost dominates.
 #include <benchmark/benchmark.h>
 
+#include <firebird/Interface.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iomanip>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchCheck.h"
 #include "data/firebird/Attachment.h"
 #include "data/recordset/DataSetProvider.h"
 #include "data/recordset/GravaAlteracoes.h"
@@ -19,6 +29,7 @@
 #include "data/recordset/SQLQuery.h"
 #include "platform/core/DateTime.h"
 #include "tests/support/TestDatabase.h"
+#include "tools/db/FirebirdSession.h"
 
 namespace {
 
@@ -174,9 +185,45 @@ const ColumnDef& Column(const char* name) {
     throw std::runtime_error(std::string("no field ") + name);
 }
 
-TestDatabase& Database() {
-    static TestDatabase database;
-    return database;
+constexpr int kWarmUp = 5;
+
+const char* const kDatabases[] = {"forced writes off", "forced writes on"};
+
+// Turns forced writes on or off in the database header, as "gfix -write sync|async" does: an
+// attachment with isc_dpb_force_write.
+void SetForcedWrites(const std::string& path, bool on) {
+    Firebird::IMaster* master = Firebird::fb_get_master_interface();
+    Firebird::ThrowStatusWrapper status(master->getStatus());
+    Firebird::IXpbBuilder* dpb =
+        master->getUtilInterface()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
+    dpb->insertString(&status, isc_dpb_password, TestDatabase::ServerPassword().c_str());
+    dpb->insertInt(&status, isc_dpb_force_write, on ? 1 : 0);
+    Firebird::IProvider* provider = master->getDispatcher();
+    Firebird::IAttachment* attachment = provider->attachDatabase(
+        &status, path.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
+    attachment->detach(&status);
+    provider->release();
+    dpb->dispose();
+    status.dispose();
+}
+
+// Two fresh databases, one per forced-writes setting, made once for the run; the setting is read
+// back from the engine before anything is measured.
+TestDatabase& Database(int forcedWrites) {
+    static TestDatabase databases[2];
+    static bool set = [] {
+        SetForcedWrites(databases[1].Path(), true);
+        for (int fw : {0, 1}) {
+            auto s = dbtools::FirebirdSession::Attach(
+                {databases[fw].Path(), "SYSDBA", TestDatabase::ServerPassword()});
+            BenchCheck(s.Query("SELECT MON$FORCED_WRITES FROM MON$DATABASE")[0][0] == std::to_string(fw),
+                       std::string("the database has ") + kDatabases[fw]);
+        }
+        return true;
+    }();
+    (void)set;
+    return databases[forcedWrites];
 }
 
 int NextId() {
@@ -184,35 +231,167 @@ int NextId() {
     return ++id;
 }
 
-void BM_InsertCommitFloor(benchmark::State& state) {
-    db::Attachment attachment = db::Attachment::Open({Database().Path(), "SYSDBA", "masterkey"});
-    std::string columns, marks;
-    for (const char* name : kAssigned) {
-        columns += (columns.empty() ? "" : ",") + std::string(name);
-        marks += marks.empty() ? "?" : ",?";
-    }
-    db::Transaction prepare = attachment.StartTransaction();
-    db::Statement insert =
-        attachment.Prepare(prepare, "INSERT INTO PEDIDO (" + columns + ") VALUES (" + marks + ")");
-    prepare.Commit();
-    std::vector<const ColumnDef*> definitions;
-    for (const char* name : kAssigned) definitions.push_back(&Column(name));
-    std::vector<db::Value> values;
-    for (auto _ : state) {
-        int id = NextId();
-        values.clear();
-        for (const ColumnDef* column : definitions) values.push_back(SampleValue(*column, id));
-        db::Transaction t = attachment.StartTransaction();
-        insert.SetParams(values);
-        insert.Execute(t);
-        t.Commit();
-    }
+// Rows with identifiers in [first, last] that reached PEDIDO, read through a separate attachment.
+int RowsBetween(int forcedWrites, int first, int last) {
+    auto s = dbtools::FirebirdSession::Attach(
+        {Database(forcedWrites).Path(), "SYSDBA", TestDatabase::ServerPassword()});
+    const auto rows = s.Query("SELECT COUNT(*) FROM PEDIDO WHERE ID BETWEEN ? AND ?",
+                              {std::to_string(first), std::to_string(last)});
+    return std::stoi(*rows[0][0]);
 }
-BENCHMARK(BM_InsertCommitFloor)->Unit(benchmark::kMicrosecond);
+
+// The Firebird OO API with nothing between: an attachment and one prepared INSERT whose message
+// carries the sale header's values (integers, doubles, time stamps, texts as the engine declares).
+class BareInsert {
+  public:
+    explicit BareInsert(const std::string& path)
+        : master_(Firebird::fb_get_master_interface()), status_(master_->getStatus()) {
+        util_ = master_->getUtilInterface();
+        provider_ = master_->getDispatcher();
+        Firebird::IXpbBuilder* dpb = util_->getXpbBuilder(&status_, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&status_, isc_dpb_user_name, "SYSDBA");
+        dpb->insertString(&status_, isc_dpb_password, TestDatabase::ServerPassword().c_str());
+        dpb->insertString(&status_, isc_dpb_lc_ctype, "UTF8");
+        attachment_ = provider_->attachDatabase(&status_, path.c_str(), dpb->getBufferLength(&status_),
+                                                dpb->getBuffer(&status_));
+        dpb->dispose();
+
+        std::string columns, marks;
+        for (const char* name : kAssigned) {
+            columns += (columns.empty() ? "" : ",") + std::string(name);
+            marks += marks.empty() ? "?" : ",?";
+        }
+        const std::string sql = "INSERT INTO PEDIDO (" + columns + ") VALUES (" + marks + ")";
+        Firebird::ITransaction* prepare = attachment_->startTransaction(&status_, 0, nullptr);
+        statement_ = attachment_->prepare(&status_, prepare, 0, sql.c_str(), 3, 0);
+        prepare->commit(&status_);
+
+        // The message: each value in the type the engine declared for its column; texts as VARCHAR.
+        Firebird::IMessageMetadata* declared = statement_->getInputMetadata(&status_);
+        Firebird::IMetadataBuilder* builder = declared->getBuilder(&status_);
+        const unsigned count = declared->getCount(&status_);
+        for (unsigned i = 0; i < count; ++i) {
+            const unsigned type = declared->getType(&status_, i) & ~1u;
+            if (type == SQL_TEXT) builder->setType(&status_, i, SQL_VARYING);
+        }
+        metadata_ = builder->getMetadata(&status_);
+        builder->release();
+        declared->release();
+        message_.assign(metadata_->getMessageLength(&status_), 0);
+        for (unsigned i = 0; i < count; ++i) Fill(i, Column(kAssigned[i]));
+    }
+
+    ~BareInsert() {
+        try {
+            metadata_->release();
+            statement_->free(&status_);
+            attachment_->detach(&status_);
+        } catch (const Firebird::FbException&) {
+        }
+        provider_->release();
+        status_.dispose();
+    }
+
+    BareInsert(const BareInsert&) = delete;
+    BareInsert& operator=(const BareInsert&) = delete;
+
+    // One row, its own transaction, committed.
+    void InsertCommit(int id) {
+        std::memcpy(message_.data() + metadata_->getOffset(&status_, 0), &id, sizeof id);
+        Firebird::ITransaction* transaction = attachment_->startTransaction(&status_, 0, nullptr);
+        statement_->execute(&status_, transaction, metadata_, message_.data(), nullptr, nullptr);
+        transaction->commit(&status_);
+    }
+
+  private:
+    void Fill(unsigned i, const ColumnDef& column) {
+        unsigned char* at = message_.data() + metadata_->getOffset(&status_, i);
+        const std::int16_t notNull = 0;
+        std::memcpy(message_.data() + metadata_->getNullOffset(&status_, i), &notNull, sizeof notNull);
+        switch (metadata_->getType(&status_, i) & ~1u) {
+            case SQL_LONG: {
+                const std::int32_t v = 1;
+                std::memcpy(at, &v, sizeof v);
+                break;
+            }
+            case SQL_SHORT: {
+                const std::int16_t v = 1;
+                std::memcpy(at, &v, sizeof v);
+                break;
+            }
+            case SQL_INT64: {  // NUMERIC(p, s) held as an integer scaled by 10^-s
+                std::int64_t v = 125;
+                for (int s = metadata_->getScale(&status_, i); s < -1; ++s) v *= 10;
+                std::memcpy(at, &v, sizeof v);
+                break;
+            }
+            case SQL_DOUBLE: {
+                const double v = 12.5;
+                std::memcpy(at, &v, sizeof v);
+                break;
+            }
+            case SQL_FLOAT: {
+                const float v = 12.5F;
+                std::memcpy(at, &v, sizeof v);
+                break;
+            }
+            case SQL_TYPE_DATE: {
+                const ISC_DATE v = util_->encodeDate(2024, 3, 15);
+                std::memcpy(at, &v, sizeof v);
+                break;
+            }
+            case SQL_TYPE_TIME: {
+                const ISC_TIME v = util_->encodeTime(10, 30, 0, 0);
+                std::memcpy(at, &v, sizeof v);
+                break;
+            }
+            case SQL_TIMESTAMP: {
+                ISC_TIMESTAMP v{util_->encodeDate(2024, 3, 15), util_->encodeTime(10, 30, 0, 0)};
+                std::memcpy(at, &v, sizeof v);
+                break;
+            }
+            case SQL_VARYING: {
+                const std::string text(static_cast<std::size_t>(std::min(column.size, 8)), 'S');
+                const auto length = static_cast<std::uint16_t>(text.size());
+                std::memcpy(at, &length, sizeof length);
+                std::memcpy(at + sizeof length, text.data(), text.size());
+                break;
+            }
+            default:
+                BenchCheck(false, std::string("no floor value for the type of ") + column.name);
+        }
+    }
+
+    Firebird::IMaster* master_;
+    Firebird::ThrowStatusWrapper status_;
+    Firebird::IUtil* util_ = nullptr;
+    Firebird::IProvider* provider_ = nullptr;
+    Firebird::IAttachment* attachment_ = nullptr;
+    Firebird::IStatement* statement_ = nullptr;
+    Firebird::IMessageMetadata* metadata_ = nullptr;
+    std::vector<unsigned char> message_;
+};
+
+void BM_InsertCommitFloor(benchmark::State& state) {
+    const int fw = static_cast<int>(state.range(0));
+    BareInsert insert(Database(fw).Path());
+    const int first = NextId();
+    insert.InsertCommit(first);
+    for (int i = 1; i < kWarmUp; ++i) insert.InsertCommit(NextId());
+    int last = first + kWarmUp - 1;
+    for (auto _ : state) {
+        last = NextId();
+        insert.InsertCommit(last);
+    }
+    BenchCheck(RowsBetween(fw, first, last) == last - first + 1, "every floor row reached PEDIDO");
+    state.SetLabel(kDatabases[fw]);
+}
+BENCHMARK(BM_InsertCommitFloor)->ArgName("forced_writes")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_GravaAlteracoes(benchmark::State& state) {
+    const int fw = static_cast<int>(state.range(0));
     db::Connection connection;
-    connection.Open({Database().Path(), "SYSDBA", "masterkey"});
+    connection.Open({Database(fw).Path(), "SYSDBA", TestDatabase::ServerPassword()});
     db::gConexao = &connection;
     db::TSQLQuery QryPedidos(&connection);
     db::TDataSetProvider DspPedidos(QryPedidos, "DspPedidos");
@@ -232,44 +411,87 @@ void BM_GravaAlteracoes(benchmark::State& state) {
         columns.push_back(&Column(name));
     }
     bool ok = true;
-    for (auto _ : state) {
-        int id = NextId();
+    const auto save = [&](int id) {
         CdsPedidos.Append();
         for (std::size_t i = 0; i < assigned.size(); ++i) assigned[i]->SetValue(SampleValue(*columns[i], id));
         ok = db::GravaAlteracoes(CdsPedidos) && ok;
         CdsPedidos.EmptyDataSet();  // one sale at a time, as the import works
+    };
+    const int first = NextId();
+    save(first);
+    for (int i = 1; i < kWarmUp; ++i) save(NextId());
+    int last = first + kWarmUp - 1;
+    for (auto _ : state) {
+        last = NextId();
+        save(last);
     }
-    if (!ok) state.SkipWithError("a save failed");
     db::gConexao = nullptr;
+    BenchCheck(ok, "every GravaAlteracoes succeeded");
+    BenchCheck(RowsBetween(fw, first, last) == last - first + 1, "every saved row reached PEDIDO");
+    state.SetLabel(kDatabases[fw]);
 }
-BENCHMARK(BM_GravaAlteracoes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GravaAlteracoes)->ArgName("forced_writes")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Prints the layer's time over the floor's after the usual table.
+// After the usual table: real and CPU time per save of the four (medians when repeated), the ratio
+// layer/floor for each setting, and which costs a save more: the layer's own work (its CPU time over
+// the floor's, which a busy machine does not inflate) or the wait for the disk (the floor's real
+// time with forced writes on over its real time with them off).
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const std::string name = run.run_name.str();
+            if (median || (run.run_type == Run::RT_Iteration && medians_.count(name) == 0)) {
+                real_[name] = run.GetAdjustedRealTime();
+                cpu_[name] = run.GetAdjustedCPUTime();
+            }
+            if (median) medians_.insert(name);
         }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        auto floor = times_.find("BM_InsertCommitFloor");
-        auto layer = times_.find("BM_GravaAlteracoes");
-        if (floor != times_.end() && layer != times_.end() && floor->second > 0) {
-            std::cout << "GravaAlteracoes / floor = " << layer->second / floor->second << "\n";
+        const auto at = [](const std::map<std::string, double>& times, const char* name, int fw) {
+            const auto it = times.find(std::string(name) + "/forced_writes:" + std::to_string(fw));
+            return it == times.end() ? 0.0 : it->second;
+        };
+        const char* const kFloor = "BM_InsertCommitFloor";
+        const char* const kLayer = "BM_GravaAlteracoes";
+        std::ostream& out = GetOutputStream();
+        out << std::fixed << std::setprecision(1) << "\nper save, us ("
+            << (medians_.empty() ? "single runs" : "medians") << "), real / CPU:\n";
+        for (int fw : {0, 1}) {
+            const double floorReal = at(real_, kFloor, fw), layerReal = at(real_, kLayer, fw);
+            const double floorCpu = at(cpu_, kFloor, fw), layerCpu = at(cpu_, kLayer, fw);
+            out << "  " << kDatabases[fw] << ": floor " << floorReal << " / " << floorCpu
+                << ", GravaAlteracoes " << layerReal << " / " << layerCpu;
+            if (floorReal > 0 && floorCpu > 0) {
+                out << std::setprecision(2) << ", ratio " << layerReal / floorReal << " / "
+                    << layerCpu / floorCpu << std::setprecision(1);
+            }
+            out << "\n";
+        }
+        const double layerCost = at(cpu_, kLayer, 0) - at(cpu_, kFloor, 0);
+        const double diskCost = at(real_, kFloor, 1) - at(real_, kFloor, 0);
+        if (at(real_, kFloor, 1) > 0) {
+            out << "  the layer's own work " << layerCost << " us CPU, the wait for the disk " << diskCost
+                << " us: " << (diskCost > layerCost ? "the disk wait dominates" : "the layer dominates")
+                << "\n";
         }
     }
 
   private:
-    std::map<std::string, double> times_;
+    std::map<std::string, double> real_;
+    std::map<std::string, double> cpu_;
+    std::set<std::string> medians_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

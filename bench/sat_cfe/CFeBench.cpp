@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/support/BenchCheck.h"
 #include "sat/cfe/CFe.h"
 #include "sat/cfe/CFeR.h"
 #include "sat/cfe/CFeW.h"
@@ -32,29 +33,48 @@ const std::string& TextoCompleto() {
     return texto;
 }
 
+// Each benchmark runs its operation once untimed (warm-up and result check) before the timed loop.
 void CFe_WriteFull(benchmark::State& state) {
     cfe::TCFe cupom = cfe::teste::DocumentoCompleto(kItens);
+    BenchCheck(cfe::TCFeW(cupom).GerarXml(false) == TextoCompleto(), "the full coupon is written whole");
     for (auto _ : state) benchmark::DoNotOptimize(cfe::TCFeW(cupom).GerarXml(false));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * TextoCompleto().size()));
 }
 
 void CFe_WriteApp(benchmark::State& state) {
     cfe::TCFe cupom = cfe::teste::DocumentoCompleto(kItens);
+    const std::string app = cfe::TCFeW(cupom).GerarXml(true);
+    BenchCheck(app.find("<det nItem=\"" + std::to_string(kItens) + "\"") != std::string::npos,
+               "the application's coupon has its last item");
     for (auto _ : state) benchmark::DoNotOptimize(cfe::TCFeW(cupom).GerarXml(true));
 }
 
 void CFe_Read(benchmark::State& state) {
     const std::string& texto = TextoCompleto();
+    {
+        cfe::TCFe cupom;
+        cfe::TCFeR(cupom, texto).LerXml();
+        BenchCheck(cupom.Det.Count() == static_cast<std::size_t>(kItens),
+                   "the coupon read back has its " + std::to_string(kItens) + " items");
+    }
+    std::size_t itens = 0;
     for (auto _ : state) {
         cfe::TCFe cupom;
         cfe::TCFeR(cupom, texto).LerXml();
-        benchmark::DoNotOptimize(cupom.Det.Count());
+        itens = cupom.Det.Count();
+        benchmark::DoNotOptimize(itens);
     }
+    BenchCheck(itens == static_cast<std::size_t>(kItens),
+               "every coupon read has its " + std::to_string(kItens) + " items");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * texto.size()));
 }
 
 void Libxml2_ParseAndFree(benchmark::State& state) {
     const std::string& texto = TextoCompleto();
+    xmlDocPtr primeiro =
+        xmlReadMemory(texto.data(), static_cast<int>(texto.size()), "cfe.xml", nullptr, XML_PARSE_NONET);
+    BenchCheck(primeiro != nullptr, "libxml2 reads the coupon");
+    xmlFreeDoc(primeiro);
     for (auto _ : state) {
         xmlDocPtr doc =
             xmlReadMemory(texto.data(), static_cast<int>(texto.size()), "cfe.xml", nullptr, XML_PARSE_NONET);

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/support/BenchCheck.h"
 #include "platform/dynlib/DynamicLibrary.h"
 #include "sat/cfe/CFe.h"
 #include "sat/device/FiscalSAT.h"
@@ -65,7 +66,10 @@ void Vender(sat::TFiscalSAT& fiscal) {
     fiscal.InicializaCFe();
     PreencherVendaExemplo(fiscal.CFe(), kItens);
     fiscal.EnviarDadosVenda();
-    if (fiscal.Resposta().codigoDeRetorno != 6000) throw std::runtime_error(fiscal.RespostaComando());
+    BenchCheck(fiscal.Resposta().codigoDeRetorno == 6000 &&
+                   fiscal.CFe().Det.Count() == static_cast<std::size_t>(kItens),
+               "the emulator answered 06000 with the " + std::to_string(kItens) +
+                   "-item coupon: " + fiscal.RespostaComando());
 }
 
 // Component and emulator together: what the monitor waits for per sale.
@@ -94,10 +98,17 @@ void BM_EmuladorSozinho(benchmark::State& state) {
     int sessao = 1;
     std::string codigo = "12345678";
     std::string dados = xml;
+    const auto aceita = [](const char* resposta) {
+        return resposta != nullptr && std::string(resposta).find("|06000|") != std::string::npos;
+    };
+    BenchCheck(aceita(enviar(sessao++, codigo.data(), dados.data())),
+               "the emulator answers 06000");  // warm-up
+    const char* resposta = nullptr;
     for (auto _ : state) {
-        const char* resposta = enviar(sessao++, codigo.data(), dados.data());
+        resposta = enviar(sessao++, codigo.data(), dados.data());
         benchmark::DoNotOptimize(resposta);
     }
+    BenchCheck(aceita(resposta), "the emulator answered 06000 to the last sale");
     state.SetLabel("20 itens, so a biblioteca");
 }
 
@@ -121,6 +132,9 @@ void BM_GerarXMLVenda(benchmark::State& state) {
     fiscal.Config().emit_CNPJ = "11222333000181";
     fiscal.InicializaCFe();
     PreencherVendaExemplo(fiscal.CFe(), kItens);
+    BenchCheck(fiscal.CFe().GerarXML(true).find("<det nItem=\"" + std::to_string(kItens) + "\"") !=
+                   std::string::npos,
+               "the sale XML has its last item");
     for (auto _ : state) benchmark::DoNotOptimize(fiscal.CFe().GerarXML(true));
 }
 
@@ -134,6 +148,8 @@ void BM_DecodificarRetorno6000(benchmark::State& state) {
         fiscal.Resposta().CarregarRetorno(gravada);
         fiscal.DecodificaRetorno6000();
     }
+    BenchCheck(fiscal.CFe().Det.Count() == static_cast<std::size_t>(kItens),
+               "the decoded coupon has its items");
 }
 
 BENCHMARK(BM_VendaCompleta)->Unit(benchmark::kMillisecond);

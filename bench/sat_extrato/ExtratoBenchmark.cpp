@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/BenchCheck.h"
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
 #include "platform/ports/MemoryPort.h"
@@ -66,6 +67,9 @@ void BM_ExtratoCompleto100Itens(benchmark::State& state) {
     sat::TFiscalSATExtratoESCPOS extrato;
     extrato.SetPosPrinter(&printer);
 
+    extrato.ImprimirExtrato(&cupom);  // warm-up, and the receipt is checked once whole
+    BenchCheck(sink->size() > 1000 && sink->find("7891000101100") != std::string::npos,
+               "the receipt has its bytes, down to the last item");
     std::size_t bytes = 0;
     for (auto _ : state) {
         sink->clear();
@@ -73,6 +77,7 @@ void BM_ExtratoCompleto100Itens(benchmark::State& state) {
         bytes = sink->size();
         benchmark::DoNotOptimize(sink->data());
     }
+    BenchCheck(bytes > 0, "every receipt has bytes");
     state.counters["bytes_por_extrato"] = static_cast<double>(bytes);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
 }
