@@ -11,7 +11,7 @@
 void IssuingTest::SetUp() {
     database_ = std::make_unique<TestDatabase>(true);
     connection_ = std::make_unique<db::Connection>();
-    connection_->Open({database_->Path(), "SYSDBA", "masterkey"});
+    connection_->Open({database_->Path(), "SYSDBA", TestDatabase::ServerPassword()});
     db::gConexao = connection_.get();
     db::gIDEmpresa = 1;
     installed_ = std::make_unique<ui::ScopedUserInterface>(boxes_);

@@ -8,7 +8,7 @@
 void ImportacaoTest::SetUpTestSuite() {
     database_ = std::make_unique<TestDatabase>(true);
     connection_ = std::make_unique<db::Connection>();
-    connection_->Open({database_->Path(), "SYSDBA", "masterkey"});
+    connection_->Open({database_->Path(), "SYSDBA", TestDatabase::ServerPassword()});
 }
 
 void ImportacaoTest::TearDownTestSuite() {
@@ -66,7 +66,7 @@ bool ImportacaoTest::Importa(const std::filesystem::path& arquivo) {
 
 db::RowSet ImportacaoTest::Linhas(const std::string& sql, const std::vector<db::Value>& valores) {
     db::Connection leitor;
-    leitor.Open({database_->Path(), "SYSDBA", "masterkey"});
+    leitor.Open({database_->Path(), "SYSDBA", TestDatabase::ServerPassword()});
     return leitor.Select(sql, valores);
 }
 

@@ -128,7 +128,7 @@ void ConfereComCatalogo(db::Connection& connection, const db::TClientDataSet& da
 TEST(ColunasCatalogoTest, EveryRecordSetDeclaresExactlyItsTablesColumns) {
     TestDatabase database;
     db::Connection connection;
-    connection.Open({database.Path(), "SYSDBA", "masterkey"});
+    connection.Open({database.Path(), "SYSDBA", TestDatabase::ServerPassword()});
 
     db::gConexao = &connection;
     {

@@ -21,7 +21,7 @@ class ProdutosTest : public ::testing::Test {
     static void TearDownTestSuite() { database_.reset(); }
 
     ProdutosTest() : ui_(scripted_) {
-        connection_.Open({database_->Path(), "SYSDBA", "masterkey"});
+        connection_.Open({database_->Path(), "SYSDBA", TestDatabase::ServerPassword()});
         db::gConexao = &connection_;
         db::gIDEmpresa = 1;
         dm_ = std::make_unique<records::TDmProdutos>();
@@ -36,7 +36,7 @@ class ProdutosTest : public ::testing::Test {
     // Rows as another program sees them: committed data only.
     db::RowSet Rows(const std::string& sql) {
         db::Connection reader;
-        reader.Open({database_->Path(), "SYSDBA", "masterkey"});
+        reader.Open({database_->Path(), "SYSDBA", TestDatabase::ServerPassword()});
         return reader.Select(sql);
     }
 
