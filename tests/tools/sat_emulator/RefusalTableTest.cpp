@@ -211,8 +211,8 @@ std::vector<Row> Rows() {
         {"R17 cancellation: CNPJ of another software house",
          R("<CNPJ>11222333000181</CNPJ>", "<CNPJ>11444777000161</CNPJ>"), "07007",
          "ide/CNPJ do cancelamento difere", true},
-        {"R17 cancellation: chCanc differs from the key given", R("chCanc=\"CFe", "chCanc=\"CFe0"), "07007",
-         "infCFe/@chCanc", true},
+        {"R17 cancellation: chCanc not a key", R("chCanc=\"CFe", "chCanc=\"CFe0"), "07007",
+         "infCFe/@chCanc com 48 caracteres", true},
     };
 }
 
