@@ -262,6 +262,36 @@ TEST_F(Importacao, ARefusedHeaderLeavesNothingOfTheFile) {
     EXPECT_EQ(Itens("BOA-H"), 1);
 }
 
+// Texts of the file reach SQL as bound values: quotes are plain characters.
+TEST_F(Importacao, QuotesInTheSaleNumberAndTheStateAreData) {
+    ASSERT_TRUE(Importa(Arquivo("aspas.txt", {LinhaN({{4, "1' OR '1'="}}), LinhaI()})));
+    EXPECT_EQ(Cabecalhos("1' OR '1'="), 1);
+    EXPECT_FALSE(Importa(Arquivo("aspas2.txt", {LinhaN({{4, "1' OR '1'="}}), LinhaI()})));
+    EXPECT_EQ(
+        Caixas(Kind::Warning),
+        std::vector<std::string>{"O pedido número: 1' OR '1'=, já foi importado anteriormente. Verifique!"});
+    EXPECT_FALSE(importacao_->VerificaExistenciaDAV("1' OR '"));
+
+    // A plain sale of model 55 takes the rates of the delivery state.
+    connection_->Execute(
+        "insert into classificacao (id, descricao, tipo, tipo_movimento, modelo, devolucao, "
+        "apropriar_icms_ap,"
+        " natop) values (90, 'VENDA NF-E', 0, 1, '55', 'N', 'N', 'VENDA')");
+    connection_->Execute("update config set classifica_padrao = 90 where id_empresa = 1");
+    dm_->Dados_Config(1);
+    dm_->Dados_PedidoClassificacao(1, 0, false);
+    boxes_.ClearCalls();
+    const auto antes = TodasAsLinhas();
+    const auto arquivo = Arquivo("uf.txt", {LinhaN({{4, "UF-ASPAS"}, {17, "S'"}}), LinhaI()});
+    EXPECT_FALSE(Importa(arquivo));
+    EXPECT_EQ(TodasAsLinhas(), antes);
+    EXPECT_EQ(
+        Caixas(Kind::Warning),
+        std::vector<std::string>{"É necessário cadastrar a aliquota do produto para o estado do cliente!!!"});
+    EXPECT_TRUE(Importa(Arquivo("uf.txt", {LinhaN({{4, "UF-ASPAS"}, {17, "SP"}}), LinhaI()})));
+    connection_->Execute("update config set classifica_padrao = 1 where id_empresa = 1");
+}
+
 TEST_F(Importacao, AMissingFileOrAFolderIsNoSale) {
     EXPECT_FALSE(Importa(pasta_ / "nenhum.txt"));
     std::filesystem::create_directory(pasta_ / "pasta.txt");
