@@ -5,6 +5,7 @@
 
 #include "issuing/empresa/ConfigEmpresa.h"
 #include "issuing/fiscal/DmFiscal.h"
+#include "records/produtos/DmProdutos.h"
 #include "records/zarvell/DmZarvell.h"
 
 namespace issuing {
@@ -99,7 +100,6 @@ constexpr Coluna<std::int32_t> kInteiros[] = {
     {"TIPO_EMPRESA", &C::TIPO_EMPRESA},
     {"GRUPO_PADRAO", &C::GRUPO_PADRAO},
     {"TIPO_COMISSAO", &C::TIPO_COMISSAO},
-    {"TIPO_CALC_PERC", &C::TIPO_CALC_PERC},
     {"DIAS_AGENDA", &C::DIAS_AGENDA},
     {"MODELO_PEDIDO", &C::MODELO_PEDIDO},
     {"SAT_MODELO", &C::sSAT_MODELO},
@@ -130,8 +130,8 @@ constexpr Coluna<std::int32_t> kInteiros[] = {
 
 constexpr Coluna<double> kReais[] = {
     {"INDICE_TIJOLO", &C::INDICE_TIJOLO}, {"INDICE_ISOPOR", &C::INDICE_ISOPOR},
-    {"INDICE_OUTROS", &C::INDICE_OUTROS}, {"MARGEM_LUCRO", &C::MARGEM_LUCRO},
-    {"DESC_MAXIMO", &C::sDescMaximo},     {"ALIQ_ISS", &C::sAliqISS},
+    {"INDICE_OUTROS", &C::INDICE_OUTROS}, {"DESC_MAXIMO", &C::sDescMaximo},
+    {"ALIQ_ISS", &C::sAliqISS},
 };
 
 // Monday to Sunday; only "F" switches the full commission off.
@@ -147,7 +147,8 @@ constexpr Coluna<bool> kComissoes[] = {
 
 }  // namespace
 
-void CarregaDadosEmpresa(records::TDmZarvell& zarvell, TConfigEmpresa& config, TDmFiscal& fiscal) {
+void CarregaDadosEmpresa(records::TDmZarvell& zarvell, records::TDmProdutos& produtos, TConfigEmpresa& config,
+                         TDmFiscal& fiscal) {
     const db::TClientDataSet& cds = zarvell.CdsConfig;
     for (const auto& c : kTextos) config.*c.membro = cds.FieldByName(c.nome).AsString();
     for (const auto& c : kInteiros)
@@ -160,6 +161,8 @@ void CarregaDadosEmpresa(records::TDmZarvell& zarvell, TConfigEmpresa& config, T
     zarvell.ESTOQUE_NEGATICO = cds.FieldByName("ESTOQUE_NEGATICO").AsString();
     zarvell.PERMITIRVALORNEGATIVO = cds.FieldByName("PERMITIRVALORNEGATIVO").AsString();
     zarvell.ATUALIZAR_PRECO = cds.FieldByName("ATUALIZAR_PRECO").AsString();
+    produtos.MARGEM_LUCRO = cds.FieldByName("MARGEM_LUCRO").AsFloat();
+    produtos.TIPO_CALC_PERC = static_cast<int>(cds.FieldByName("TIPO_CALC_PERC").AsInteger());
 
     for (const auto& c : kComissoes) config.*c.membro = cds.FieldByName(c.nome).AsString() != "F";
 

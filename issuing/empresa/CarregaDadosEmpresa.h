@@ -2,8 +2,9 @@
 // Loading the current company's configuration into the program's settings.
 
 namespace records {
+class TDmProdutos;
 class TDmZarvell;
-}
+}  // namespace records
 
 namespace issuing {
 
@@ -11,11 +12,12 @@ class TDmFiscal;
 struct TConfigEmpresa;
 
 // Copies the current rows of zarvell.CdsConfig and zarvell.CdsEmpresa into
-// `config` and into the four sale-rule settings of `zarvell`, reloads the
+// `config` and into the rule settings of `zarvell` and `produtos`, reloads the
 // technical data (Dados_DadosTecnicos) and hands the activation code and the
 // software-house signature to `fiscal`. Without a configuration row every
 // setting reads as empty text or 0 and the commission flags as true. Database
 // errors propagate.
-void CarregaDadosEmpresa(records::TDmZarvell& zarvell, TConfigEmpresa& config, TDmFiscal& fiscal);
+void CarregaDadosEmpresa(records::TDmZarvell& zarvell, records::TDmProdutos& produtos, TConfigEmpresa& config,
+                         TDmFiscal& fiscal);
 
 }  // namespace issuing

@@ -4,9 +4,10 @@
 // named after the setting it holds; texts are kept as stored (flags stay "S"
 // or "N" and are read by the operation that uses them). Plain values.
 //
-// The four settings the sale rules read (NUMPED_SEQ, ESTOQUE_NEGATICO,
-// PERMITIRVALORNEGATIVO, ATUALIZAR_PRECO) live on records::TDmZarvell, where
-// those rules are; CarregaDadosEmpresa fills them there.
+// The settings that record rules read live on the data module of those rules
+// (records::TDmZarvell: NUMPED_SEQ, ESTOQUE_NEGATICO, PERMITIRVALORNEGATIVO,
+// ATUALIZAR_PRECO; records::TDmProdutos: MARGEM_LUCRO, TIPO_CALC_PERC);
+// CarregaDadosEmpresa fills them there.
 
 #include <cstdint>
 #include <string>
@@ -21,8 +22,6 @@ struct TConfigEmpresa {
     double INDICE_OUTROS = 0;
     std::int32_t GRUPO_PADRAO = 0;
     std::int32_t TIPO_COMISSAO = 0;
-    double MARGEM_LUCRO = 0;
-    std::int32_t TIPO_CALC_PERC = 0;
     std::string PED_EDITAR_CLI;
     std::string RAZAO_SOCIAL;  // from EMPRESA
     std::string CONF_LANC_CAIXA;

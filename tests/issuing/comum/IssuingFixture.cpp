@@ -20,6 +20,8 @@ void IssuingTest::SetUp() {
     pafecf_->gNomeOperador = "MARIA";
     pafecf_->gMascaraDec = "#,##0.00";
     zarvell_ = std::make_unique<records::TDmZarvell>(*pafecf_);
+    produtos_ = std::make_unique<records::TDmProdutos>(pafecf_.get());
+    zarvell_->LigaProdutos(*produtos_);
     fiscal_ = std::make_unique<issuing::TDmFiscal>();
     pasta_ = MakeTempFolder("issuing-exe");
 }
@@ -27,6 +29,7 @@ void IssuingTest::SetUp() {
 void IssuingTest::TearDown() {
     fiscal_.reset();
     zarvell_.reset();
+    produtos_.reset();
     pafecf_.reset();
     installed_.reset();
     unsetenv("SAT_EMULADOR_INI");
@@ -53,7 +56,7 @@ std::vector<std::string> IssuingTest::Mensagens() const {
 
 void IssuingTest::Configura() {
     AbreEmpresa();
-    issuing::CarregaDadosEmpresa(*zarvell_, config_, *fiscal_);
+    issuing::CarregaDadosEmpresa(*zarvell_, *produtos_, config_, *fiscal_);
     issuing::AjustaFiscalSAT(*zarvell_, config_, *fiscal_, pasta_);
     issuing::ConfiguraRedeSAT(config_, *fiscal_);
     issuing::PrepararImpressao(*zarvell_, config_, *fiscal_, pasta_);

@@ -17,6 +17,7 @@
 #include "data/ui/ScriptedUserInterface.h"
 #include "issuing/empresa/ConfigEmpresa.h"
 #include "issuing/fiscal/DmFiscal.h"
+#include "records/produtos/DmProdutos.h"
 #include "records/zarvell/DmZarvell.h"
 #include "tests/support/TestDatabase.h"
 
@@ -50,6 +51,7 @@ class IssuingTest : public ::testing::Test {
     std::unique_ptr<ui::ScopedUserInterface> installed_;
     std::unique_ptr<settings::TFuncoesPAF> pafecf_;
     std::unique_ptr<records::TDmZarvell> zarvell_;
+    std::unique_ptr<records::TDmProdutos> produtos_;
     std::unique_ptr<issuing::TDmFiscal> fiscal_;
     issuing::TConfigEmpresa config_;
     std::filesystem::path pasta_;  // stands for the executable's folder

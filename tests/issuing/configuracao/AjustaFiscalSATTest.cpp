@@ -272,13 +272,13 @@ TEST_F(AjustaFiscalSATTest, SetUpDrivesTheEmulator) {
 
     Config("COD_ATV_SAT", S("00000000"));
     AbreEmpresa();
-    issuing::CarregaDadosEmpresa(*zarvell_, config_, *fiscal_);
+    issuing::CarregaDadosEmpresa(*zarvell_, *produtos_, config_, *fiscal_);
     sat.ConsultarStatusOperacional();
     EXPECT_EQ(sat.Resposta().codigoDeRetorno, 10001) << sat.RespostaComando();
 
     Config("SAT_MODELO", I{2});
     AbreEmpresa();
-    issuing::CarregaDadosEmpresa(*zarvell_, config_, *fiscal_);
+    issuing::CarregaDadosEmpresa(*zarvell_, *produtos_, config_, *fiscal_);
     try {
         issuing::AjustaFiscalSAT(*zarvell_, config_, *fiscal_, pasta_);
         ADD_FAILURE() << "mudou o modelo com o SAT inicializado";

@@ -17,7 +17,7 @@ class CarregaDadosEmpresaTest : public IssuingTest {
   protected:
     void Carrega() {
         AbreEmpresa();
-        issuing::CarregaDadosEmpresa(*zarvell_, config_, *fiscal_);
+        issuing::CarregaDadosEmpresa(*zarvell_, *produtos_, config_, *fiscal_);
     }
     void Altera(const std::string& coluna, const db::Value& valor) {
         Executa("update config set " + coluna + " = ? where id_empresa = 1", {valor});
@@ -39,7 +39,8 @@ TEST_F(CarregaDadosEmpresaTest, DemoShopSettingsAndIdentityHandedToTheFiscalModu
     EXPECT_EQ(config_.sSALVAR_CFES, "S");
     EXPECT_EQ(config_.sSAT_FORMAT_XML, "N");
     EXPECT_FALSE(config_.sNOME_DLL_SAT.empty());
-    EXPECT_DOUBLE_EQ(config_.MARGEM_LUCRO, 30);
+    EXPECT_DOUBLE_EQ(produtos_->MARGEM_LUCRO, 30);
+    EXPECT_EQ(produtos_->TIPO_CALC_PERC, 0);
     EXPECT_DOUBLE_EQ(config_.sDescMaximo, 10);
     EXPECT_EQ(config_.sIDClassCompra, 3);
     EXPECT_EQ(config_.sIDFPCompra, 1);
@@ -87,8 +88,6 @@ TEST_F(CarregaDadosEmpresaTest, EveryColumnReachesItsSetting) {
         {"INDICE_OUTROS", 3.75, real(&C::INDICE_OUTROS)},
         {"GRUPO_PADRAO", I{42}, inteiro(&C::GRUPO_PADRAO)},
         {"TIPO_COMISSAO", I{43}, inteiro(&C::TIPO_COMISSAO)},
-        {"MARGEM_LUCRO", 44.5, real(&C::MARGEM_LUCRO)},
-        {"TIPO_CALC_PERC", I{45}, inteiro(&C::TIPO_CALC_PERC)},
         {"PED_EDITAR_CLI", S("X"), texto(&C::PED_EDITAR_CLI)},
         {"CONF_LANC_CAIXA", S("Y"), texto(&C::CONF_LANC_CAIXA)},
         {"CONTROLAR_ESTCOMP", S("Z"), texto(&C::CONTROLAR_ESTCOMP)},
@@ -198,6 +197,23 @@ TEST_F(CarregaDadosEmpresaTest, EveryColumnReachesItsSetting) {
     EXPECT_EQ(fiscal_->sCodAtivacao, "ativacao-0123456789-abcdefghij");
 }
 
+// The settings of the record rules reach the data modules that hold those rules.
+TEST_F(CarregaDadosEmpresaTest, RuleSettingsReachTheirDataModules) {
+    Altera("NUMPED_SEQ", std::string("N"));
+    Altera("ESTOQUE_NEGATICO", std::string("N"));
+    Altera("PERMITIRVALORNEGATIVO", std::string("S"));
+    Altera("ATUALIZAR_PRECO", std::string("S"));
+    Altera("MARGEM_LUCRO", 44.5);
+    Altera("TIPO_CALC_PERC", std::int64_t{1});
+    Carrega();
+    EXPECT_EQ(zarvell_->NUMPED_SEQ, "N");
+    EXPECT_EQ(zarvell_->ESTOQUE_NEGATICO, "N");
+    EXPECT_EQ(zarvell_->PERMITIRVALORNEGATIVO, "S");
+    EXPECT_EQ(zarvell_->ATUALIZAR_PRECO, "S");
+    EXPECT_DOUBLE_EQ(produtos_->MARGEM_LUCRO, 44.5);
+    EXPECT_EQ(produtos_->TIPO_CALC_PERC, 1);
+}
+
 TEST_F(CarregaDadosEmpresaTest, CommissionFlagsAreFalseOnlyForF) {
     const struct {
         db::Value valor;
@@ -241,11 +257,11 @@ TEST_F(CarregaDadosEmpresaTest, WithoutConfigurationRowEverySettingIsEmptyOrZero
     config_.sSAT_MODELO = 7;
     config_.COMISSAO_INTEGRAL_QUA = false;
     zarvell_->NUMPED_SEQ = "S";
-    issuing::CarregaDadosEmpresa(*zarvell_, config_, *fiscal_);
+    issuing::CarregaDadosEmpresa(*zarvell_, *produtos_, config_, *fiscal_);
     EXPECT_EQ(config_.sSAT_VERSAO, "");
     EXPECT_EQ(config_.sSAT_MODELO, 0);
     EXPECT_EQ(config_.sCOD_ATV_SAT, "");
-    EXPECT_DOUBLE_EQ(config_.MARGEM_LUCRO, 0);
+    EXPECT_DOUBLE_EQ(produtos_->MARGEM_LUCRO, 0);
     EXPECT_TRUE(config_.COMISSAO_INTEGRAL_QUA);
     EXPECT_FALSE(config_.sSalvaArq);
     EXPECT_EQ(zarvell_->NUMPED_SEQ, "");
