@@ -1,0 +1,26 @@
+#pragma once
+// The CF-e of a stored sale, filled into the SAT component's document.
+
+namespace records {
+class TDmProdutos;
+class TDmZarvell;
+}  // namespace records
+
+namespace issuing {
+
+class TDmFiscal;
+struct TConfigEmpresa;
+
+// Reloads the sale `idPedido` (header, items, payment rows) into zarvell's
+// record sets and fills fiscal.FiscalSAT1.CFe() from it, group by group, for
+// the processing cycle to send: identity and issuer from the SAT component's
+// configuration (InicializaCFe), recipient, items with their tax groups,
+// payments and remarks. Each item's product is loaded into `produtos`.
+//
+// False without a header row (document untouched). Any error while filling
+// (a terminal number or an item CST that is not a number, a database error)
+// is shown in a plain message box and gives false, the document partly filled.
+bool GerarSAT(records::TDmZarvell& zarvell, records::TDmProdutos& produtos, const TConfigEmpresa& config,
+              TDmFiscal& fiscal, int idPedido);
+
+}  // namespace issuing
