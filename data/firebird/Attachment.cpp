@@ -62,7 +62,7 @@ Attachment Attachment::Create(const ConnectParams& params, const std::string& ch
 }
 
 Transaction Attachment::StartTransaction(const TransactionOptions& options) {
-    if (!handle_) throw FirebirdError("the database connection is closed");
+    if (!handle_) throw FirebirdError("a conexão com o banco de dados está fechada");
     detail::ParameterBlock tpb(Firebird::IXpbBuilder::TPB);
     tpb.Tag(options.readOnly ? isc_tpb_read : isc_tpb_write);
     tpb.Tag(isc_tpb_read_committed);
@@ -78,12 +78,12 @@ Transaction Attachment::StartTransaction(const TransactionOptions& options) {
 }
 
 Statement Attachment::Prepare(Transaction& transaction, const std::string& sql) {
-    if (!handle_) throw FirebirdError("the database connection is closed");
+    if (!handle_) throw FirebirdError("a conexão com o banco de dados está fechada");
     return Statement(handle_.get(), transaction.Handle(), sql);
 }
 
 void Attachment::ExecuteImmediate(Transaction& transaction, const std::string& sql) {
-    if (!handle_) throw FirebirdError("the database connection is closed");
+    if (!handle_) throw FirebirdError("a conexão com o banco de dados está fechada");
     detail::Status status;
     handle_->execute(&status, transaction.Handle(), static_cast<unsigned>(sql.size()), sql.c_str(), kDialect,
                      nullptr, nullptr, nullptr, nullptr);
@@ -102,7 +102,7 @@ void Attachment::Detach() {
 }
 
 void Attachment::Drop() {
-    if (!handle_) throw FirebirdError("the database connection is closed");
+    if (!handle_) throw FirebirdError("a conexão com o banco de dados está fechada");
     detail::Status status;
     handle_->dropDatabase(&status);
     // On success the engine has released the attachment itself.

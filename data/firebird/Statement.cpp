@@ -95,7 +95,7 @@ bool Statement::IsSelect() const {
 
 void Statement::SetParam(std::size_t index, const Value& value) {
     if (index >= impl_->params.size()) {
-        throw FirebirdError("parameter " + std::to_string(index + 1) + " does not exist (the statement has " +
+        throw FirebirdError("o parâmetro " + std::to_string(index + 1) + " não existe (o comando tem " +
                             std::to_string(impl_->params.size()) + ")");
     }
     impl_->params[index] = value;
@@ -103,15 +103,15 @@ void Statement::SetParam(std::size_t index, const Value& value) {
 
 void Statement::SetParams(const std::vector<Value>& values) {
     if (values.size() != impl_->params.size()) {
-        throw FirebirdError("the statement takes " + std::to_string(impl_->params.size()) + " parameters, " +
-                            std::to_string(values.size()) + " given");
+        throw FirebirdError("o comando recebe " + std::to_string(impl_->params.size()) +
+                            " parâmetros; foram dados " + std::to_string(values.size()));
     }
     impl_->params = values;
 }
 
 std::uint64_t Statement::Execute(Transaction& transaction) {
     Firebird::ITransaction* t = transaction.Handle();
-    if (!t) throw FirebirdError("no active transaction");
+    if (!t) throw FirebirdError("não há transação ativa");
     impl_->Bind(t);
     detail::Status status;
     bool hasOutput = !impl_->output.columns.empty();
@@ -126,7 +126,7 @@ std::uint64_t Statement::Execute(Transaction& transaction) {
 
 ResultSet Statement::Open(Transaction& transaction) {
     Firebird::ITransaction* t = transaction.Handle();
-    if (!t) throw FirebirdError("no active transaction");
+    if (!t) throw FirebirdError("não há transação ativa");
     impl_->Bind(t);
     detail::Status status;
     auto rs = std::make_unique<ResultSet::Impl>();
@@ -153,7 +153,7 @@ bool ResultSet::Next() {
 
 Value ResultSet::Get(std::size_t column) const {
     if (column >= impl_->statement->output.columns.size()) {
-        throw FirebirdError("column " + std::to_string(column + 1) + " does not exist");
+        throw FirebirdError("a coluna " + std::to_string(column + 1) + " não existe");
     }
     return detail::ReadValue(impl_->statement->output, static_cast<unsigned>(column),
                              impl_->statement->attachment, impl_->transaction);

@@ -16,7 +16,7 @@ Transaction& Transaction::operator=(Transaction&&) noexcept = default;
 Transaction::~Transaction() = default;
 
 void Transaction::Commit() {
-    if (!handle_) throw FirebirdError("no active transaction to commit");
+    if (!handle_) throw FirebirdError("não há transação ativa para confirmar");
     detail::Status status;
     handle_->commit(&status);
     detail::Check(status);

@@ -20,7 +20,7 @@ double ParseDouble(const std::string& text) {
     double value = std::strtod(copy.c_str(), &end);
     while (end && (*end == ' ')) ++end;
     if (copy.empty() || end == copy.c_str() || (end && *end != '\0')) {
-        throw FirebirdError("'" + text + "' is not a valid number");
+        throw FirebirdError("'" + text + "' não é um número válido");
     }
     return value;
 }
@@ -34,10 +34,10 @@ std::int64_t ValueToInt(const Value& v) {
         std::int64_t out = 0;
         std::size_t first = s->find_first_not_of(' ');
         std::size_t last = s->find_last_not_of(' ');
-        if (first == std::string::npos) throw FirebirdError("'' is not a valid integer");
+        if (first == std::string::npos) throw FirebirdError("'' não é um número inteiro válido");
         auto [ptr, ec] = std::from_chars(s->data() + first, s->data() + last + 1, out);
         if (ec != std::errc() || ptr != s->data() + last + 1) {
-            throw FirebirdError("'" + *s + "' is not a valid integer");
+            throw FirebirdError("'" + *s + "' não é um número inteiro válido");
         }
         return out;
     }

@@ -17,8 +17,10 @@ TClientDataSet::TClientDataSet(std::string name) : name_(std::move(name)) {}
 TClientDataSet::~TClientDataSet() = default;
 
 TField& TClientDataSet::AddField(const std::string& name, TFieldType type, int size, unsigned flags) {
-    if (Active()) throw FirebirdError("Cannot add field '" + name + "' to the open dataset " + name_);
-    if (FindField(name)) throw FirebirdError("Duplicate field name '" + name + "' in " + name_);
+    if (Active())
+        throw FirebirdError("não é possível acrescentar o campo '" + name + "' ao conjunto de dados aberto " +
+                            name_);
+    if (FindField(name)) throw FirebirdError("campo '" + name + "' repetido em " + name_);
     fields_.push_back(
         std::make_unique<TField>(*this, static_cast<int>(fields_.size()), name, type, size, flags));
     return *fields_.back();
@@ -33,11 +35,11 @@ TField* TClientDataSet::FindField(const std::string& name) const {
 
 TField& TClientDataSet::FieldByName(const std::string& name) const {
     if (TField* f = FindField(name)) return *f;
-    throw FirebirdError(name_ + ": Field '" + name + "' not found");
+    throw FirebirdError(name_ + ": campo '" + name + "' não encontrado");
 }
 
 void TClientDataSet::FetchParams() {
-    if (!provider_) throw FirebirdError(name_ + ": Missing data provider");
+    if (!provider_) throw FirebirdError(name_ + ": sem provedor de dados");
     params_ = provider_->DataSet().Params();
 }
 
@@ -51,55 +53,14 @@ TClientDataSet::Record TClientDataSet::NewRecord() const {
 
 void TClientDataSet::Open() {
     if (Active()) return;
-    if (!provider_) throw FirebirdError(name_ + ": Missing data provider or data packet");
-    RowSet rows = provider_->Fetch(params_);
+    if (!provider_) throw FirebirdError(name_ + ": sem provedor de dados");
+    // Fields made up from the columns would carry neither the key that locates
+    // a row nor the joined marks that keep a column unwritten.
     if (fields_.empty()) {
-        for (const ColumnInfo& c : rows.columns) {
-            TFieldType type = TFieldType::ftString;
-            switch (c.kind) {
-                case ColumnKind::SmallInt:
-                    type = TFieldType::ftSmallint;
-                    break;
-                case ColumnKind::Integer:
-                    type = TFieldType::ftInteger;
-                    break;
-                case ColumnKind::BigInt:
-                    type = TFieldType::ftLargeint;
-                    break;
-                case ColumnKind::Numeric:
-                    type = TFieldType::ftFMTBcd;
-                    break;
-                case ColumnKind::Float:
-                    type = TFieldType::ftFloat;
-                    break;
-                case ColumnKind::FixedText:
-                    type = TFieldType::ftFixedChar;
-                    break;
-                case ColumnKind::Date:
-                    type = TFieldType::ftDate;
-                    break;
-                case ColumnKind::Time:
-                    type = TFieldType::ftTime;
-                    break;
-                case ColumnKind::Timestamp:
-                    type = TFieldType::ftTimeStamp;
-                    break;
-                case ColumnKind::TextBlob:
-                    type = TFieldType::ftMemo;
-                    break;
-                case ColumnKind::Blob:
-                    type = TFieldType::ftBlob;
-                    break;
-                case ColumnKind::Boolean:
-                    type = TFieldType::ftBoolean;
-                    break;
-                default:
-                    break;
-            }
-            int size = (c.kind == ColumnKind::Text || c.kind == ColumnKind::FixedText) ? c.length : 0;
-            AddField(c.name, type, size, c.relation.empty() ? kJoinedField : kWrittenField);
-        }
+        throw FirebirdError(name_ +
+                            ": nenhum campo declarado; declare os campos antes de abrir o conjunto de dados");
     }
+    RowSet rows = provider_->Fetch(params_);
     std::vector<int> columnOf(fields_.size(), -1);
     for (std::size_t f = 0; f < fields_.size(); ++f) {
         for (std::size_t c = 0; c < rows.columns.size(); ++c) {
@@ -109,7 +70,8 @@ void TClientDataSet::Open() {
             }
         }
         if (columnOf[f] < 0)
-            throw FirebirdError(name_ + ": Field '" + fields_[f]->FieldName() + "' not found");
+            throw FirebirdError(name_ + ": o campo '" + fields_[f]->FieldName() +
+                                "' não está no resultado da consulta");
     }
     rows_.clear();
     deleted_.clear();
@@ -137,7 +99,8 @@ void TClientDataSet::Close() {
 }
 
 void TClientDataSet::CreateDataSet() {
-    if (fields_.empty()) throw FirebirdError(name_ + ": no fields declared to create the dataset");
+    if (fields_.empty())
+        throw FirebirdError(name_ + ": nenhum campo declarado para criar o conjunto de dados");
     Close();
     state_ = TDataSetState::dsBrowse;
 }
@@ -151,7 +114,7 @@ void TClientDataSet::EmptyDataSet() {
 }
 
 void TClientDataSet::CheckActive() const {
-    if (!Active()) throw FirebirdError(name_ + ": Cannot perform this operation on a closed dataset");
+    if (!Active()) throw FirebirdError(name_ + ": operação impossível com o conjunto de dados fechado");
 }
 
 void TClientDataSet::CheckBrowseMode() {
@@ -230,7 +193,7 @@ void TClientDataSet::Append() {
     buffer_.status = RecordStatus::Inserted;
     insertAtEnd_ = true;
     state_ = TDataSetState::dsInsert;
-    if (OnNewRecord) OnNewRecord(*this);
+    NewRecordEvent();
 }
 
 void TClientDataSet::Insert() {
@@ -239,7 +202,19 @@ void TClientDataSet::Insert() {
     buffer_.status = RecordStatus::Inserted;
     insertAtEnd_ = rows_.empty();
     state_ = TDataSetState::dsInsert;
-    if (OnNewRecord) OnNewRecord(*this);
+    NewRecordEvent();
+}
+
+void TClientDataSet::NewRecordEvent() {
+    if (!OnNewRecord) return;
+    try {
+        OnNewRecord(*this);
+    } catch (...) {
+        // A refused record must leave nothing behind for the next navigation
+        // or save to post; the refusal itself belongs to whoever appended.
+        Cancel();
+        throw;
+    }
 }
 
 void TClientDataSet::Edit() {
@@ -258,8 +233,12 @@ void TClientDataSet::Post() {
     if (state_ != TDataSetState::dsInsert && state_ != TDataSetState::dsEdit) return;
     if (BeforePost) BeforePost(*this);
     for (const auto& f : fields_) {
-        if (f->Required() && db::IsNull(buffer_.values[static_cast<std::size_t>(f->Index())])) {
-            throw FirebirdError("Field '" + f->FieldName() + "' must have a value");
+        if (!f->Required()) continue;
+        const Value& value = buffer_.values[static_cast<std::size_t>(f->Index())];
+        // An empty text is no value either: required columns must not be empty.
+        const auto* text = std::get_if<std::string>(&value);
+        if (db::IsNull(value) || (text != nullptr && IsStringType(f->DataType()) && text->empty())) {
+            throw FirebirdError("O campo '" + f->FieldName() + "' precisa ter um valor");
         }
     }
     if (state_ == TDataSetState::dsInsert) {
@@ -299,7 +278,7 @@ void TClientDataSet::Delete() {
         return;
     }
     Cancel();
-    if (rows_.empty()) throw FirebirdError(name_ + ": Cannot perform this operation on an empty dataset");
+    if (rows_.empty()) throw FirebirdError(name_ + ": operação impossível com o conjunto de dados vazio");
     Record row = std::move(rows_[current_]);
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(current_));
     if (row.status != RecordStatus::Inserted || row.applied) {
@@ -320,9 +299,9 @@ int TClientDataSet::ChangeCount() const {
     return count;
 }
 
-int TClientDataSet::ApplyUpdates(int maxErrors) {
+int TClientDataSet::ApplyUpdates(int maxErrors, std::string* firstRefusal) {
     CheckBrowseMode();
-    if (!provider_) throw FirebirdError(name_ + ": Missing data provider");
+    if (!provider_) throw FirebirdError(name_ + ": sem provedor de dados");
     std::vector<Record*> pending;
     for (Record& r : rows_) {
         if (r.status != RecordStatus::Unmodified && !r.applied) pending.push_back(&r);
@@ -337,7 +316,8 @@ int TClientDataSet::ApplyUpdates(int maxErrors) {
         try {
             provider_->ApplyRecord(*this, *r);
             r->applied = true;
-        } catch (const FirebirdError&) {
+        } catch (const ERecordRefused& e) {
+            if (errors == 0 && firstRefusal != nullptr) *firstRefusal = e.what();
             ++errors;
             if (maxErrors >= 0 && errors > maxErrors) break;
         }
@@ -377,7 +357,7 @@ const Value& TClientDataSet::FieldValue(int index) const {
 
 void TClientDataSet::SetFieldValue(int index, Value value) {
     if (state_ != TDataSetState::dsInsert && state_ != TDataSetState::dsEdit) {
-        throw FirebirdError(name_ + ": Dataset not in edit or insert mode");
+        throw FirebirdError(name_ + ": o conjunto de dados não está em edição nem em inclusão");
     }
     std::size_t i = static_cast<std::size_t>(index);
     buffer_.values.at(i) = std::move(value);

@@ -21,7 +21,7 @@ using TDataSetNotifyEvent = std::function<void(TClientDataSet&)>;
 // Raised by Abort(): a before-post rule refusing the record.
 class EAbort : public std::exception {
   public:
-    const char* what() const noexcept override { return "Operation aborted"; }
+    const char* what() const noexcept override { return "Operação abortada"; }
 };
 [[noreturn]] void Abort();
 
@@ -42,7 +42,7 @@ class TClientDataSet {
     TField& AddField(const std::string& name, TFieldType type, int size = 0, unsigned flags = kWrittenField);
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     TField& Field(int index) const { return *fields_.at(static_cast<std::size_t>(index)); }
-    TField& FieldByName(const std::string& name) const;  // throws "Field 'x' not found"
+    TField& FieldByName(const std::string& name) const;  // throws "campo 'x' não encontrado"
     TField* FindField(const std::string& name) const;
 
     // --- provider, parameters ---
@@ -54,7 +54,7 @@ class TClientDataSet {
     void FetchParams();
 
     // --- opening ---
-    void Open();           // loads every row through the provider
+    void Open();           // loads every row through the provider; fields must be declared
     void Close();          // drops rows and change log
     void CreateDataSet();  // empty in-memory storage (no provider)
     void EmptyDataSet();   // drops rows and change log, stays open
@@ -74,21 +74,25 @@ class TClientDataSet {
     bool Locate(const std::string& fieldName, const Value& value);
 
     // --- editing ---
+    // A refusal of OnNewRecord (Abort or any error) cancels the new record and
+    // is rethrown.
     void Append();
     void Insert();
     void Edit();
-    void Post();  // runs BeforePost, checks required fields, logs the change
+    void Post();  // runs BeforePost, checks required fields (null or empty text fails), logs the change
     void Cancel();
     void Delete();
 
     // --- change log ---
     int ChangeCount() const;
     // Applies the logged changes in log order through the provider; stops
-    // after more than maxErrors refusals (-1: never). Returns the refusals.
+    // after more than maxErrors refusals by the database (-1: never) and
+    // returns their count, the first one's text in `firstRefusal` when given.
+    // Any other error (a fault of the layer) is thrown.
     // Outside an explicit transaction the applied changes leave the log at
     // once; inside one they leave it by MergeChangeLog after the commit, or
     // stay there by CancelApplied after a rollback.
-    int ApplyUpdates(int maxErrors);
+    int ApplyUpdates(int maxErrors, std::string* firstRefusal = nullptr);
     void MergeChangeLog();
     void CancelApplied();
 
@@ -114,6 +118,8 @@ class TClientDataSet {
 
   private:
     Record NewRecord() const;
+    // Runs OnNewRecord; a refusal cancels the insert and reaches the caller.
+    void NewRecordEvent();
     void CheckActive() const;
     void CheckBrowseMode();
     void Scrolled();

@@ -21,7 +21,7 @@ struct Connection::State {
     Contagem contagem;
 
     Attachment& Attached() {
-        if (!attachment) throw FirebirdError("the database connection is not open");
+        if (!attachment) throw FirebirdError("a conexão com o banco de dados não está aberta");
         return *attachment;
     }
 
@@ -72,7 +72,7 @@ bool Connection::Connected() const {
 
 void Connection::StartTransaction(const TTransactionDesc& desc) {
     if (state_->explicitTransaction) {
-        throw FirebirdError("a transaction is already active on this connection");
+        throw FirebirdError("já existe uma transação ativa nesta conexão");
     }
     state_->explicitTransaction.emplace(state_->Attached().StartTransaction(state_->options));
     state_->explicitId = desc.TransactionID;
@@ -80,7 +80,7 @@ void Connection::StartTransaction(const TTransactionDesc& desc) {
 
 void Connection::Commit(const TTransactionDesc& desc) {
     if (!state_->explicitTransaction || state_->explicitId != desc.TransactionID) {
-        throw FirebirdError("transaction " + std::to_string(desc.TransactionID) + " is not active");
+        throw FirebirdError("a transação " + std::to_string(desc.TransactionID) + " não está ativa");
     }
     // Whatever the outcome, the transaction is over for this connection: a
     // failed commit rolls back as the guard goes.
@@ -142,6 +142,13 @@ std::uint64_t Connection::Execute(const std::string& sql, const std::vector<Valu
         Statement& statement = state_->Prepared(sql, transaction);
         statement.SetParams(params);
         return statement.Execute(transaction);
+    });
+}
+
+void Connection::Prepare(const std::string& sql) {
+    state_->InTransaction([&](Transaction& transaction) {
+        state_->Prepared(sql, transaction);
+        return 0;
     });
 }
 

@@ -47,6 +47,9 @@ class Connection {
     // Statements with positional "?" parameters.
     RowSet Select(const std::string& sql, const std::vector<Value>& params = {});
     std::uint64_t Execute(const std::string& sql, const std::vector<Value>& params = {});
+    // Prepares `sql` now (kept for the statements above); throws when the
+    // engine cannot, e.g. for a table or column it does not have.
+    void Prepare(const std::string& sql);
 
     // Sets how transactions started from now on meet locked rows.
     void SetLockWait(bool wait, int timeoutSeconds = 0);

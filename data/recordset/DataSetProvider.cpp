@@ -23,7 +23,7 @@ bool SameValue(const Value& a, const Value& b) {
 
 std::string TDataSetProvider::TableName() const {
     std::string table = OnGetTableName ? OnGetTableName() : std::string{};
-    if (table.empty()) throw FirebirdError("provider " + name_ + " names no table to write to");
+    if (table.empty()) throw FirebirdError("o provedor " + name_ + " não informa a tabela a gravar");
     return table;
 }
 
@@ -77,7 +77,9 @@ const std::string& TDataSetProvider::StatementText(const TClientDataSet& dataSet
             where += where.empty() ? " WHERE " : " AND ";
             where += Quoted(f.FieldName()) + " = ?";
         }
-        if (where.empty()) throw FirebirdError("Unable to find record. No key specified.");
+        if (where.empty())
+            throw FirebirdError("o provedor " + name_ +
+                                " não tem campo chave para localizar o registro na tabela " + cachedTable_);
         sql += where;
     }
     return texts_.emplace(shape, std::move(sql)).first->second;
@@ -85,7 +87,7 @@ const std::string& TDataSetProvider::StatementText(const TClientDataSet& dataSet
 
 void TDataSetProvider::ApplyRecord(const TClientDataSet& dataSet, const TClientDataSet::Record& record) {
     Connection* connection = query_->GetConnection();
-    if (!connection) throw FirebirdError("provider " + name_ + " has no connection");
+    if (!connection) throw FirebirdError("o provedor " + name_ + " não tem conexão");
     if (record.status == TClientDataSet::RecordStatus::Unmodified) return;
     const std::string table = TableName();
     if (table != cachedTable_) {
@@ -120,9 +122,20 @@ void TDataSetProvider::ApplyRecord(const TClientDataSet& dataSet, const TClientD
                 values.push_back(record.original[i]);
         }
     }
-    std::uint64_t affected = connection->Execute(sql, values);
+    // A statement the engine cannot prepare names a table or column it lacks:
+    // the declaration is at fault, not the data.
+    connection->Prepare(sql);
+    std::uint64_t affected = 0;
+    try {
+        affected = connection->Execute(sql, values);
+    } catch (const FirebirdError& e) {
+        // Only the engine's own errors carry its code; ours (a value that
+        // cannot be converted to its column) are faults.
+        if (e.ErrorCode() != 0) throw ERecordRefused(e.what(), e.ErrorCode());
+        throw;
+    }
     if (record.status != TClientDataSet::RecordStatus::Inserted && affected == 0) {
-        throw FirebirdError("Record not found or changed by another user");
+        throw ERecordRefused("registro não encontrado ou alterado por outro usuário");
     }
 }
 

@@ -4,10 +4,19 @@
 #include <string>
 #include <unordered_map>
 
+#include "data/firebird/FirebirdError.h"
 #include "data/recordset/ClientDataSet.h"
 #include "data/recordset/SQLQuery.h"
 
 namespace db {
+
+// The database refused one logged change (a constraint, a lock conflict, the
+// row gone): the change stays in the log to be offered again. Any other error
+// while applying is a fault of the record set or its declaration.
+class ERecordRefused : public FirebirdError {
+  public:
+    using FirebirdError::FirebirdError;
+};
 
 // A provider (Dsp...): loads rows through its query and turns a record set's
 // logged changes into INSERT/UPDATE/DELETE statements on the table that its
@@ -30,8 +39,10 @@ class TDataSetProvider {
     RowSet Fetch(const TParams& params);
 
     // Writes one logged change in the connection's active transaction (or
-    // its own). Throws FirebirdError when the database refuses it, or when an
-    // update or delete finds no row by its key.
+    // its own). Throws ERecordRefused when the database refuses it or an
+    // update or delete finds no row by its key; FirebirdError for a fault of
+    // the layer (no table name, no key field, a column the table lacks, a
+    // value that cannot be converted).
     void ApplyRecord(const TClientDataSet& dataSet, const TClientDataSet::Record& record);
 
   private:

@@ -120,7 +120,8 @@ Value TField::Normalize(const Value& v) const {
         if (auto s = std::get_if<std::string>(&v)) {
             double d = 0;
             if (!rtl::TryStrToFloat(*s, d)) {
-                throw FirebirdError("'" + *s + "' is not a valid integer value for field '" + name_ + "'");
+                throw FirebirdError("'" + *s + "' não é um valor inteiro válido para o campo '" + name_ +
+                                    "'");
             }
             return static_cast<std::int64_t>(std::llround(d));
         }
@@ -130,7 +131,7 @@ Value TField::Normalize(const Value& v) const {
         double d = 0;
         if (auto s = std::get_if<std::string>(&v)) {
             if (!rtl::TryStrToFloat(*s, d)) {
-                throw FirebirdError("'" + *s + "' is not a valid value for field '" + name_ + "'");
+                throw FirebirdError("'" + *s + "' não é um valor válido para o campo '" + name_ + "'");
             }
         } else {
             d = ValueToDouble(v);

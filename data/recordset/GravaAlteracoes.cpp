@@ -10,7 +10,7 @@
 namespace db {
 
 void IniciaTransacao() {
-    if (!gConexao) throw FirebirdError("Sem conexão com o banco de dados");
+    if (!gConexao) throw FirebirdError("sem conexão com o banco de dados");
     if (gConexao->InTransaction()) {
         // Leaves gTransDesc describing the transaction that is active.
         throw FirebirdError("Já existe uma transação ativa nesta conexão");
@@ -23,21 +23,21 @@ void IniciaTransacao() {
     gConexao->StartTransaction(gTransDesc);
 }
 
-bool GravaAlteracoes(TClientDataSet& dataSet) {
+SaveResult GravaAlteracoes(TClientDataSet& dataSet) {
     bool started = false;
     try {
         IniciaTransacao();
         started = true;
-        int refused = 0;
+        SaveResult result;
         if (dataSet.Active()) {
             if (dataSet.State() == TDataSetState::dsInsert || dataSet.State() == TDataSetState::dsEdit) {
                 dataSet.Post();
             }
-            if (dataSet.ChangeCount() > 0) refused = dataSet.ApplyUpdates(0);
+            if (dataSet.ChangeCount() > 0) result.ok = dataSet.ApplyUpdates(0, &result.message) == 0;
         }
         gConexao->Commit(gTransDesc);
         dataSet.MergeChangeLog();
-        return refused == 0;
+        return result;
     } catch (const std::exception& e) {
         // Never leave the transaction open: with waiting on locks, other
         // statements on the rows it wrote would hang behind it. A call that
@@ -52,7 +52,7 @@ bool GravaAlteracoes(TClientDataSet& dataSet) {
         }
         dataSet.CancelApplied();
         ui::Current().ShowMessage(e.what());
-        return false;
+        return SaveResult{false, e.what()};
     }
 }
 

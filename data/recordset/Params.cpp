@@ -30,7 +30,7 @@ const TParam* TParams::FindParam(const std::string& name) const {
 
 TParam& TParams::ParamByName(const std::string& name) {
     if (TParam* p = FindParam(name)) return *p;
-    throw FirebirdError("Parameter '" + name + "' not found");
+    throw FirebirdError("parâmetro '" + name + "' não encontrado");
 }
 
 const TParam& TParams::ParamByName(const std::string& name) const {

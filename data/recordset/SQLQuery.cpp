@@ -48,7 +48,7 @@ std::vector<Value> TSQLQuery::Bound(const std::vector<std::string>& names) const
 }
 
 void TSQLQuery::Open() {
-    if (!connection_) throw FirebirdError("query has no connection");
+    if (!connection_) throw FirebirdError("a consulta não tem conexão");
     Close();
     ParsedSql parsed = ParseNamedParams(Text());
     result_ = connection_->Select(parsed.sql, Bound(parsed.names));
@@ -57,7 +57,7 @@ void TSQLQuery::Open() {
 }
 
 std::uint64_t TSQLQuery::ExecSQL() {
-    if (!connection_) throw FirebirdError("query has no connection");
+    if (!connection_) throw FirebirdError("a consulta não tem conexão");
     Close();
     ParsedSql parsed = ParseNamedParams(Text());
     return connection_->Execute(parsed.sql, Bound(parsed.names));
@@ -70,11 +70,11 @@ void TSQLQuery::Close() {
 }
 
 const Value& TSQLQuery::FieldByName(const std::string& name) const {
-    if (Eof()) throw FirebirdError("no current row to read '" + name + "' from");
+    if (Eof()) throw FirebirdError("não há registro atual para ler '" + name + "'");
     for (std::size_t i = 0; i < result_.columns.size(); ++i) {
         if (SameText(result_.columns[i].name, name)) return result_.rows[row_][i];
     }
-    throw FirebirdError("Field '" + name + "' not found");
+    throw FirebirdError("campo '" + name + "' não encontrado");
 }
 
 }  // namespace db

@@ -224,8 +224,8 @@ void WriteValue(Message& message, unsigned index, const Value& value, Firebird::
         case SQL_TEXT: {
             std::string text = ValueToText(value);
             if (text.size() > length) {
-                throw FirebirdError("value too long for parameter " + std::to_string(index + 1) + " (" +
-                                    std::to_string(text.size()) + " bytes, at most " +
+                throw FirebirdError("valor longo demais para o parâmetro " + std::to_string(index + 1) +
+                                    " (" + std::to_string(text.size()) + " bytes, no máximo " +
                                     std::to_string(length) + ")");
             }
             if (type == SQL_VARYING) {
@@ -262,7 +262,7 @@ void WriteValue(Message& message, unsigned index, const Value& value, Firebird::
             break;
         }
         default:
-            throw FirebirdError("unsupported parameter type " + std::to_string(type) + " for parameter " +
+            throw FirebirdError("tipo " + std::to_string(type) + " não suportado no parâmetro " +
                                 std::to_string(index + 1));
     }
 }
@@ -345,7 +345,7 @@ Value ReadValue(const Message& message, unsigned index, Firebird::IAttachment* a
             return ReadBlob(attachment, transaction, id);
         }
         default:
-            throw FirebirdError("unsupported column type " + std::to_string(type) + " in column " +
+            throw FirebirdError("tipo " + std::to_string(type) + " não suportado na coluna " +
                                 std::to_string(index + 1));
     }
 }

@@ -29,7 +29,7 @@ void Check(Status& status) {
     const intptr_t* vector = w->getErrors();
     long code = (vector && vector[0] == isc_arg_gds) ? static_cast<long>(vector[1]) : 0;
     w->init();
-    throw FirebirdError(text.empty() ? "Firebird error" : text, code);
+    throw FirebirdError(text.empty() ? "erro do Firebird" : text, code);
 }
 
 ParameterBlock::ParameterBlock(unsigned kind) : builder_(nullptr) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/firebird/Attachment.h"
 #include "data/firebird/FirebirdError.h"
 #include "data/recordset/DataSetProvider.h"
@@ -33,14 +35,16 @@ const std::vector<std::string> kDdl = {
 // Query, provider and record set for ITEM, joined with its parent's COO, as
 // the data modules declare them.
 struct ItemDataSets {
-    explicit ItemDataSets(db::Connection& connection)
+    // `idFlags` and `idPaiType` let a test declare the record set wrongly.
+    explicit ItemDataSets(db::Connection& connection, unsigned idFlags = db::kKeyField,
+                          TFieldType idPaiType = TFieldType::ftInteger)
         : QryItens(&connection), DspItens(QryItens, "DspItens") {
         QryItens.SetSQL({"select item.*, pai.coo from item", "left join pai on pai.id = item.idpai",
                          "where item.id = :pID"});
         DspItens.OnGetTableName = [] { return std::string("ITEM"); };
         CdsItens.SetProvider(&DspItens);
-        CdsItens.AddField("ID", TFieldType::ftInteger, 0, db::kKeyField).SetRequired(true);
-        CdsItens.AddField("IDPAI", TFieldType::ftInteger);
+        CdsItens.AddField("ID", TFieldType::ftInteger, 0, idFlags).SetRequired(true);
+        CdsItens.AddField("IDPAI", idPaiType, idPaiType == TFieldType::ftString ? 10 : 0);
         CdsItens.AddField("NOME", TFieldType::ftString, 10);
         CdsItens.AddField("SIGLA", TFieldType::ftFixedChar, 3);
         CdsItens.AddField("PRECO", TFieldType::ftFloat);
@@ -158,7 +162,7 @@ TEST_F(GravaAlteracoesTest, RefusedChangeStaysInTheLogAndIsOfferedAgain) {
     EXPECT_EQ(Rows("SELECT ID FROM ITEM ORDER BY ID").rows.size(), 4u);
 }
 
-TEST_F(GravaAlteracoesTest, BeforePostAbortShowsOperationAbortedAndWritesNothing) {
+TEST_F(GravaAlteracoesTest, BeforePostAbortShowsOperacaoAbortadaAndWritesNothing) {
     ItemDataSets sets(connection_);
     sets.Dados_Itens(0);
     sets.CdsItens.BeforePost = [](db::TClientDataSet& ds) {
@@ -168,7 +172,7 @@ TEST_F(GravaAlteracoesTest, BeforePostAbortShowsOperationAbortedAndWritesNothing
     sets.CdsItens.FieldByName("ID").SetAsInteger(8);
     EXPECT_FALSE(db::GravaAlteracoes(sets.CdsItens));
     EXPECT_EQ(scripted_.Texts(ui::ScriptedUserInterface::Kind::Message),
-              std::vector<std::string>{"Operation aborted"});
+              std::vector<std::string>{"Operação abortada"});
     EXPECT_EQ(sets.CdsItens.State(), db::TDataSetState::dsInsert);
     EXPECT_FALSE(connection_.InTransaction());
     EXPECT_TRUE(Rows("SELECT ID FROM ITEM").rows.empty());
@@ -181,7 +185,7 @@ TEST_F(GravaAlteracoesTest, RequiredFieldMustHaveAValue) {
     sets.CdsItens.FieldByName("NOME").SetAsString("sem id");
     EXPECT_FALSE(db::GravaAlteracoes(sets.CdsItens));
     EXPECT_EQ(scripted_.Texts(ui::ScriptedUserInterface::Kind::Message),
-              std::vector<std::string>{"Field 'ID' must have a value"});
+              std::vector<std::string>{"O campo 'ID' precisa ter um valor"});
 }
 
 TEST_F(GravaAlteracoesTest, EmptySaveCommitsAnEmptyTransactionSilently) {
@@ -295,6 +299,180 @@ TEST_F(GravaAlteracoesTest, FieldsNeedEditModeToBeSet) {
     sets.Dados_Itens(0);
     EXPECT_THROW(sets.CdsItens.FieldByName("NOME").SetAsString("x"), db::FirebirdError);
     EXPECT_THROW(sets.CdsItens.FieldByName("NAO_HA"), db::FirebirdError);
+}
+
+// --- a refused new record, empty required texts, faults of the layer, undeclared fields ---
+
+TEST_F(GravaAlteracoesTest, ANewRecordItsHandlerRefusesLeavesNoRowAndTheRefusalReachesTheAppender) {
+    struct Case {
+        const char* name;
+        bool insert;  // Insert instead of Append
+        std::function<void(db::TClientDataSet&)> refuse;
+    };
+    const Case cases[] = {
+        {"abort on append", false, [](db::TClientDataSet&) { db::Abort(); }},
+        {"abort on insert", true, [](db::TClientDataSet&) { db::Abort(); }},
+        {"error on append", false, [](db::TClientDataSet& ds) { ds.FieldByName("NAO_HA").SetAsInteger(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ItemDataSets sets(connection_);
+        sets.Dados_Itens(0);
+        // The handler fills part of the record before it refuses.
+        sets.CdsItens.OnNewRecord = [&c](db::TClientDataSet& ds) {
+            ds.FieldByName("ID").SetAsInteger(40);
+            ds.FieldByName("NOME").SetAsString("recusado");
+            c.refuse(ds);
+        };
+        if (c.insert) {
+            EXPECT_THROW(sets.CdsItens.Insert(), db::EAbort);
+        } else if (std::string(c.name).starts_with("abort")) {
+            EXPECT_THROW(sets.CdsItens.Append(), db::EAbort);
+        } else {
+            EXPECT_THROW(sets.CdsItens.Append(), db::FirebirdError);
+        }
+        EXPECT_EQ(sets.CdsItens.State(), db::TDataSetState::dsBrowse);
+        EXPECT_EQ(sets.CdsItens.RecordCount(), 0);
+        sets.CdsItens.First();  // navigation has nothing to post
+        EXPECT_EQ(sets.CdsItens.ChangeCount(), 0);
+        EXPECT_TRUE(db::GravaAlteracoes(sets.CdsItens));
+        EXPECT_TRUE(Rows("SELECT ID FROM ITEM").rows.empty());
+    }
+    EXPECT_TRUE(scripted_.Calls().empty());
+}
+
+TEST_F(GravaAlteracoesTest, ARequiredTextHoldingAnEmptyTextFailsLikeANull) {
+    struct Case {
+        const char* field;
+        db::Value value;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"NOME", db::Value{}, false},        {"NOME", std::string(), false},
+        {"SIGLA", std::string(), false},     {"NOME", std::string(" "), true},  // a blank is a value
+        {"SIGLA", std::string("ABC"), true},
+    };
+    int id = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = '" + db::ValueToText(c.value) + "'");
+        scripted_.ClearCalls();
+        ItemDataSets sets(connection_);
+        sets.CdsItens.FieldByName(c.field).SetRequired(true);
+        sets.Dados_Itens(0);
+        sets.CdsItens.Append();
+        sets.CdsItens.FieldByName("ID").SetAsInteger(++id);
+        sets.CdsItens.FieldByName("NOME").SetAsString("nome");
+        sets.CdsItens.FieldByName("SIGLA").SetAsString("XYZ");
+        sets.CdsItens.FieldByName(c.field).SetValue(c.value);
+        const db::SaveResult result = db::GravaAlteracoes(sets.CdsItens);
+        EXPECT_EQ(result.ok, c.saved);
+        EXPECT_EQ(Rows("SELECT ID FROM ITEM WHERE ID = " + std::to_string(id)).rows.size(),
+                  c.saved ? 1u : 0u);
+        if (!c.saved) {
+            const std::string expected = "O campo '" + std::string(c.field) + "' precisa ter um valor";
+            EXPECT_EQ(result.message, expected);
+            EXPECT_EQ(scripted_.Texts(ui::ScriptedUserInterface::Kind::Message),
+                      std::vector<std::string>{expected});
+            EXPECT_EQ(sets.CdsItens.State(), db::TDataSetState::dsInsert);
+        }
+    }
+}
+
+TEST_F(GravaAlteracoesTest, FaultsOfTheLayerAreShownAndReturnedButRefusalsStaySilent) {
+    connection_.Execute("INSERT INTO ITEM (ID, NOME) VALUES (1, 'existe')");
+    struct Case {
+        const char* name;
+        unsigned idFlags;
+        TFieldType idPaiType;
+        std::function<void(ItemDataSets&)> declare;  // before the record set opens
+        int load;                                    // the ID loaded
+        std::function<void(db::TClientDataSet&)> change;
+        const char* inMessage;  // part of the text returned (and shown)
+        bool shown;
+    };
+    auto nothing = [](ItemDataSets&) {};
+    auto append = [](int id) {
+        return [id](db::TClientDataSet& ds) {
+            ds.Append();
+            ds.FieldByName("ID").SetAsInteger(id);
+        };
+    };
+    const Case cases[] = {
+        {"no table name", db::kKeyField, TFieldType::ftInteger,
+         [](ItemDataSets& sets) { sets.DspItens.OnGetTableName = [] { return std::string(); }; }, 0,
+         append(60), "não informa a tabela", true},
+        {"no key field", db::kWrittenField, TFieldType::ftInteger, nothing, 1,
+         [](db::TClientDataSet& ds) {
+             ds.Edit();
+             ds.FieldByName("NOME").SetAsString("mudado");
+         },
+         "não tem campo chave", true},
+        {"a column the table lacks", db::kKeyField, TFieldType::ftInteger,
+         [](ItemDataSets& sets) {
+             sets.CdsItens.AddField("EXTRA", TFieldType::ftString, 5);
+             sets.QryItens.SetSQL({"select item.*, pai.coo, 'x' as extra from item",
+                                   "left join pai on pai.id = item.idpai", "where item.id = :pID"});
+         },
+         0,
+         [](db::TClientDataSet& ds) {
+             ds.Append();
+             ds.FieldByName("ID").SetAsInteger(61);
+             ds.FieldByName("EXTRA").SetAsString("y");
+         },
+         "EXTRA", true},
+        {"a value that cannot be converted", db::kKeyField, TFieldType::ftString, nothing, 0,
+         [](db::TClientDataSet& ds) {
+             ds.Append();
+             ds.FieldByName("ID").SetAsInteger(62);
+             ds.FieldByName("IDPAI").SetAsString("abc");
+         },
+         "abc", true},
+        {"a duplicate key (the database refuses)", db::kKeyField, TFieldType::ftInteger, nothing, 0,
+         append(1), "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scripted_.ClearCalls();
+        ItemDataSets sets(connection_, c.idFlags, c.idPaiType);
+        c.declare(sets);
+        sets.CdsItens.FetchParams();
+        sets.CdsItens.ParamByName("pID").SetAsInteger(c.load);
+        sets.CdsItens.Open();
+        c.change(sets.CdsItens);
+        const db::SaveResult result = db::GravaAlteracoes(sets.CdsItens);
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.message.empty());
+        EXPECT_NE(result.message.find(c.inMessage), std::string::npos) << result.message;
+        if (c.shown) {
+            EXPECT_EQ(scripted_.Texts(ui::ScriptedUserInterface::Kind::Message),
+                      std::vector<std::string>{result.message});
+        } else {
+            EXPECT_TRUE(scripted_.Calls().empty());
+        }
+        EXPECT_EQ(sets.CdsItens.ChangeCount(), 1);  // kept for another try
+        EXPECT_FALSE(connection_.InTransaction());
+        const db::RowSet rows = Rows("SELECT NOME FROM ITEM");
+        ASSERT_EQ(rows.rows.size(), 1u);
+        EXPECT_EQ(rows.rows[0][0], db::Value(std::string("existe")));
+    }
+}
+
+TEST_F(GravaAlteracoesTest, ARecordSetWithoutDeclaredFieldsIsRefusedWhenOpened) {
+    db::TSQLQuery query(&connection_);
+    query.SetSQL({"select * from item"});
+    db::TDataSetProvider provider(query, "DspSemCampos");
+    db::TClientDataSet semCampos("CdsSemCampos");
+    semCampos.SetProvider(&provider);
+    try {
+        semCampos.Open();
+        FAIL() << "opened without declared fields";
+    } catch (const db::FirebirdError& e) {
+        EXPECT_EQ(
+            std::string(e.what()),
+            "CdsSemCampos: nenhum campo declarado; declare os campos antes de abrir o conjunto de dados");
+    }
+    EXPECT_FALSE(semCampos.Active());
+    EXPECT_EQ(semCampos.FieldCount(), 0);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(RegrasProdutosTest, MarginMethodWithAMarginOf100RefusesTheSave) {
     EXPECT_EQ(warnings[0],
               "A margem de lucro deve ser menor que 100% para calcular o preço de venda pela margem!!!");
     EXPECT_EQ(scripted_.Texts(ui::ScriptedUserInterface::Kind::Message),
-              std::vector<std::string>{"Operation aborted"});
+              std::vector<std::string>{"Operação abortada"});
     EXPECT_EQ(dm_->CdsProdutos.State(), db::TDataSetState::dsInsert);
     EXPECT_TRUE(Rows("SELECT ID FROM PRODUTOS WHERE ID = 400").rows.empty());
 

@@ -85,7 +85,7 @@ TEST_F(Pagamento, ARowAppendedWithoutAHeaderBelongsToSaleZero) {
     EXPECT_EQ(db::ValueToInt(Gravado("COO", id)), 0);
 }
 
-TEST_F(Pagamento, RequiredColumnsAreCheckedAfterTheRules) {
+TEST_F(Pagamento, RequiredColumnsAreCheckedAfterTheRulesNullAndEmptyAlike) {
     struct Caso {
         const char* coluna;
         db::Value valor;
@@ -93,6 +93,7 @@ TEST_F(Pagamento, RequiredColumnsAreCheckedAfterTheRules) {
     const Caso casos[] = {
         {"ID_FORMAPAG_CUPOM", db::Value{}},
         {"VINCULAR", db::Value{}},
+        {"VINCULAR", std::string()},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.coluna);

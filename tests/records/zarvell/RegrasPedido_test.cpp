@@ -85,7 +85,9 @@ TEST_F(RegrasPedido, AClosedMonthRefusesANewHeaderAndLeavesNoRow) {
     EXPECT_THROW(Pedidos().Append(), db::EAbort);
     EXPECT_EQ(Avisos(),
               std::vector<std::string>{"Não é permitido movimentação de pedidos para o mes fechado!!!"});
-    db::GravaAlteracoes(Pedidos());
+    EXPECT_EQ(Pedidos().State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(Pedidos().RecordCount(), 0);
+    EXPECT_TRUE(db::GravaAlteracoes(Pedidos()));
     EXPECT_EQ(db::ValueToInt(Consulta("select count(*) from pedido where idempresa = 7")), 0);
     Executa("delete from fechamento_est");
 }
@@ -124,7 +126,7 @@ TEST_F(RegrasPedido, TheSaveRefusesNegativeValuesAMissingCustomerAndADavForTheDe
         if (c.aviso) {
             EXPECT_FALSE(gravou);
             EXPECT_EQ(Avisos(), std::vector<std::string>{c.aviso});
-            EXPECT_EQ(boxes_.Texts(Kind::Message), std::vector<std::string>{"Operation aborted"});
+            EXPECT_EQ(boxes_.Texts(Kind::Message), std::vector<std::string>{"Operação abortada"});
             EXPECT_EQ(Pedidos().State(), db::TDataSetState::dsInsert);
             EXPECT_EQ(Contagem(id), 0);
             Pedidos().Cancel();
