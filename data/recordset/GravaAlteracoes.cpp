@@ -9,16 +9,19 @@
 
 namespace db {
 
-void IniciaTransacao() {
+std::uint32_t SorteiaIDRelogio(std::uint32_t maior) {
+    std::minstd_rand random(static_cast<std::minstd_rand::result_type>(
+        std::chrono::steady_clock::now().time_since_epoch().count()));
+    return std::uniform_int_distribution<std::uint32_t>(0, maior)(random);
+}
+
+void IniciaTransacao(const SorteioID& sorteio) {
     if (!gConexao) throw FirebirdError("sem conexão com o banco de dados");
     if (gConexao->InTransaction()) {
         // Leaves gTransDesc describing the transaction that is active.
         throw FirebirdError("Já existe uma transação ativa nesta conexão");
     }
-    std::minstd_rand random(static_cast<std::minstd_rand::result_type>(
-        std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::uniform_int_distribution<std::uint32_t> draw(0, 65634);
-    gTransDesc.TransactionID = draw(random);
+    gTransDesc.TransactionID = sorteio(kMaiorIDTransacao);
     gTransDesc.IsolationLevel = TTransIsolationLevel::xilReadCommitted;
     gConexao->StartTransaction(gTransDesc);
 }

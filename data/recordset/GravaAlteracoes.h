@@ -1,14 +1,26 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "data/recordset/ClientDataSet.h"
 
 namespace db {
 
+// Transaction identifiers are drawn from 0 to this (a draw below 65635).
+inline constexpr std::uint32_t kMaiorIDTransacao = 65634;
+
+// A source of identifiers: a uniform draw from 0 to `maior`.
+using SorteioID = std::function<std::uint32_t(std::uint32_t maior)>;
+
+// The program's source: a generator seeded from the clock at each draw.
+std::uint32_t SorteiaIDRelogio(std::uint32_t maior);
+
 // Starts the explicit transaction described by gTransDesc on gConexao, with a
-// fresh random identifier (0 to 65634) and read-committed isolation.
-void IniciaTransacao();
+// fresh random identifier drawn by `sorteio` (0 to kMaiorIDTransacao) and
+// read-committed isolation.
+void IniciaTransacao(const SorteioID& sorteio = SorteiaIDRelogio);
 
 // What a save came to. Converts to true exactly when every change was written
 // and committed; otherwise `message` says why.

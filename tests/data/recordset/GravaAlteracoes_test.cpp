@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "data/firebird/Attachment.h"
@@ -299,6 +301,27 @@ TEST_F(GravaAlteracoesTest, FieldsNeedEditModeToBeSet) {
     sets.Dados_Itens(0);
     EXPECT_THROW(sets.CdsItens.FieldByName("NOME").SetAsString("x"), db::FirebirdError);
     EXPECT_THROW(sets.CdsItens.FieldByName("NAO_HA"), db::FirebirdError);
+}
+
+TEST_F(GravaAlteracoesTest, TheTransactionIdentifierIsDrawnFromZeroTo65634) {
+    std::vector<std::uint32_t> asked;
+    for (const bool top : {false, true}) {
+        db::IniciaTransacao([&](std::uint32_t maior) {
+            asked.push_back(maior);
+            return top ? maior : 0u;
+        });
+        EXPECT_EQ(db::gTransDesc.TransactionID, top ? 65634u : 0u);
+        EXPECT_TRUE(connection_.InTransaction());
+        connection_.Rollback(db::gTransDesc);
+    }
+    EXPECT_EQ(asked, (std::vector<std::uint32_t>{65634u, 65634u}));
+
+    // The program's own source reaches above 65535 (20000 draws all at or
+    // below it would have a chance of about e^-30) and never passes 65634.
+    std::uint32_t highest = 0;
+    for (int i = 0; i < 20000; ++i) highest = std::max(highest, db::SorteiaIDRelogio(db::kMaiorIDTransacao));
+    EXPECT_GT(highest, 65535u);
+    EXPECT_LE(highest, 65634u);
 }
 
 // --- a refused new record, empty required texts, faults of the layer, undeclared fields ---
