@@ -29,7 +29,6 @@
 #include "data/recordset/SQLQuery.h"
 #include "platform/core/DateTime.h"
 #include "tests/support/TestDatabase.h"
-#include "tools/db/FirebirdSession.h"
 
 namespace {
 
@@ -208,6 +207,21 @@ void SetForcedWrites(const std::string& path, bool on) {
     status.dispose();
 }
 
+// One integer read through a separate attachment of the project's wrapper.
+std::int64_t ScalarInt(const std::string& path, const std::string& sql,
+                       const std::vector<db::Value>& params) {
+    auto attachment = db::Attachment::Open({path, "SYSDBA", TestDatabase::ServerPassword()});
+    auto transaction = attachment.StartTransaction();
+    auto statement = attachment.Prepare(transaction, sql);
+    statement.SetParams(params);
+    auto rows = statement.Open(transaction);
+    BenchCheck(rows.Next(), "a row from: " + sql);
+    const std::int64_t value = db::ValueToInt(rows.Get(0));
+    rows.Close();
+    transaction.Commit();
+    return value;
+}
+
 // Two fresh databases, one per forced-writes setting, made once for the run; the setting is read
 // back from the engine before anything is measured.
 TestDatabase& Database(int forcedWrites) {
@@ -215,10 +229,9 @@ TestDatabase& Database(int forcedWrites) {
     static bool set = [] {
         SetForcedWrites(databases[1].Path(), true);
         for (int fw : {0, 1}) {
-            auto s = dbtools::FirebirdSession::Attach(
-                {databases[fw].Path(), "SYSDBA", TestDatabase::ServerPassword()});
-            BenchCheck(s.Query("SELECT MON$FORCED_WRITES FROM MON$DATABASE")[0][0] == std::to_string(fw),
-                       std::string("the database has ") + kDatabases[fw]);
+            BenchCheck(
+                ScalarInt(databases[fw].Path(), "SELECT MON$FORCED_WRITES FROM MON$DATABASE", {}) == fw,
+                std::string("the database has ") + kDatabases[fw]);
         }
         return true;
     }();
@@ -233,11 +246,9 @@ int NextId() {
 
 // Rows with identifiers in [first, last] that reached PEDIDO, read through a separate attachment.
 int RowsBetween(int forcedWrites, int first, int last) {
-    auto s = dbtools::FirebirdSession::Attach(
-        {Database(forcedWrites).Path(), "SYSDBA", TestDatabase::ServerPassword()});
-    const auto rows = s.Query("SELECT COUNT(*) FROM PEDIDO WHERE ID BETWEEN ? AND ?",
-                              {std::to_string(first), std::to_string(last)});
-    return std::stoi(*rows[0][0]);
+    return static_cast<int>(ScalarInt(Database(forcedWrites).Path(),
+                                      "SELECT COUNT(*) FROM PEDIDO WHERE ID BETWEEN ? AND ?",
+                                      {db::Value{std::int64_t{first}}, db::Value{std::int64_t{last}}}));
 }
 
 // The Firebird OO API with nothing between: an attachment and one prepared INSERT whose message
