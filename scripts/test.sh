@@ -21,6 +21,8 @@ test_timeout="${TEST_TIMEOUT:-300}"
 bash scripts/check-format.sh || status=1
 
 bash scripts/build.sh release
+# The service unit and desktop entries as scripts/install.sh lays them out (a few seconds).
+bash scripts/check-packaging.sh || status=1
 ctest --test-dir build/release --output-on-failure -j 2 --timeout "$test_timeout" || status=1
 # Every benchmark once, briefly: their result checks run; the figures are not judged here.
 bash scripts/bench.sh --check >build/release/bench-check.log 2>&1 || { status=1; tail -40 build/release/bench-check.log; }

@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core poppler-utils zbar-tools
   cmake g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev clang
   libclang-rt-14-dev ninja-build clang-format
+  systemd desktop-file-utils
 )
 
 missing=()
