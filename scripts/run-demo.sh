@@ -19,7 +19,7 @@
 #   txt/                   drop sale hand-off files here
 #   Retorno/               one return file per sale sent to the device
 #   SAT/                   XML of the coupons
-#   extrato.txt            the receipt printer: ESC/POS bytes of every receipt, appended
+#   extrato.prn            the receipt printer: ESC/POS bytes of every receipt, appended
 #   samples/               sample sale files to copy into txt/
 # Files already there (database, INI files) are kept: the demo goes on from where it stopped.
 set -euo pipefail
@@ -39,7 +39,7 @@ cp -f "$root"/samples/*.txt "$root/samples/README.md" "$demo/samples/"
 
 if [ ! -f "$demo/Dados/DADOS.GDB" ]; then
   "$bin/tools/db/monitor-db-create" "$demo/Dados/DADOS.GDB" --demo \
-      --sat-lib "$demo/libsat-emulador.so" --printer-port extrato.txt
+      --sat-lib "$demo/libsat-emulador.so" --printer-port extrato.prn
 fi
 if [ ! -f "$demo/config.ini" ]; then
   # The embedded engine ignores the password; the file holds it all the same, so owner-only.
@@ -72,7 +72,7 @@ Demo installation: $demo
   Drop a sale file into:   $demo/txt
   Sample sale files:       $demo/samples   (e.g. cp $demo/samples/venda-simples.txt $demo/txt/)
   Return files appear in:  $demo/Retorno
-  Receipts (ESC/POS) in:   $demo/extrato.txt
+  Receipts (ESC/POS) in:   $demo/extrato.prn
   Coupon XML in:           $demo/SAT
 The monitor $when.
 Starting: monitor-sat $*
@@ -80,6 +80,7 @@ Starting: monitor-sat $*
 EOF
 
 # The printer port is a relative file name (its column holds 20 characters): it lands in the
-# monitor's working folder, the demo folder.
+# monitor's working folder, the demo folder. Not a ".txt" name, which the printer empties at every
+# opening: this file keeps every receipt.
 cd "$demo"
 exec "$demo/monitor-sat" "$@"
