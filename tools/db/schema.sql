@@ -236,6 +236,8 @@ CREATE TABLE CLASSIFICACAO (
 CREATE INDEX IX_PEDIDO_NUM ON PEDIDO (PEDIDO_NUM);
 CREATE INDEX IX_PEDIDO_ITENS_PEDIDO ON PEDIDO_ITENS (IDPEDIDO);
 CREATE INDEX IX_PEDIDO_FORMAPAG_PEDIDO ON PEDIDO_FORMAPAG (IDPEDIDO);
+/* Added for the SAT monitor's recovery: a new session number is checked against the stored ones. */
+CREATE INDEX IX_PEDIDO_NUMEROSESSAO ON PEDIDO (NUMEROSESSAO);
 
 /* ------------------------------------------------- products, rates, NCM */
 
@@ -606,6 +608,23 @@ CREATE TABLE BICOS_ABASTEC (
 );
 
 /* ------------------------------------------- answers of the SAT device */
+
+/*
+ * Added for the SAT monitor (additive: no existing column changes). A row exists only while a
+ * sale's way through the SAT device is not finished, so that a stop of the monitor can be settled
+ * at its next start: ETAPA 'E' session committed in PEDIDO.NUMEROSESSAO and the sale sent, outcome
+ * not recorded yet; 'R' authorised, recorded and printed, return file not written yet (MENSAGEM is
+ * the device's message for it); 'N' the device never authorised it: to be sent again with a new
+ * session. Beside PEDIDO rather than in it, since a column of PEDIDO would enter every header's
+ * record digest. The monitor creates the table in a database made before it.
+ */
+CREATE TABLE PEDIDO_SAT (
+  IDPEDIDO            INTEGER NOT NULL,
+  ETAPA               CHAR(1) NOT NULL,
+  MENSAGEM            VARCHAR(250),
+  DATA_HORA           TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_PEDIDO_SAT PRIMARY KEY (IDPEDIDO)
+);
 
 /* One row per coupon key: the device's answer as it came, kept for reprints and audits. */
 CREATE TABLE NFE_XML (

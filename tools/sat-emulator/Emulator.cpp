@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -93,6 +94,19 @@ std::string LogLine(const std::string& function, int session, const std::string&
     return NowStamp() + "|" + function + "|" + std::to_string(session) + "|" + CleanField(text);
 }
 
+// A host killed by the device library, as a power cut or the operating system would end it: no
+// handler runs, nothing is flushed. The setting goes first, so that the restarted host runs.
+void KillHost(const EmulatorSettings& s, const std::string& function, int session, const char* when,
+              std::vector<std::string>& log) {
+    if (!IniFile::RemoveKey(s.iniPath, "FALHAS", "MatarProximo"))
+        log.push_back(LogLine(function, session,
+                              "nao foi possivel remover [FALHAS] MatarProximo de " + s.iniPath.string()));
+    log.push_back(
+        LogLine(function, session, std::string("processo do aplicativo encerrado (SIGKILL) ") + when));
+    AppendLog(s.StateFolder() / "emulador.log", log);
+    std::raise(SIGKILL);
+}
+
 // The configured faults; an empty result means "run the command normally".
 std::string ApplyFaults(const EmulatorSettings& s, const std::string& function, int session,
                         std::vector<std::string>& log) {
@@ -109,6 +123,7 @@ std::string ApplyFaults(const EmulatorSettings& s, const std::string& function, 
                               "atraso simulado de " + std::to_string(f.delayMs) + " ms (" +
                                   std::to_string(waited.count()) + " ms passados)"));
     }
+    if (f.killOnce == FaultSettings::Kill::OnEntry) KillHost(s, function, session, "na entrada", log);
     if (f.crash) std::abort();  // what a faulty vendor library does to its host
     if (f.garbage) return "\x8f\x01LIXO\xff resposta sem formato do emulador";
     if (!f.forcedCodeOnce.empty()) {
@@ -211,6 +226,9 @@ const char* Run(const char* function, const char* family, int session, const Com
         answer = SimpleAnswer(session, fam + "099", "Erro desconhecido: falha ao gravar o estado do SAT");
     }
     log.push_back(LogLine(function, session, "resposta " + answer.substr(answer.find('|') + 1, 5)));
+    if (settings.faults.killOnce == FaultSettings::Kill::AfterRecording &&
+        settings.faults.AppliesTo(function))
+        KillHost(settings, function, session, "depois de gravar, antes de responder", log);
     AppendLog(folder / "emulador.log", log);
     return Hand(std::move(answer));
 }

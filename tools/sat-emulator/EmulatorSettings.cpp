@@ -129,6 +129,13 @@ EmulatorSettings EmulatorSettings::Load() {
     f.forcedCodeOnce = ReadCode(ini, "CodigoRetornoProximo", w);
     f.garbage = IsYes(ini.Read("FALHAS", "RespostaLixo", "N"));
     f.crash = IsYes(ini.Read("FALHAS", "Abortar", "N"));
+    const std::string kill = ini.Read("FALHAS", "MatarProximo", "");
+    if (kill == "ENTRADA" || kill == "entrada")
+        f.killOnce = FaultSettings::Kill::OnEntry;
+    else if (kill == "APOS_GRAVAR" || kill == "apos_gravar")
+        f.killOnce = FaultSettings::Kill::AfterRecording;
+    else if (!kill.empty())
+        w.push_back("[FALHAS] MatarProximo=" + kill + " ignorado (ENTRADA ou APOS_GRAVAR)");
     std::istringstream list(ini.Read("FALHAS", "Funcoes", ""));
     for (std::string name; std::getline(list, name, ',');) {
         name.erase(0, name.find_first_not_of(" \t"));

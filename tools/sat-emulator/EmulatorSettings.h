@@ -35,6 +35,11 @@ struct FaultSettings {
     std::string forcedCodeOnce;  // the next call only; removed from the INI once used
     bool garbage = false;
     bool crash = false;
+    // The host process killed (SIGKILL) once, at the next call the faults apply to: on entry,
+    // before the device records anything, or after the call was recorded and before its answer
+    // reaches the host. The key is removed from the INI first, so a restarted host runs normally.
+    enum class Kill { None, OnEntry, AfterRecording };
+    Kill killOnce = Kill::None;
     std::vector<std::string> functions;  // empty: every function
 
     bool AppliesTo(const std::string& function) const;

@@ -1,5 +1,6 @@
 #include "tests/tools/sat_emulator/EmulatorHarness.h"
 
+#include <csignal>
 #include <fstream>
 
 namespace satemu_test {
@@ -51,6 +52,34 @@ TEST_F(EmulatorTest, CrashAbortsTheHost) {
     WriteIni("[FALHAS]\nAbortar=S");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(Sale(SaleXml()), "");
+}
+
+// The host killed once, before the device records the sale or after it recorded it and before the
+// answer comes back; the setting is gone for the restarted host. (A forked child shares this
+// test's state folder, so what the device kept can be read after it died.)
+TEST_F(EmulatorTest, KillNextEndsTheHostOnceBeforeOrAfterTheDeviceRecordedTheSale) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    struct Case {
+        const char* when;
+        int session;
+        bool recorded;
+    };
+    for (const Case c : {Case{"ENTRADA", 3101, false}, Case{"APOS_GRAVAR", 3102, true}}) {
+        SCOPED_TRACE(c.when);
+        WriteIni(std::string("[FALHAS]\nMatarProximo=") + c.when + "\nFuncoes=EnviarDadosVenda");
+        EXPECT_EXIT(Sale(SaleXml(), c.session), ::testing::KilledBySignal(SIGKILL), "");
+        EXPECT_EQ(ReadFile(ini_).find("MatarProximo"), std::string::npos);
+        const auto kept =
+            Fields(Sat().ConsultarNumeroSessao(c.session + 1000, const_cast<char*>("12345678"), c.session));
+        ASSERT_GE(kept.size(), 2u);
+        EXPECT_EQ(kept[1], c.recorded ? "06000" : "11003");
+        EXPECT_NE(ReadFile(folder_ / "estado" / "emulador.log").find("encerrado (SIGKILL)"),
+                  std::string::npos);
+    }
+    // The restarted host sells normally.
+    EXPECT_EQ(Fields(Sale(SaleXml(), 3103))[1], "06000");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(EmulatorTest, EmuladorSectionAndUnderscoredKeysAreAccepted) {

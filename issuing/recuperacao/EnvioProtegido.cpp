@@ -1,0 +1,74 @@
+#include "issuing/recuperacao/EnvioProtegido.h"
+
+#include <cstdint>
+
+#include "data/recordset/Connection.h"
+#include "issuing/recuperacao/EtapaEnvio.h"
+#include "sat/device/FiscalSAT.h"
+#include "sat/device/FiscalSATResposta.h"
+
+namespace issuing {
+
+namespace {
+
+// A bound, not an expectation: with a million numbers a free one comes at once.
+constexpr int kSorteiosMaximos = 20;
+
+int SorteiaSessaoLivre(db::Connection& conexao, sat::TFiscalSAT& sat) {
+    for (int sorteio = 1;; ++sorteio) {
+        sat.GerarnumeroSessao();
+        const int sessao = sat.numeroSessao();
+        if (sorteio == kSorteiosMaximos ||
+            conexao.Select("select first 1 1 from pedido where numerosessao = ?", {std::int64_t{sessao}})
+                .rows.empty())
+            return sessao;
+    }
+}
+
+}  // namespace
+
+TEnvioProtegido::TEnvioProtegido(db::Connection& conexao, sat::TFiscalSAT& sat, int idPedido)
+    : conexao_(conexao), sat_(sat), idPedido_(idPedido) {
+    sessao_ = SorteiaSessaoLivre(conexao_, sat_);
+    // The stage first: a stop between the two leaves a sale the device never
+    // saw, which the recovery sends again.
+    GravaEtapa(conexao_, idPedido_, EtapaEnvio::Enviando);
+    conexao_.Execute("update pedido set numerosessao = ? where id = ?",
+                     {std::int64_t{sessao_}, std::int64_t{idPedido_}});
+    anterior_ = sat_.OnGetNumeroSessao;
+    // The next command (the sale) carries the committed number; later ones
+    // draw as before.
+    sat_.OnGetNumeroSessao = [this](int& numero) {
+        if (!usada_) {
+            usada_ = true;
+            numero = sessao_;
+        } else if (anterior_) {
+            anterior_(numero);
+        }
+    };
+}
+
+TEnvioProtegido::~TEnvioProtegido() {
+    sat_.OnGetNumeroSessao = anterior_;
+}
+
+void TEnvioProtegido::ExtratoImpresso(const std::string& mensagemRetorno) {
+    GravaEtapa(conexao_, idPedido_, EtapaEnvio::ExtratoImpresso, mensagemRetorno);
+}
+
+void TEnvioProtegido::Concluido(const sat::TFiscalSATResposta& resposta) {
+    if (resposta.codigoDeRetorno == 6000) {
+        ApagaEtapa(conexao_, idPedido_);
+        return;
+    }
+    const bool recusaDestaSessao = resposta.numeroSessao == sessao_ && resposta.codigoDeRetorno > 6000 &&
+                                   resposta.codigoDeRetorno < 7000;
+    if (!recusaDestaSessao) return;
+    conexao_.Execute(
+        "update pedido set numerosessao = null where id = ? and numerosessao = ? and "
+        "(chave_nfe is null or chave_nfe = '')",
+        {std::int64_t{idPedido_}, std::int64_t{sessao_}});
+    ApagaEtapa(conexao_, idPedido_);
+}
+
+}  // namespace issuing

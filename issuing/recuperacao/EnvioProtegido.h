@@ -1,0 +1,62 @@
+#pragma once
+// One sale sent to the SAT device so that a stop of the program at any point
+// leaves a trace to settle: before the call, the session number it will carry
+// is committed in the sale header (PEDIDO.NUMEROSESSAO) with the stage
+// Enviando, and the SAT component sends with exactly that number. The
+// processing cycle then reports the stages it completes; what a stop leaves
+// open, TRecuperacaoSAT settles by asking the device about that session.
+//
+// Usage, around EnviarDadosVenda:
+//   TEnvioProtegido envio(conexao, fiscal.FiscalSAT1, idPedido);
+//   fiscal.FiscalSAT1.EnviarDadosVenda();
+//   ... on 6000: key, answer, receipt, then envio.ExtratoImpresso(message);
+//   ... the return file, then envio.Concluido(fiscal.FiscalSAT1.Resposta());
+
+#include <functional>
+#include <string>
+
+namespace db {
+class Connection;
+}
+namespace sat {
+class TFiscalSAT;
+class TFiscalSATResposta;
+}  // namespace sat
+
+namespace issuing {
+
+class TEnvioProtegido {
+  public:
+    // Draws the session with the component's own draw, again while another
+    // header already holds that number (so that asking the device about it
+    // can only find this sale), and commits it. A database error reaches the
+    // caller before anything was sent.
+    TEnvioProtegido(db::Connection& conexao, sat::TFiscalSAT& sat, int idPedido);
+    // Gives the component its own session numbers back.
+    ~TEnvioProtegido();
+    TEnvioProtegido(const TEnvioProtegido&) = delete;
+    TEnvioProtegido& operator=(const TEnvioProtegido&) = delete;
+
+    int Sessao() const { return sessao_; }
+
+    // The authorised sale's key, answer and receipt are done: only the return
+    // file is left, written with `mensagemRetorno` if a stop comes first.
+    void ExtratoImpresso(const std::string& mensagemRetorno);
+
+    // The return file is written. An authorised sale is finished. A refusal the
+    // device gave to this very session clears the session (the sale stays
+    // without key, as refused sales do). Anything else (an answer that carries
+    // another session or no code at all) is left for the recovery, which asks
+    // the device what became of the session.
+    void Concluido(const sat::TFiscalSATResposta& resposta);
+
+  private:
+    db::Connection& conexao_;
+    sat::TFiscalSAT& sat_;
+    int idPedido_;
+    int sessao_ = 0;
+    bool usada_ = false;
+    std::function<void(int&)> anterior_;
+};
+
+}  // namespace issuing

@@ -1,0 +1,205 @@
+#include "issuing/recuperacao/RecuperacaoSAT.h"
+
+#include <cstdint>
+
+#include "data/recordset/Connection.h"
+#include "data/recordset/LibraryState.h"
+#include "data/settings/FuncoesPAF.h"
+#include "data/ui/user_interface.h"
+#include "issuing/fiscal/DmFiscal.h"
+#include "issuing/recuperacao/EtapaEnvio.h"
+#include "issuing/retorno/RegistroSAT.h"
+#include "records/zarvell/DmZarvell.h"
+#include "sat/cfe/CFe.h"
+#include "sat/device/FiscalSATErro.h"
+
+namespace issuing {
+
+struct TRecuperacaoSAT::Pendente {
+    int id = 0;
+    bool temSessao = false;
+    int sessao = 0;
+    std::string chave;
+    char etapa = 0;  // 0: no stage row
+    std::string mensagem;
+};
+
+namespace {
+
+db::Connection& Conexao() {
+    return *db::gConexao;
+}
+
+std::string Numero(std::int64_t valor) {
+    return std::to_string(valor);
+}
+
+}  // namespace
+
+TRecuperacaoSAT::TRecuperacaoSAT(records::TDmZarvell& dm, TDmFiscal& fiscal, TRegistroSAT& registro,
+                                 Registro log)
+    : dm_(dm), fiscal_(fiscal), registro_(registro), log_(std::move(log)) {}
+
+void TRecuperacaoSAT::GaranteTabela() {
+    if (tabelaGarantida_) return;
+    GaranteTabelaEtapas(Conexao());
+    tabelaGarantida_ = true;
+}
+
+int TRecuperacaoSAT::Recupera() {
+    GaranteTabela();
+    // A session without key is a send whose outcome was never recorded; a
+    // stage row with a key is a recording that stopped half-way.
+    const db::RowSet linhas = Conexao().Select(
+        "select p.id, p.numerosessao, p.chave_nfe, s.etapa, s.mensagem from pedido p "
+        "left join pedido_sat s on s.idpedido = p.id "
+        "where p.caixa = ? and p.idempresa = ? and "
+        "((p.numerosessao is not null and (p.chave_nfe is null or p.chave_nfe = '')) "
+        "or s.etapa in ('E', 'R')) "
+        "order by p.id",
+        {dm_.PAFECF.gCaixa, std::int64_t{db::gIDEmpresa}});
+    int acertados = 0;
+    for (const std::vector<db::Value>& linha : linhas.rows) {
+        Pendente pedido;
+        pedido.id = static_cast<int>(db::ValueToInt(linha[0]));
+        pedido.temSessao = !db::IsNull(linha[1]);
+        pedido.sessao = static_cast<int>(db::ValueToInt(linha[1]));
+        pedido.chave = db::ValueToText(linha[2]);
+        const std::string etapa = db::ValueToText(linha[3]);
+        pedido.etapa = etapa.empty() ? 0 : etapa[0];
+        pedido.mensagem = db::ValueToText(linha[4]);
+        try {
+            if (Acerta(pedido)) ++acertados;
+        } catch (const sat::EFiscalSATErro& e) {
+            // The device cannot be asked now; every other sale would fail alike.
+            log_("Recuperação do pedido " + Numero(pedido.id) + " adiada: " + e.what());
+            break;
+        } catch (const std::exception& e) {
+            log_("Recuperação do pedido " + Numero(pedido.id) + " adiada: " + e.what());
+        }
+    }
+    if (!linhas.rows.empty()) dm_.Dados_Pedido(0, 0);
+    return acertados;
+}
+
+bool TRecuperacaoSAT::Acerta(const Pendente& pedido) {
+    if (pedido.etapa == static_cast<char>(EtapaEnvio::ExtratoImpresso) && !pedido.chave.empty()) {
+        RegravaRetorno(pedido);
+        return true;
+    }
+    if (!pedido.temSessao) {
+        // Stopped between the stage and the session: nothing reached the device.
+        if (pedido.chave.empty())
+            MarcaReenvio(pedido, "não chegou ao SAT");
+        else
+            ApagaEtapa(Conexao(), pedido.id);
+        return true;
+    }
+
+    sat::TFiscalSAT& sat = fiscal_.FiscalSAT1;
+    sat.ConsultarNumeroSessao(pedido.sessao);
+    const sat::TFiscalSATResposta& r = sat.Resposta();
+    const std::string sessao = Numero(pedido.sessao);
+
+    if (r.codigoDeRetorno == 6000 && r.numeroSessao == pedido.sessao) {
+        const std::string chave = sat.CFe().infCFe.ID;
+        const db::RowSet outro =
+            Conexao().Select("select first 1 id from pedido where chave_nfe = ? and id <> ?",
+                             {chave, std::int64_t{pedido.id}});
+        if (!outro.rows.empty() || (!pedido.chave.empty() && pedido.chave != chave)) {
+            // The device keeps another sale's coupon under this number: this
+            // sale's send never reached it.
+            if (!pedido.chave.empty()) {
+                log_("Pedido " + Numero(pedido.id) + ": a sessão " + sessao + " do SAT traz a chave " +
+                     chave + ", não a registrada " + pedido.chave + "; nada alterado");
+                ApagaEtapa(Conexao(), pedido.id);
+                return true;
+            }
+            MarcaReenvio(pedido, "a sessão " + sessao + " do SAT é do cupom " + chave + " de outro pedido");
+            return true;
+        }
+        RegistraAutorizado(pedido, "resposta do SAT à sessão " + sessao);
+        return true;
+    }
+
+    const bool naoGuardada = r.codigoDeRetorno == 11003;
+    const bool recusada =
+        r.numeroSessao == pedido.sessao && r.codigoDeRetorno > 6000 && r.codigoDeRetorno < 7000;
+    if (!naoGuardada && !recusada) {
+        log_("Recuperação do pedido " + Numero(pedido.id) + " adiada: o SAT respondeu " +
+             Numero(r.codigoDeRetorno) + " " + r.mensagemRetorno + " à consulta da sessão " + sessao);
+        return false;
+    }
+    if (pedido.chave.empty()) {
+        MarcaReenvio(pedido, naoGuardada ? "sessão " + sessao + " desconhecida pelo SAT"
+                                         : "sessão " + sessao + " recusada pelo SAT: " +
+                                               Numero(r.codigoDeRetorno) + " " + r.mensagemRetorno);
+        return true;
+    }
+    // Recorded with its key, but the device no longer keeps the session: the
+    // answer kept in the database stands for it.
+    const db::RowSet guardada =
+        Conexao().Select("select arquivo from nfe_xml where chave = ?", {pedido.chave});
+    if (guardada.rows.empty()) {
+        log_("Pedido " + Numero(pedido.id) + " (chave " + pedido.chave +
+             "): sem a resposta do SAT guardada; arquivo de retorno gravado sem mensagem e extrato não "
+             "impresso");
+        Pendente semMensagem = pedido;
+        semMensagem.mensagem.clear();
+        RegravaRetorno(semMensagem);
+        return true;
+    }
+    sat.Resposta().CarregarRetorno(db::ValueToText(guardada.rows[0][0]));
+    sat.DecodificaRetorno6000();
+    RegistraAutorizado(pedido, "resposta guardada no banco");
+    return true;
+}
+
+void TRecuperacaoSAT::RegistraAutorizado(const Pendente& pedido, const std::string& origem) {
+    sat::TFiscalSAT& sat = fiscal_.FiscalSAT1;
+    const sat::TFiscalSATResposta r = sat.Resposta();
+    const std::string chave = sat.CFe().infCFe.ID;
+    registro_.Grava_DadosSAT(pedido.id, chave, r.codigoSEFAZ, r.numeroSessao);
+    registro_.GravaArquivoXML(chave, r.RetornoStr);
+    dm_.Dados_Pedido(pedido.id, 0);
+    try {
+        sat.ImprimirExtratoResumido();
+    } catch (const std::exception& e) {
+        ui::Current().ShowMessage(e.what());
+    }
+    // From here a stop only leaves the return file to write: never a second receipt.
+    GravaEtapa(Conexao(), pedido.id, EtapaEnvio::ExtratoImpresso, r.mensagemRetorno);
+    registro_.GravaArquivoRetornoSAT("6000", r.mensagemRetorno);
+    ApagaEtapa(Conexao(), pedido.id);
+    log_("Recuperado o pedido: " + Numero(pedido.id) + " (chave " + chave + ", " + origem + ")");
+}
+
+void TRecuperacaoSAT::RegravaRetorno(const Pendente& pedido) {
+    dm_.Dados_Pedido(pedido.id, 0);
+    registro_.GravaArquivoRetornoSAT("6000", pedido.mensagem);
+    ApagaEtapa(Conexao(), pedido.id);
+    log_("Arquivo de retorno gravado do pedido: " + Numero(pedido.id) + " (chave " + pedido.chave + ")");
+}
+
+void TRecuperacaoSAT::MarcaReenvio(const Pendente& pedido, const std::string& motivo) {
+    Conexao().Execute(
+        "update pedido set numerosessao = null where id = ? and (chave_nfe is null or chave_nfe = '')",
+        {std::int64_t{pedido.id}});
+    GravaEtapa(Conexao(), pedido.id, EtapaEnvio::Reenviar);
+    log_("Pedido a reenviar: " + Numero(pedido.id) + " (" + motivo + ")");
+}
+
+int TRecuperacaoSAT::ProximoPedidoAReenviar() {
+    GaranteTabela();
+    const db::RowSet linhas = Conexao().Select(
+        "select first 1 s.idpedido from pedido_sat s join pedido p on p.id = s.idpedido "
+        "where s.etapa = 'N' and p.caixa = ? and p.idempresa = ? and "
+        "(p.chave_nfe is null or p.chave_nfe = '') order by s.idpedido",
+        {dm_.PAFECF.gCaixa, std::int64_t{db::gIDEmpresa}});
+    if (linhas.rows.empty()) return 0;
+    const int id = static_cast<int>(db::ValueToInt(linhas.rows[0][0]));
+    ApagaEtapa(Conexao(), id);
+    return id;
+}
+
+}  // namespace issuing

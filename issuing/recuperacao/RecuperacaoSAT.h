@@ -1,0 +1,60 @@
+#pragma once
+// Settles the sales that a stop of the program left between the SAT device and
+// the shop's records: a coupon the device authorised but the database never
+// got, a sale the device never authorised, a return file never written. It
+// asks the device what became of each committed session (ConsultarNumeroSessao)
+// and records an authorised coupon exactly as the processing cycle records a
+// 6000 answer; a sale the device does not know, or refused, is marked to be
+// sent again with a new session through the cycle's own send path
+// (ProximoPedidoAReenviar). Only the sales of this terminal and the current
+// company; running it again records nothing twice.
+
+#include <functional>
+#include <string>
+
+namespace records {
+class TDmZarvell;
+}
+
+namespace issuing {
+
+class TDmFiscal;
+class TRegistroSAT;
+
+class TRecuperacaoSAT {
+  public:
+    // One log line (UTF-8) for the monitor's log.
+    using Registro = std::function<void(const std::string& linha)>;
+
+    // The modules and the recorder must outlive this object. The terminal is
+    // dm.PAFECF.gCaixa, the company db::gIDEmpresa, the connection db::gConexao.
+    TRecuperacaoSAT(records::TDmZarvell& dm, TDmFiscal& fiscal, TRegistroSAT& registro, Registro log);
+
+    // Settles what is open; the number of sales settled (recorded, marked to
+    // be sent again, or given their return file). A sale the device cannot be
+    // asked about now (SAT not initialised, busy, an answer without code) stays
+    // as it is for the next run, with a log line. Leaves the sale record sets
+    // open empty when it used them.
+    int Recupera();
+
+    // The next sale of this terminal marked to be sent again, taken off the
+    // mark (so a sale that cannot be made into a CF-e is not tried every
+    // cycle); 0 when there is none.
+    int ProximoPedidoAReenviar();
+
+  private:
+    struct Pendente;
+    bool Acerta(const Pendente& pedido);
+    void RegistraAutorizado(const Pendente& pedido, const std::string& origem);
+    void RegravaRetorno(const Pendente& pedido);
+    void MarcaReenvio(const Pendente& pedido, const std::string& motivo);
+    void GaranteTabela();
+
+    records::TDmZarvell& dm_;
+    TDmFiscal& fiscal_;
+    TRegistroSAT& registro_;
+    Registro log_;
+    bool tabelaGarantida_ = false;
+};
+
+}  // namespace issuing
