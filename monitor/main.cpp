@@ -1,12 +1,14 @@
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "data/modules/DataModules.h"
-#include "data/recordset/LibraryState.h"
 #include "monitor/CommandLine.h"
+#include "monitor/core/ModulosMonitor.h"
+#include "monitor/core/MonitorSAT.h"
+#include "monitor/headless/SemJanela.h"
+#include "monitor/headless/VisorTerminal.h"
 #include "platform/core/ExecutablePath.h"
+#include "platform/core/StopRequests.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,15 +26,19 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const auto directory = platform::ExecutableDirectory();
-    auto modules = db::CreateDataModules(directory);
-    if (!modules) return 1;
+    // Before the data modules start any thread: a stop request must wait for
+    // the end of a cycle in every thread.
+    platform::StopRequests stopRequests;
 
-    std::cout << "Banco de dados aberto: " << modules->conexao->sPath << "\n";
-    if (modules->PAFECF) {
-        std::cout << "Caixa: "
-                  << (modules->PAFECF->gCaixa.empty() ? "(não definido)" : modules->PAFECF->gCaixa) << "\n";
-    }
-    std::cout << "A janela do monitor e o ciclo de processamento ainda não fazem parte desta versão.\n";
-    return 0;
+    // Without a window (the only mode so far): boxes go to standard error
+    // through the user interface installed by default.
+    const auto directory = platform::ExecutableDirectory();
+    auto modules = monitor::CriaModulos(directory);
+    if (!modules) return monitor::kSaidaInicioFalhou;
+    std::cout << "Banco de dados aberto: " << modules->dados->conexao->sPath << std::endl;
+
+    monitor::VisorTerminal visor(std::cout);
+    monitor::MonitorSAT core(*modules, directory, visor);
+    if (line.once) return monitor::RodaUmaVez(core);
+    return monitor::RodaSemJanela(core, stopRequests);
 }

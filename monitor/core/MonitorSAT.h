@@ -4,6 +4,7 @@
 // window and the headless runner both drive this one object; each owns the
 // timer and switches it on again after every cycle, whatever the cycle's end.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -19,14 +20,25 @@ struct ModulosMonitor;  // TDmConexao ... TDmFiscal, created in the program's or
 // non-zero status).
 std::unique_ptr<ModulosMonitor> CriaModulos(const std::filesystem::path& pastaPrograma);
 
+struct OpcoesMonitor {
+    // The import's pause between reading a hand-off file and deleting it, left
+    // to a front end that may still hold the file open. 0 in tests and benchmarks.
+    std::chrono::milliseconds esperaAntesDeApagar = std::chrono::seconds(1);
+};
+
 class MonitorSAT {
   public:
-    MonitorSAT(ModulosMonitor& modulos, std::filesystem::path pastaPrograma, VisorMonitor& visor);
+    MonitorSAT(ModulosMonitor& modulos, std::filesystem::path pastaPrograma, VisorMonitor& visor,
+               OpcoesMonitor opcoes = {});
     ~MonitorSAT();
+    MonitorSAT(const MonitorSAT&) = delete;
+    MonitorSAT& operator=(const MonitorSAT&) = delete;
 
     // The start-up sequence (`FormShow`): record sets, current company, settings,
     // SAT set-up, SAT initialisation, both status panels. False when an error
-    // stopped it; the error has been shown.
+    // stopped it; the error has been shown. A showing that finds the SAT
+    // component initialised switches it off before the set-up and on again at
+    // the initialisation step, so the new settings take effect.
     bool FormShow();
 
     // One processing cycle (`Timer1Timer`, then `ProcessarPedido` when a sale
@@ -36,6 +48,14 @@ class MonitorSAT {
 
     bool SatInicializado() const;
     std::int32_t sIDPedido() const;
+
+  private:
+    struct Estado;
+    bool ProcessarPedido();
+    void Informa(const char* texto);
+    void AbreVendas(int idPedido);
+
+    std::unique_ptr<Estado> estado_;
 };
 
 }  // namespace monitor

@@ -9,8 +9,9 @@
 namespace platform {
 
 // The regular files of `dir` whose extension is `ext` ("txt" or ".txt"; any
-// case), sorted by file name. A missing folder gives an empty list; a folder
-// that cannot be read throws std::filesystem::filesystem_error.
+// case), sorted by file name without regard to case, as a Windows listing
+// returns them. A missing folder gives an empty list; a folder that cannot be
+// read throws std::filesystem::filesystem_error.
 std::vector<std::filesystem::path> ListFilesWithExtension(const std::filesystem::path& dir,
                                                           std::string_view ext);
 

@@ -1,0 +1,91 @@
+// The processing cycle: the scan of the hand-off folder and the issuing of the
+// sale it imported.
+#include <exception>
+#include <string>
+
+#include "data/ui/user_interface.h"
+#include "issuing/cfe/GerarSAT.h"
+#include "monitor/core/EstadoMonitor.h"
+#include "platform/core/Directory.h"
+#include "sat/cfe/CFe.h"
+
+namespace monitor {
+
+bool MonitorSAT::Timer1Timer() {
+    Estado& e = *estado_;
+    try {
+        Informa("Verificando...");
+        e.sIDPedido = 0;
+        AbreVendas(0);
+        // Sorted by name without regard to case: the order of the Windows
+        // listing that the front ends' numbering relies on.
+        for (const auto& arquivo : platform::ListFilesWithExtension(e.pastaPrograma / "txt", "txt")) {
+            if (e.importacao.CarregaDadosClientDataSet(arquivo)) {
+                e.sIDPedido =
+                    static_cast<std::int32_t>(e.modulos.zarvell->CdsPedidos.FieldByName("ID").AsInteger());
+                e.visor.AdicionaLinha("Processado o arquivo: " + arquivo.string());
+                break;
+            }
+        }
+        if (e.sIDPedido <= 0) {
+            Informa("Aguardando...");
+            return true;
+        }
+        return ProcessarPedido();
+    } catch (const std::exception& erro) {
+        // The driver switches the timer on again, so the monitor goes back
+        // to waiting rather than stopping until a restart.
+        ui::Current().ShowError(erro.what());
+        e.visor.MostraInforma("Aguardando...");
+        return false;
+    }
+}
+
+bool MonitorSAT::ProcessarPedido() {
+    Estado& e = *estado_;
+    ModulosMonitor& m = e.modulos;
+    sat::TFiscalSAT& sat = m.fiscal->FiscalSAT1;
+    const std::string pedido = std::to_string(e.sIDPedido);
+
+    Informa("Processando...");
+    AbreVendas(e.sIDPedido);
+    if (!m.zarvell->CdsPedidos.IsEmpty()) {
+        const int idPedido = static_cast<int>(m.zarvell->CdsPedidos.FieldByName("ID").AsInteger());
+        if (issuing::GerarSAT(*m.zarvell, *m.produtos, m.config, *m.fiscal, idPedido)) {
+            e.visor.AdicionaLinha("Gerado SAT do pedido: " + pedido);
+            sat.CFe().GerarXML();
+            sat.EnviarDadosVenda();
+            const sat::TFiscalSATResposta& resposta = sat.Resposta();
+            if (resposta.codigoDeRetorno == 6000) {
+                e.visor.AdicionaLinha("Enviado SAT do pedido: " + pedido);
+                sat.CFe().GerarXML();
+                const std::string chave = sat.CFe().infCFe.ID;
+                // The coupon exists now: a failure to keep it is shown, and the
+                // receipt and the return file still go out, so that the front
+                // end always learns about an issued coupon.
+                try {
+                    e.registro.Grava_DadosSAT(idPedido, chave, resposta.codigoSEFAZ, resposta.numeroSessao);
+                    e.registro.GravaArquivoXML(chave, resposta.RetornoStr);
+                } catch (const std::exception& erro) {
+                    ui::Current().ShowError(erro.what());
+                }
+                try {
+                    sat.ImprimirExtratoResumido();
+                } catch (const std::exception& erro) {
+                    ui::Current().ShowMessage(erro.what());
+                }
+            } else {
+                e.visor.AdicionaLinha("Erro ao enviar SAT do pedido: " + pedido);
+                e.visor.AdicionaLinha("Messagem do retorno: " + resposta.mensagemRetorno);
+                e.visor.AdicionaLinha("Mensagem da seFaz: " + resposta.mensagemSEFAZ);
+            }
+            e.registro.GravaArquivoRetornoSAT(std::to_string(resposta.codigoDeRetorno),
+                                              resposta.mensagemRetorno);
+        }
+    }
+    AbreVendas(0);
+    Informa("Aguardando...");
+    return true;
+}
+
+}  // namespace monitor

@@ -1,0 +1,32 @@
+#pragma once
+// What MonitorSAT keeps between its calls (private to monitor/core).
+
+#include <cstdint>
+#include <filesystem>
+
+#include "issuing/importacao/ImportacaoPedido.h"
+#include "issuing/retorno/RegistroSAT.h"
+#include "monitor/core/ModulosMonitor.h"
+#include "monitor/core/MonitorSAT.h"
+
+namespace monitor {
+
+struct MonitorSAT::Estado {
+    Estado(ModulosMonitor& m, std::filesystem::path pasta, VisorMonitor& v, OpcoesMonitor o)
+        : modulos(m),
+          pastaPrograma(std::move(pasta)),
+          visor(v),
+          opcoes(o),
+          importacao(*m.zarvell, o.esperaAntesDeApagar),
+          registro(*m.zarvell, pastaPrograma) {}
+
+    ModulosMonitor& modulos;
+    std::filesystem::path pastaPrograma;
+    VisorMonitor& visor;
+    OpcoesMonitor opcoes;
+    issuing::TImportacaoPedido importacao;
+    issuing::TRegistroSAT registro;
+    std::int32_t sIDPedido = 0;
+};
+
+}  // namespace monitor

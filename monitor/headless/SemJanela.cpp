@@ -1,0 +1,27 @@
+#include "monitor/headless/SemJanela.h"
+
+#include "monitor/core/MonitorSAT.h"
+#include "platform/core/StopRequests.h"
+
+namespace monitor {
+
+int RodaUmaVez(MonitorSAT& monitor) {
+    if (!monitor.FormShow()) return kSaidaInicioFalhou;
+    return monitor.Timer1Timer() ? kSaidaNormal : kSaidaCicloFalhou;
+}
+
+int RodaSemJanela(MonitorSAT& monitor, platform::StopRequests& pedidos, std::chrono::milliseconds intervalo) {
+    using Clock = std::chrono::steady_clock;
+    monitor.FormShow();
+    auto proximo = Clock::now() + intervalo;  // the timer is on from the start
+    for (;;) {
+        const auto falta = std::chrono::duration_cast<std::chrono::milliseconds>(proximo - Clock::now());
+        if (pedidos.WaitFor(falta)) return kSaidaNormal;
+        // Timer off: nothing below is interrupted by a stop request.
+        if (!monitor.SatInicializado()) monitor.FormShow();
+        if (monitor.SatInicializado()) monitor.Timer1Timer();
+        proximo = Clock::now() + intervalo;  // timer on again
+    }
+}
+
+}  // namespace monitor

@@ -1,0 +1,125 @@
+#include "tests/monitor/core/MonitorFixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "data/recordset/Connection.h"
+#include "data/recordset/LibraryState.h"
+#include "platform/core/CodePage.h"
+#include "tests/issuing/importacao/LinhasPedido.h"
+
+namespace fs = std::filesystem;
+
+void VisorGravado::MostraInforma(const std::string& texto) {
+    informa.push_back(texto);
+    eventos_.push_back("informa: " + texto);
+}
+
+void VisorGravado::AdicionaLinha(const std::string& linha) {
+    linhas.push_back(linha);
+    eventos_.push_back("linha: " + linha);
+}
+
+void VisorGravado::MostraStatus(int painel, const std::string& texto) {
+    status[painel] = texto;
+    eventos_.push_back("status " + std::to_string(painel) + ": " + texto);
+}
+
+std::string LeArquivo(const fs::path& arquivo) {
+    std::ifstream in(arquivo, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+namespace {
+
+void Grava(const fs::path& arquivo, const std::string& texto, std::ios::openmode modo = std::ios::trunc) {
+    std::ofstream(arquivo, std::ios::binary | modo) << texto;
+}
+
+}  // namespace
+
+void MonitorTest::SetUp() {
+    // Tables of cases run SetUp again for each case.
+    eventos_.clear();
+    visor_.linhas.clear();
+    visor_.informa.clear();
+    visor_.status[0].clear();
+    visor_.status[1].clear();
+    ui_.ClearCalls();
+    database_ = std::make_unique<TestDatabase>(true);
+    pasta_ = database_->Folder() / "programa";
+    fs::create_directories(pasta_ / "txt");
+    impressora_ = pasta_ / "impressora.txt";
+    emulador_ = pasta_ / "emulador.ini";
+    Grava(pasta_ / "config.ini", "[DADOS]\r\nPATH=" + database_->Path() + "\r\nUSUARIO=SYSDBA\r\nSENHA=" +
+                                     TestDatabase::ServerPassword() + "\r\n");
+    Grava(pasta_ / "ArqVerifica.ini", "[PAFECF]\r\nCAIXA=001\r\n[GERAL]\r\nDECIMAIS=2\r\n");
+
+    // The kit activated for the demo shop (normal regime) and linked to its software house.
+    const db::Value assinatura =
+        Consulta("select swh_assinatura from dados_tecnicos where id = 1").rows.at(0).at(0);
+    Grava(emulador_, "[SAT]\r\nArquivoEstado=" + (pasta_ / "emulador" / "estado.txt").string() +
+                         "\r\n[CONTRIBUINTE]\r\nCNPJ=47351928000184\r\ncRegTrib=3\r\n"
+                         "CNPJSoftwareHouse=16574231000149\r\nsignAC=" +
+                         db::ValueToText(assinatura) + "\r\n");
+    setenv("SAT_EMULADOR_INI", emulador_.c_str(), 1);
+    Executa("update config set nome_dll_sat = ? where id_empresa = 1", {std::string(SAT_EMULADOR_LIB)});
+    instalada_ = std::make_unique<ui::ScopedUserInterface>(ui_);
+}
+
+void MonitorTest::TearDown() {
+    monitor_.reset();
+    modulos_.reset();
+    instalada_.reset();
+    unsetenv("SAT_EMULADOR_INI");
+    db::gIDEmpresa = 0;
+    database_.reset();
+}
+
+void MonitorTest::Cria() {
+    modulos_ = monitor::CriaModulos(pasta_);
+    ASSERT_NE(modulos_, nullptr);
+    monitor_ = std::make_unique<monitor::MonitorSAT>(*modulos_, pasta_, visor_,
+                                                     monitor::OpcoesMonitor{std::chrono::milliseconds(0)});
+}
+
+void MonitorTest::Inicia() {
+    ASSERT_NO_FATAL_FAILURE(Cria());
+    ASSERT_TRUE(monitor_->FormShow())
+        << ::testing::PrintToString(ui_.Texts(ui::ScriptedUserInterface::Kind::Error));
+    ASSERT_TRUE(monitor_->SatInicializado());
+    // The printer port column is too short for a test folder's path.
+    modulos_->fiscal->FiscalPosPrinter1.SetPorta(impressora_.string());
+    eventos_.clear();
+    ui_.ClearCalls();
+}
+
+fs::path MonitorTest::Venda(const std::string& nome, const std::string& numDav, const std::string& caixa) {
+    const std::string texto = teste::LinhaN({{3, caixa}, {4, numDav}}) + "\r\n" + teste::LinhaI() + "\r\n" +
+                              teste::LinhaP() + "\r\n";
+    const fs::path arquivo = pasta_ / "txt" / nome;
+    Grava(arquivo, platform::FromUtf8(texto, platform::CodePage::Cp1252));
+    return arquivo;
+}
+
+void MonitorTest::Emulador(const std::string& linhas) {
+    Grava(emulador_, linhas, std::ios::app);
+}
+
+db::RowSet MonitorTest::Consulta(const std::string& sql, const std::vector<db::Value>& valores) {
+    db::Connection leitor;
+    leitor.Open({database_->Path(), "SYSDBA", TestDatabase::ServerPassword()});
+    return leitor.Select(sql, valores);
+}
+
+void MonitorTest::Executa(const std::string& sql, const std::vector<db::Value>& valores) {
+    db::Connection escritor;
+    escritor.Open({database_->Path(), "SYSDBA", TestDatabase::ServerPassword()});
+    escritor.Execute(sql, valores);
+}
+
+std::string MonitorTest::Retorno(const std::string& numDav) const {
+    const fs::path arquivo = pasta_ / "Retorno" / ("47351928000184_" + numDav + ".txt");
+    return fs::exists(arquivo) ? LeArquivo(arquivo) : std::string();
+}
