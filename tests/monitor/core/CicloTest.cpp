@@ -210,7 +210,7 @@ TEST_F(CicloTest, AfterAnAuthorisationFailuresAreShownAndTheReturnFileStillGoesO
 TEST_F(CicloTest, AnErrorLeavesTheCycleAndTheNextCycleRuns) {
     Executa("update config set sat_modelo = 0 where id_empresa = 1");
     ASSERT_NO_FATAL_FAILURE(Cria());
-    EXPECT_FALSE(monitor_->FormShow());
+    EXPECT_FALSE(FormShow());
     ASSERT_FALSE(monitor_->SatInicializado());
     Venda("a.txt", "E-1");
     ui_.ClearCalls();
@@ -222,7 +222,7 @@ TEST_F(CicloTest, AnErrorLeavesTheCycleAndTheNextCycleRuns) {
     EXPECT_GT(Pedido("E-1"), 0);  // imported, not issued; its file is gone
 
     Executa("update config set sat_modelo = 1 where id_empresa = 1");
-    ASSERT_TRUE(monitor_->FormShow());
+    ASSERT_TRUE(FormShow());
     Venda("b.txt", "E-2");
     EXPECT_TRUE(monitor_->Timer1Timer());
     EXPECT_NE(Retorno("E-2").find("||6000|"), std::string::npos);

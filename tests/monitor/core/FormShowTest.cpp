@@ -34,7 +34,7 @@ TEST_F(MonitorTest, FormShowStatusPanelsAndTheErrorsThatStopIt) {
         if (!c.biblioteca.empty())
             Executa("update config set nome_dll_sat = ? where id_empresa = 1", {c.biblioteca});
         ASSERT_NO_FATAL_FAILURE(Cria());
-        EXPECT_EQ(monitor_->FormShow(), c.erro.empty());
+        EXPECT_EQ(FormShow(), c.erro.empty());
         EXPECT_EQ(db::gIDEmpresa, 1);
         EXPECT_EQ(visor_.status[0], kEmpresa);
         EXPECT_EQ(visor_.status[1], c.satStatus);
@@ -58,7 +58,7 @@ TEST_F(MonitorTest, ALaterShowingKeepsTheSatInitialisedWithTheNewSettings) {
     const std::string log = (pasta_ / "sat-novo.log").string();
     Executa("update config set sat_modelo = 2, path_arq_log_sat = ? where id_empresa = 1", {log});
 
-    ASSERT_TRUE(monitor_->FormShow()) << ::testing::PrintToString(Caixas(Kind::Error));
+    ASSERT_TRUE(FormShow()) << ::testing::PrintToString(Caixas(Kind::Error));
     EXPECT_TRUE(monitor_->SatInicializado());
     EXPECT_EQ(sat.Modelo(), sat::TFiscalSATModelo::satDinamico_stdcall);
     EXPECT_EQ(sat.ArqLOG(), log);
@@ -74,7 +74,7 @@ TEST_F(MonitorTest, ALaterShowingKeepsTheSatInitialisedWithTheNewSettings) {
 TEST_F(MonitorTest, ALaterShowingThatFailsDoesNotClaimAnInitialisedSat) {
     ASSERT_NO_FATAL_FAILURE(Inicia());
     Executa("update config set sat_modelo = 9 where id_empresa = 1");
-    EXPECT_FALSE(monitor_->FormShow());
+    EXPECT_FALSE(FormShow());
     EXPECT_FALSE(monitor_->SatInicializado());
     EXPECT_EQ(visor_.status[1], "SAT não Inicializado");
     EXPECT_EQ(Caixas(Kind::Error).size(), 1u);

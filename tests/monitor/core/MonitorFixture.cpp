@@ -86,13 +86,17 @@ void MonitorTest::Cria() {
 
 void MonitorTest::Inicia() {
     ASSERT_NO_FATAL_FAILURE(Cria());
-    ASSERT_TRUE(monitor_->FormShow())
-        << ::testing::PrintToString(ui_.Texts(ui::ScriptedUserInterface::Kind::Error));
+    ASSERT_TRUE(FormShow()) << ::testing::PrintToString(ui_.Texts(ui::ScriptedUserInterface::Kind::Error));
     ASSERT_TRUE(monitor_->SatInicializado());
-    // The printer port column is too short for a test folder's path.
-    modulos_->fiscal->FiscalPosPrinter1.SetPorta(impressora_.string());
     eventos_.clear();
     ui_.ClearCalls();
+}
+
+bool MonitorTest::FormShow() {
+    const bool pronto = monitor_->FormShow();
+    // The printer port column is too short for a test folder's path.
+    modulos_->fiscal->FiscalPosPrinter1.SetPorta(impressora_.string());
+    return pronto;
 }
 
 fs::path MonitorTest::Venda(const std::string& nome, const std::string& numDav, const std::string& caixa) {

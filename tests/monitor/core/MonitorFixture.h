@@ -57,6 +57,8 @@ class MonitorTest : public ::testing::Test {
     void Cria();
     // Cria and FormShow, which must succeed.
     void Inicia();
+    // FormShow, with the receipt printer sent to the test's file again.
+    bool FormShow();
 
     // A hand-off file in txt: one item of product 1 and one cash payment.
     std::filesystem::path Venda(const std::string& nome, const std::string& numDav,
