@@ -13,17 +13,22 @@ namespace fs = std::filesystem;
 
 void VisorGravado::MostraInforma(const std::string& texto) {
     informa.push_back(texto);
-    eventos_.push_back("informa: " + texto);
+    Registra("informa: " + texto);
 }
 
 void VisorGravado::AdicionaLinha(const std::string& linha) {
     linhas.push_back(linha);
-    eventos_.push_back("linha: " + linha);
+    Registra("linha: " + linha);
 }
 
 void VisorGravado::MostraStatus(int painel, const std::string& texto) {
     status[painel] = texto;
-    eventos_.push_back("status " + std::to_string(painel) + ": " + texto);
+    Registra("status " + std::to_string(painel) + ": " + texto);
+}
+
+void VisorGravado::Registra(std::string evento) {
+    eventos_.push_back(evento);
+    if (aoEvento) aoEvento(evento);
 }
 
 std::string LeArquivo(const fs::path& arquivo) {
@@ -47,6 +52,7 @@ void MonitorTest::SetUp() {
     visor_.status[0].clear();
     visor_.status[1].clear();
     ui_.ClearCalls();
+    visor_.aoEvento = nullptr;
     database_ = std::make_unique<TestDatabase>(true);
     pasta_ = database_->Folder() / "programa";
     fs::create_directories(pasta_ / "txt");

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,8 +32,12 @@ class VisorGravado : public monitor::VisorMonitor {
     std::vector<std::string> linhas;
     std::vector<std::string> informa;
     std::string status[2];
+    // Called with each event once it is recorded.
+    std::function<void(const std::string& evento)> aoEvento;
 
   private:
+    void Registra(std::string evento);
+
     std::vector<std::string>& eventos_;
 };
 
