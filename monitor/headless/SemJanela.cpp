@@ -12,8 +12,8 @@ int RodaUmaVez(MonitorSAT& monitor) {
 
 int RodaSemJanela(MonitorSAT& monitor, platform::StopRequests& pedidos, std::chrono::milliseconds intervalo) {
     using Clock = std::chrono::steady_clock;
+    auto proximo = Clock::now() + intervalo;  // the timer runs from the window's creation
     monitor.FormShow();
-    auto proximo = Clock::now() + intervalo;  // the timer is on from the start
     for (;;) {
         const auto falta = std::chrono::duration_cast<std::chrono::milliseconds>(proximo - Clock::now());
         if (pedidos.WaitFor(falta)) return kSaidaNormal;
