@@ -47,6 +47,17 @@ void TRecuperacaoSAT::GaranteTabela() {
 }
 
 int TRecuperacaoSAT::Recupera() {
+    // Runs before every cycle: a database that cannot be read now must not
+    // keep the cycle from importing.
+    try {
+        return RecuperaPendentes();
+    } catch (const std::exception& e) {
+        log_(std::string("Recuperação de envios ao SAT não concluída: ") + e.what());
+        return 0;
+    }
+}
+
+int TRecuperacaoSAT::RecuperaPendentes() {
     GaranteTabela();
     // A session without key is a send whose outcome was never recorded; a
     // stage row with a key is a recording that stopped half-way.

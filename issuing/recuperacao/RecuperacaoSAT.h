@@ -34,7 +34,7 @@ class TRecuperacaoSAT {
     // be sent again, or given their return file). A sale the device cannot be
     // asked about now (SAT not initialised, busy, an answer without code) stays
     // as it is for the next run, with a log line. Leaves the sale record sets
-    // open empty when it used them.
+    // open empty when it used them. Never throws: a database error is logged.
     int Recupera();
 
     // The next sale of this terminal marked to be sent again, taken off the
@@ -44,6 +44,7 @@ class TRecuperacaoSAT {
 
   private:
     struct Pendente;
+    int RecuperaPendentes();
     bool Acerta(const Pendente& pedido);
     void RegistraAutorizado(const Pendente& pedido, const std::string& origem);
     void RegravaRetorno(const Pendente& pedido);
