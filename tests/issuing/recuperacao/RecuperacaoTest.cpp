@@ -342,6 +342,35 @@ TEST_F(RecuperacaoTest, ARecordingStoppedHalfWayIsFinishedWithoutASecondReceiptO
     }
 }
 
+// Stopped after the key was written, and the device has since let the session go (it keeps only
+// its last sessions): the answer kept in the database finishes the recording.
+TEST_F(RecuperacaoTest, AKeyedSaleTheDeviceNoLongerKnowsIsFinishedFromTheStoredAnswer) {
+    const int id = NovaVenda("G-1");
+    ASSERT_TRUE(Gera(id));
+    std::string chave, mensagem;
+    {
+        issuing::TEnvioProtegido envio(*connection_, Sat(), id);
+        Sat().EnviarDadosVenda();
+        const sat::TFiscalSATResposta& r = Sat().Resposta();
+        ASSERT_EQ(r.codigoDeRetorno, 6000);
+        chave = Sat().CFe().infCFe.ID;
+        mensagem = r.mensagemRetorno;
+        registro_->Grava_DadosSAT(id, chave, r.codigoSEFAZ, 999999);
+        registro_->GravaArquivoXML(chave, r.RetornoStr);
+    }
+    EsqueceResposta();
+
+    EXPECT_EQ(recuperacao_->Recupera(), 1);
+    EXPECT_TRUE(
+        NoLog("Recuperado o pedido: " + std::to_string(id) + " (chave " + chave + ", resposta guardada"))
+        << (log_.empty() ? "" : log_[0]);
+    EXPECT_NE(::Le(Retorno("G-1")).find("||6000|" + mensagem + "|"), std::string::npos);
+    EXPECT_GT(Impresso().size(), 200u);
+    EXPECT_EQ(Le(id).chave, chave);
+    EXPECT_EQ(CuponsEmitidos(), 1);
+    EXPECT_EQ(recuperacao_->Recupera(), 0);
+}
+
 TEST_F(RecuperacaoTest, OnlyThisTerminalsSalesAreSettledAndAnUnreachableDeviceLeavesThemAsTheyAre) {
     const int outro = NovaVenda("T-2");
     Executa("update pedido set caixa = '002', numerosessao = 4711 where id = ?", {std::int64_t{outro}});
