@@ -56,11 +56,8 @@ void TEnvioProtegido::ExtratoImpresso(const std::string& mensagemRetorno) {
     GravaEtapa(conexao_, idPedido_, EtapaEnvio::ExtratoImpresso, mensagemRetorno);
 }
 
-void TEnvioProtegido::Concluido(const sat::TFiscalSATResposta& resposta) {
-    if (resposta.codigoDeRetorno == 6000) {
-        ApagaEtapa(conexao_, idPedido_);
-        return;
-    }
+void TEnvioProtegido::Respondido(const sat::TFiscalSATResposta& resposta) {
+    autorizada_ = resposta.codigoDeRetorno == 6000;
     const bool recusaDestaSessao = resposta.numeroSessao == sessao_ && resposta.codigoDeRetorno > 6000 &&
                                    resposta.codigoDeRetorno < 7000;
     if (!recusaDestaSessao) return;
@@ -69,6 +66,10 @@ void TEnvioProtegido::Concluido(const sat::TFiscalSATResposta& resposta) {
         "(chave_nfe is null or chave_nfe = '')",
         {std::int64_t{idPedido_}, std::int64_t{sessao_}});
     ApagaEtapa(conexao_, idPedido_);
+}
+
+void TEnvioProtegido::Concluido() {
+    if (autorizada_) ApagaEtapa(conexao_, idPedido_);
 }
 
 }  // namespace issuing

@@ -9,8 +9,9 @@
 // Usage, around EnviarDadosVenda:
 //   TEnvioProtegido envio(conexao, fiscal.FiscalSAT1, idPedido);
 //   fiscal.FiscalSAT1.EnviarDadosVenda();
+//   envio.Respondido(fiscal.FiscalSAT1.Resposta());
 //   ... on 6000: key, answer, receipt, then envio.ExtratoImpresso(message);
-//   ... the return file, then envio.Concluido(fiscal.FiscalSAT1.Resposta());
+//   ... the return file, then envio.Concluido();
 
 #include <functional>
 #include <string>
@@ -43,12 +44,16 @@ class TEnvioProtegido {
     // file is left, written with `mensagemRetorno` if a stop comes first.
     void ExtratoImpresso(const std::string& mensagemRetorno);
 
-    // The return file is written. An authorised sale is finished. A refusal the
-    // device gave to this very session clears the session (the sale stays
-    // without key, as refused sales do). Anything else (an answer that carries
-    // another session or no code at all) is left for the recovery, which asks
+    // The device's answer, right after the call. A refusal the device gave to
+    // this very session is final: the session is cleared and the sale stays
+    // without key, as refused sales do (its return file is not followed: sent
+    // again, it would only be refused again). An answer that carries another
+    // session or no code at all leaves the sale to the recovery, which asks
     // the device what became of the session.
-    void Concluido(const sat::TFiscalSATResposta& resposta);
+    void Respondido(const sat::TFiscalSATResposta& resposta);
+
+    // The return file is written: an authorised sale is finished.
+    void Concluido();
 
   private:
     db::Connection& conexao_;
@@ -56,6 +61,7 @@ class TEnvioProtegido {
     int idPedido_;
     int sessao_ = 0;
     bool usada_ = false;
+    bool autorizada_ = false;
     std::function<void(int&)> anterior_;
 };
 

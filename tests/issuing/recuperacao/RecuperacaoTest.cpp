@@ -22,6 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+void GravaArquivo(const fs::path& arquivo, const std::string& conteudo) {
+    std::ofstream(arquivo, std::ios::binary) << conteudo;
+}
+
 std::string Le(const fs::path& arquivo) {
     std::ifstream in(arquivo, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -59,6 +63,7 @@ class RecuperacaoTest : public GerarSATTest {
     // What the processing cycle records of an answer, stage by stage.
     void Registra(int id, issuing::TEnvioProtegido& envio) {
         const sat::TFiscalSATResposta& r = Sat().Resposta();
+        envio.Respondido(r);
         if (r.codigoDeRetorno == 6000) {
             registro_->Grava_DadosSAT(id, Sat().CFe().infCFe.ID, r.codigoSEFAZ, r.numeroSessao);
             registro_->GravaArquivoXML(Sat().CFe().infCFe.ID, r.RetornoStr);
@@ -67,7 +72,7 @@ class RecuperacaoTest : public GerarSATTest {
         }
         zarvell_->Dados_Pedido(id, 0);
         registro_->GravaArquivoRetornoSAT(std::to_string(r.codigoDeRetorno), r.mensagemRetorno);
-        envio.Concluido(r);
+        envio.Concluido();
     }
 
     // A stop right after the device answered: the program's memory is gone.
@@ -340,6 +345,36 @@ TEST_F(RecuperacaoTest, ARecordingStoppedHalfWayIsFinishedWithoutASecondReceiptO
         EXPECT_FALSE(fs::exists(Retorno(numDav)));
         (void)antes;
     }
+}
+
+// A Retorno folder that cannot be written: the authorised sale keeps its last stage until it can.
+TEST_F(RecuperacaoTest, AReturnFileThatCouldNotBeWrittenIsWrittenOnceTheFolderIsBack) {
+    const int id = NovaVenda("W-1");
+    ASSERT_TRUE(Gera(id));
+    GravaArquivo(pasta_ / "Retorno", "um arquivo no lugar da pasta");
+    std::string mensagem;
+    {
+        issuing::TEnvioProtegido envio(*connection_, Sat(), id);
+        Sat().EnviarDadosVenda();
+        ASSERT_EQ(Sat().Resposta().codigoDeRetorno, 6000);
+        mensagem = Sat().Resposta().mensagemRetorno;
+        EXPECT_ANY_THROW(Registra(id, envio));
+    }
+    const std::string recibo = Impresso();
+    ASSERT_GT(recibo.size(), 200u);
+    EsqueceResposta();
+    EXPECT_EQ(Etapa(id), "R");
+
+    EXPECT_EQ(recuperacao_->Recupera(), 0);
+    EXPECT_TRUE(NoLog("Recuperação do pedido " + std::to_string(id) + " adiada: "));
+    EXPECT_EQ(Etapa(id), "R");
+
+    fs::remove(pasta_ / "Retorno");
+    EXPECT_EQ(recuperacao_->Recupera(), 1);
+    EXPECT_NE(::Le(Retorno("W-1")).find("||6000|" + mensagem + "|"), std::string::npos);
+    EXPECT_EQ(Impresso(), recibo);
+    EXPECT_EQ(Etapa(id), "");
+    EXPECT_EQ(recuperacao_->Recupera(), 0);
 }
 
 // Stopped after the key was written, and the device has since let the session go (it keeps only
