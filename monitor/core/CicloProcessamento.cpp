@@ -3,8 +3,10 @@
 #include <exception>
 #include <string>
 
+#include "data/recordset/LibraryState.h"
 #include "data/ui/user_interface.h"
 #include "issuing/cfe/GerarSAT.h"
+#include "issuing/recuperacao/EnvioProtegido.h"
 #include "monitor/core/EstadoMonitor.h"
 #include "platform/core/Directory.h"
 #include "sat/cfe/CFe.h"
@@ -15,6 +17,7 @@ bool MonitorSAT::Timer1Timer() {
     Estado& e = *estado_;
     try {
         Informa("Verificando...");
+        e.recuperacao.Recupera();
         e.sIDPedido = 0;
         AbreVendas(0);
         // Sorted by name without regard to case: the order of the Windows
@@ -26,6 +29,11 @@ bool MonitorSAT::Timer1Timer() {
                 e.visor.AdicionaLinha("Processado o arquivo: " + arquivo.string());
                 break;
             }
+        }
+        if (e.sIDPedido <= 0) {
+            // With no new sale, one the device never authorised goes again.
+            e.sIDPedido = e.recuperacao.ProximoPedidoAReenviar();
+            if (e.sIDPedido > 0) e.visor.AdicionaLinha("Pedido reenviado: " + std::to_string(e.sIDPedido));
         }
         if (e.sIDPedido <= 0) {
             Informa("Aguardando...");
@@ -54,8 +62,12 @@ bool MonitorSAT::ProcessarPedido() {
         if (issuing::GerarSAT(*m.zarvell, *m.produtos, m.config, *m.fiscal, idPedido)) {
             e.visor.AdicionaLinha("Gerado SAT do pedido: " + pedido);
             sat.CFe().GerarXML();
+            // The session is committed in the header before the call, so that
+            // a stop from here on is settled by the recovery.
+            issuing::TEnvioProtegido envio(*db::gConexao, sat, idPedido);
             sat.EnviarDadosVenda();
             const sat::TFiscalSATResposta& resposta = sat.Resposta();
+            envio.Respondido(resposta);
             if (resposta.codigoDeRetorno == 6000) {
                 e.visor.AdicionaLinha("Enviado SAT do pedido: " + pedido);
                 sat.CFe().GerarXML();
@@ -74,6 +86,7 @@ bool MonitorSAT::ProcessarPedido() {
                 } catch (const std::exception& erro) {
                     ui::Current().ShowMessage(erro.what());
                 }
+                envio.ExtratoImpresso(resposta.mensagemRetorno);
             } else {
                 e.visor.AdicionaLinha("Erro ao enviar SAT do pedido: " + pedido);
                 e.visor.AdicionaLinha("Messagem do retorno: " + resposta.mensagemRetorno);
@@ -81,6 +94,7 @@ bool MonitorSAT::ProcessarPedido() {
             }
             e.registro.GravaArquivoRetornoSAT(std::to_string(resposta.codigoDeRetorno),
                                               resposta.mensagemRetorno);
+            envio.Concluido();
         }
     }
     AbreVendas(0);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "issuing/importacao/ImportacaoPedido.h"
+#include "issuing/recuperacao/RecuperacaoSAT.h"
 #include "issuing/retorno/RegistroSAT.h"
 #include "monitor/core/ModulosMonitor.h"
 #include "monitor/core/MonitorSAT.h"
@@ -18,7 +19,9 @@ struct MonitorSAT::Estado {
           visor(v),
           opcoes(o),
           importacao(*m.zarvell, o.esperaAntesDeApagar),
-          registro(*m.zarvell, pastaPrograma) {}
+          registro(*m.zarvell, pastaPrograma),
+          recuperacao(*m.zarvell, *m.fiscal, registro,
+                      [&v](const std::string& linha) { v.AdicionaLinha(linha); }) {}
 
     ModulosMonitor& modulos;
     std::filesystem::path pastaPrograma;
@@ -26,6 +29,8 @@ struct MonitorSAT::Estado {
     OpcoesMonitor opcoes;
     issuing::TImportacaoPedido importacao;
     issuing::TRegistroSAT registro;
+    // Settles the sales a stop left between the SAT device and the records.
+    issuing::TRecuperacaoSAT recuperacao;
     std::int32_t sIDPedido = 0;
 };
 

@@ -64,6 +64,8 @@ bool MonitorSAT::FormShow() {
         issuing::PrepararImpressao(zarvell, m.config, *m.fiscal, estado_->pastaPrograma);
         sat.Inicializar();
         estado_->visor.MostraStatus(1, sat.Inicializado() ? "SAT Inicializado" : "SAT não Inicializado");
+        // A coupon the device issued while the last run was stopping is recorded now.
+        estado_->recuperacao.Recupera();
         return true;
     } catch (const std::exception& e) {
         // The panel must not keep claiming a component this showing switched off.
