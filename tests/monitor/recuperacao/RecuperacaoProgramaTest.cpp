@@ -86,7 +86,10 @@ class RecuperacaoPrograma : public ::testing::Test {
     }
 
     void Falha(const std::string& quando) {
-        Grava(emulador_, iniBase_ + "[FALHAS]\nMatarProximo=" + quando + "\nFuncoes=EnviarDadosVenda\n");
+        Emulador("MatarProximo=" + quando + "\nFuncoes=EnviarDadosVenda\n");
+    }
+    void Emulador(const std::string& falhas) {
+        Grava(emulador_, iniBase_ + (falhas.empty() ? std::string() : "[FALHAS]\n" + falhas));
     }
 
     // The monitor, one cycle, in its own folder.
@@ -216,6 +219,63 @@ TEST_F(RecuperacaoPrograma, KilledBeforeTheCallTheSaleIsSentOnceWithANewSessionA
     ASSERT_EQ(terceira.codigo, 0) << terceira.saida << terceira.erros;
     EXPECT_EQ(terceira.saida.find("reenvi"), std::string::npos) << terceira.saida;
     EXPECT_EQ(Cupons(), 1);
+}
+
+// Faults the monitor lives through without a stop: what the first run shows and leaves, and what
+// the next run makes of it.
+TEST_F(RecuperacaoPrograma, AnswersWithoutFieldsRefusalsAndAnUnwritableRetornoAreSettledByTheNextRun) {
+    struct Caso {
+        const char* nome;
+        std::string falhas;  // emulator settings for the first run
+        bool retornoEhArquivo;
+        int saidaPrimeira;           // exit status of the first run
+        std::string primeiraMostra;  // in the first run's output
+        std::string segundaMostra;   // in the second run's output; empty: nothing settled
+        int cupons;                  // coupons at the device in the end
+        std::string retornoFinal;    // in the return file in the end
+    };
+    const Caso casos[] = {
+        {"answer without fields", "RespostaLixo=S\nFuncoes=EnviarDadosVenda\n", false, 0,
+         "Erro ao enviar SAT do pedido: ", "Pedido reenviado: ", 1, "||6000|"},
+        {"refusal", "CodigoRetornoProximo=06010\n", false, 0, "Erro ao enviar SAT do pedido: ", "", 0,
+         "||6010|"},
+        {"Retorno is a file", "", true, 3,
+         "Enviado SAT do pedido: ", "Arquivo de retorno gravado do pedido: ", 1, "||6000|"},
+    };
+    int numero = 0;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TearDown();
+        SetUp();
+        const std::string venda = "FALHA0000" + std::to_string(++numero);
+        EntregaVenda(venda);
+        Emulador(caso.falhas);
+        if (caso.retornoEhArquivo) Grava(pasta_ / "Retorno", "x");
+        const Execucao primeira = Roda();
+        EXPECT_EQ(primeira.codigo, caso.saidaPrimeira) << primeira.saida << primeira.erros;
+        EXPECT_NE(primeira.saida.find(caso.primeiraMostra), std::string::npos) << primeira.saida;
+        const std::string recibo = Le(pasta_ / "extrato.prn");
+
+        Emulador("");
+        if (caso.retornoEhArquivo) fs::remove(pasta_ / "Retorno");
+        const Execucao segunda = Roda();
+        EXPECT_EQ(segunda.codigo, 0) << segunda.saida << segunda.erros;
+        if (caso.segundaMostra.empty()) {
+            EXPECT_EQ(segunda.saida.find("Pedido"), std::string::npos) << segunda.saida;
+        } else {
+            EXPECT_NE(segunda.saida.find(caso.segundaMostra), std::string::npos) << segunda.saida;
+        }
+        if (caso.retornoEhArquivo) {
+            EXPECT_EQ(Le(pasta_ / "extrato.prn"), recibo);  // no second receipt
+        }
+        EXPECT_EQ(Cupons(), caso.cupons);
+        EXPECT_NE(Le(pasta_ / "Retorno" / ("47351928000184_" + venda + ".txt")).find(caso.retornoFinal),
+                  std::string::npos);
+        const std::vector<TextRow> cab =
+            Consulta("select chave_nfe from pedido where numdav = ?", {std::string(venda)});
+        ASSERT_EQ(cab.size(), 1u);
+        EXPECT_EQ(Texto(cab[0][0]).size(), caso.cupons == 1 ? 44u : 0u);
+    }
 }
 
 }  // namespace
