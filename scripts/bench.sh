@@ -6,6 +6,8 @@
 #   scripts/bench.sh --check
 #       every benchmark once, briefly, so that their result checks run (scripts/test.sh); a failed
 #       check fails the script. The figures of such a run mean nothing.
+# Besides the Google Benchmark programs, "terminais" (bench/terminais/terminais.sh) measures the
+# sales per minute of 1, 2 and 4 terminals on one database of the local Firebird server.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 check=0
@@ -30,6 +32,17 @@ for bench in "$root"/build/release/bench/*/*; do
     (cd "$(dirname "$bench")" && "$bench" --benchmark_counters_tabular=true "$@")
   fi
 done
+# Several terminals: worker processes driven by a script (bench/terminais/README.md).
+case "terminais" in
+  *"$filter"*)
+    found=1
+    echo "== terminais"
+    if [ $check -eq 1 ]; then
+      bash "$root/bench/terminais/terminais.sh" "$root/build/release" --check || { status=1; echo "bench: terminais failed"; }
+    else
+      bash "$root/bench/terminais/terminais.sh" "$root/build/release" "$@"
+    fi ;;
+esac
 if [ $found -eq 0 ]; then
   echo "bench: no benchmark under $root/build/release/bench" >&2
   exit 1
