@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,13 @@ struct CommandLine {
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 std::string UsageText(const std::string& program);
+
+// Reads one variable of the environment; nullptr when it is not set.
+using Ambiente = std::function<const char*(const char*)>;
+
+// Whether the run opens the window: by default when there is a desktop to show it on (DISPLAY or
+// WAYLAND_DISPLAY, or Qt told which platform to use through QT_QPA_PLATFORM); --headless and
+// --once never do.
+bool AbreJanela(const CommandLine& line, const Ambiente& ambiente);
 
 }  // namespace monitor

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 namespace {
 
 TEST(CommandLine, OptionsOnlyAddToTheNormalRun) {
@@ -18,6 +21,32 @@ TEST(CommandLine, AnUnknownOptionIsNamedInTheError) {
     const auto line = monitor::ParseCommandLine({"--once", "--bogus", "--other"});
     EXPECT_NE(line.error.find("--bogus"), std::string::npos);
     EXPECT_EQ(line.error.find("--other"), std::string::npos);
+}
+
+// The window opens where a desktop can show it, unless asked for a run without one.
+TEST(CommandLine, TheWindowOpensWhenADisplayIsThere) {
+    struct Case {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> environment;
+        bool window;
+    };
+    const Case cases[] = {
+        {{}, {{"DISPLAY", ":0"}}, true},
+        {{}, {{"WAYLAND_DISPLAY", "wayland-0"}}, true},
+        {{}, {{"QT_QPA_PLATFORM", "offscreen"}}, true},
+        {{}, {}, false},
+        {{}, {{"DISPLAY", ""}}, false},
+        {{"--headless"}, {{"DISPLAY", ":0"}}, false},
+        {{"--once"}, {{"DISPLAY", ":0"}}, false},
+    };
+    for (const auto& c : cases) {
+        const monitor::Ambiente ambiente = [&c](const char* nome) -> const char* {
+            const auto found = c.environment.find(nome);
+            return found == c.environment.end() ? nullptr : found->second.c_str();
+        };
+        EXPECT_EQ(monitor::AbreJanela(monitor::ParseCommandLine(c.args), ambiente), c.window)
+            << ::testing::PrintToString(c.args) << " " << ::testing::PrintToString(c.environment);
+    }
 }
 
 }  // namespace
