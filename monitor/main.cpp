@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -5,6 +6,7 @@
 #include "monitor/CommandLine.h"
 #include "monitor/core/ModulosMonitor.h"
 #include "monitor/core/MonitorSAT.h"
+#include "monitor/gui/MonitorComJanela.h"
 #include "monitor/headless/SemJanela.h"
 #include "monitor/headless/VisorTerminal.h"
 #include "platform/core/ExecutablePath.h"
@@ -30,9 +32,17 @@ int main(int argc, char** argv) {
     // the end of a cycle in every thread.
     platform::StopRequests stopRequests;
 
-    // Without a window (the only mode so far): boxes go to standard error
-    // through the user interface installed by default.
     const auto directory = platform::ExecutableDirectory();
+    if (monitor::AbreJanela(line, std::getenv)) {
+        // The application object first, then the Qt boxes, the data modules and the window.
+        monitor::MonitorComJanela program(argc, argv, directory);
+        if (!program.Cria()) return monitor::kSaidaInicioFalhou;
+        std::cout << "Banco de dados aberto: " << program.CaminhoBanco() << std::endl;
+        return program.Executa(stopRequests);
+    }
+
+    // Without a window: boxes go to standard error through the user interface
+    // installed by default.
     auto modules = monitor::CriaModulos(directory);
     if (!modules) return monitor::kSaidaInicioFalhou;
     std::cout << "Banco de dados aberto: " << modules->dados->conexao->sPath << std::endl;

@@ -54,12 +54,18 @@ bool MonitorComJanela::Cria() {
     return true;
 }
 
+std::string MonitorComJanela::CaminhoBanco() const {
+    return modulos_ && modulos_->dados && modulos_->dados->conexao ? modulos_->dados->conexao->sPath
+                                                                   : std::string();
+}
+
 int MonitorComJanela::Executa(platform::StopRequests& pedidos) {
     QTimer olhaPedidos;
     QObject::connect(&olhaPedidos, &QTimer::timeout, &olhaPedidos, [&pedidos] {
         // A box open (of the start-up, of a cycle) holds the request until it is answered.
         if (QApplication::activeModalWidget() == nullptr && pedidos.WaitFor(std::chrono::milliseconds(0))) {
-            QCoreApplication::quit();
+            // exit, not quit: quit would ask the window to close, which hides it instead.
+            QCoreApplication::exit(0);
         }
     });
     olhaPedidos.start(kOlhaPedidos);

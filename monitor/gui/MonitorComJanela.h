@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "monitor/window/BandejaSistema.h"
 #include "monitor/window/QtUserInterface.h"
@@ -41,6 +42,8 @@ class MonitorComJanela {
     // After Cria.
     TFrmMonitorSAT& Janela() { return *janela_; }
     MonitorSAT& Monitor() { return *monitor_; }
+    // The database the connection opened (config.ini's PATH).
+    std::string CaminhoBanco() const;
 
   private:
     // The boxes stay installed exactly as long as the Qt implementation lives.

@@ -157,7 +157,8 @@ void TFrmMonitorSAT::EncerrarAplicao1Click() {
     if (rotinas_.Encerrar) {
         rotinas_.Encerrar();
     } else {
-        QCoreApplication::quit();
+        // exit, not quit: quit would first ask every window to close, and this one refuses.
+        QCoreApplication::exit(0);
     }
 }
 

@@ -30,7 +30,7 @@ class TFrmMonitorSAT : public QWidget, public VisorMonitor {
     struct Rotinas {
         std::function<bool()> FormShow;     // the start-up sequence; false when an error stopped it
         std::function<bool()> Timer1Timer;  // one processing cycle; false when an error left it
-        std::function<void()> Encerrar;     // ends the program; unset: QCoreApplication::quit
+        std::function<void()> Encerrar;     // ends the program; unset: QCoreApplication::exit(0)
     };
 
     explicit TFrmMonitorSAT(IconeBandeja& bandeja);

@@ -140,6 +140,9 @@ class MonitorProgram : public ::testing::Test {
     MonitorProgram() : database_(true), program_(database_.Folder() / "programa" / "monitor-sat") {
         std::filesystem::create_directories(program_.parent_path() / "txt");
         std::filesystem::copy_file(MONITOR_SAT_EXE, program_);
+        // A machine with no display: without options the program runs without its window (the
+        // test environment names Qt's offscreen platform, which would open the window).
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) unsetenv(name);
     }
     ~MonitorProgram() override { unsetenv("SAT_EMULADOR_INI"); }
 

@@ -1,15 +1,16 @@
 // Draws the monitor window into a PNG file as a shop sees it: after the
-// start-up sequence and one processing cycle on the program folder given
-// (its config.ini, ArqVerifica.ini and txt folder), run at once instead of a
-// minute after start. For the documentation (scripts/screenshot.sh).
+// start-up sequence and CYCLES processing cycles (default 1) on the program
+// folder given (its config.ini, ArqVerifica.ini and txt folder), run at once
+// instead of a minute apart. For the documentation (scripts/screenshot.sh).
 //
-//   monitor-window-shot PROGRAM_FOLDER OUT.png
+//   monitor-window-shot PROGRAM_FOLDER OUT.png [CYCLES]
 //
 // A box that opens meanwhile is written to standard error and closed, and the
 // run ends with status 2 after the picture is taken.
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -17,10 +18,11 @@
 #include "monitor/window/FrmMonitorSAT.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "uso: monitor-window-shot PASTA_DO_PROGRAMA SAIDA.png\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "uso: monitor-window-shot PASTA_DO_PROGRAMA SAIDA.png [CICLOS]\n";
         return 64;
     }
+    const int ciclos = argc == 4 ? std::atoi(argv[3]) : 1;
     const std::filesystem::path pasta = std::filesystem::absolute(argv[1]);
     const QString saida = QString::fromLocal8Bit(argv[2]);
 
@@ -39,7 +41,7 @@ int main(int argc, char** argv) {
     if (!programa.Cria()) return 1;
     auto& janela = programa.Janela();
     janela.MostraCentralizada();
-    janela.Timer1Timer();
+    for (int ciclo = 0; ciclo < ciclos; ++ciclo) janela.Timer1Timer();
     QApplication::processEvents();
     if (!janela.grab().save(saida, "PNG")) {
         std::cerr << "não foi possível gravar " << argv[2] << "\n";

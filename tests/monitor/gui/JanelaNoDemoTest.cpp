@@ -1,0 +1,130 @@
+// The window driving the real core on the demo shop: a fresh demo database,
+// the SAT emulator through the real binding, the boxes recorded, and the
+// notification area of the test's own.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "monitor/core/MonitorSAT.h"
+#include "monitor/window/FrmMonitorSAT.h"
+#include "tests/monitor/core/MonitorFixture.h"
+#include "tests/monitor/window/FakeBandeja.h"
+
+namespace {
+
+using Clique = monitor::IconeBandeja::Clique;
+using Kind = ui::ScriptedUserInterface::Kind;
+const char kEmpresa[] = "Empresa: 1 - MERCADINHO VILA MARIANA LTDA";
+
+class JanelaNoDemo : public MonitorTest {
+  protected:
+    // The program's order: data modules, window, then the core that writes on it.
+    void CriaJanela() {
+        modulos_ = monitor::CriaModulos(pasta_);
+        ASSERT_NE(modulos_, nullptr);
+        janela_ = std::make_unique<monitor::TFrmMonitorSAT>(bandeja_);
+        monitor_ = std::make_unique<monitor::MonitorSAT>(
+            *modulos_, pasta_, *janela_, monitor::OpcoesMonitor{std::chrono::milliseconds(0)});
+        janela_->LigaRotinas(
+            {[this] { return FormShow(); }, [this] { return monitor_->Timer1Timer(); }, nullptr});
+    }
+
+    void TearDown() override {
+        monitor_.reset();
+        janela_.reset();
+        MonitorTest::TearDown();
+    }
+
+    FakeBandeja bandeja_;
+    std::unique_ptr<monitor::TFrmMonitorSAT> janela_;
+};
+
+TEST_F(JanelaNoDemo, TheStatusBarAfterTheStartUp) {
+    const struct {
+        const char* caso;
+        std::string biblioteca;  // empty: the emulator
+        const char* sat;
+        std::vector<std::string> erros;
+    } casos[] = {
+        {"emulador", "", "SAT Inicializado", {}},
+        // The start-up stops at the SAT's initialisation: the second panel stays empty.
+        {"biblioteca ausente", "/nao-existe/libsat.so", "", {"/nao-existe/libsat.so"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TearDown();
+        SetUp();
+        if (!c.biblioteca.empty())
+            Executa("update config set nome_dll_sat = ? where id_empresa = 1", {c.biblioteca});
+        ASSERT_NO_FATAL_FAILURE(CriaJanela());
+        janela_->MostraCentralizada();
+        EXPECT_EQ(janela_->Painel(0), kEmpresa);
+        EXPECT_EQ(janela_->Painel(1), c.sat);
+        const auto erros = Caixas(Kind::Error);
+        ASSERT_EQ(erros.size(), c.erros.size());
+        for (std::size_t i = 0; i < erros.size(); ++i)
+            EXPECT_NE(erros[i].find(c.erros[i]), std::string::npos);
+        EXPECT_TRUE(janela_->isVisible());
+        EXPECT_TRUE(janela_->Timer1.isActive());
+    }
+}
+
+// Shown again from the notification area the start-up runs again; when it can no
+// longer initialise the SAT, the panel says so instead of keeping the old state.
+TEST_F(JanelaNoDemo, ALaterShowingFromTheIconRefreshesTheStatusBar) {
+    ASSERT_NO_FATAL_FAILURE(CriaJanela());
+    janela_->MostraCentralizada();
+    ASSERT_EQ(janela_->Painel(1), "SAT Inicializado");
+    ASSERT_FALSE(janela_->close());
+    Executa("update config set nome_dll_sat = ? where id_empresa = 1",
+            {std::string("/nao-existe/libsat.so")});
+
+    bandeja_.Clica(Clique::DuploClique);
+    EXPECT_TRUE(janela_->isVisible());
+    EXPECT_EQ(bandeja_.icones, 0);
+    EXPECT_EQ(janela_->Painel(0), kEmpresa);
+    EXPECT_EQ(janela_->Painel(1), "SAT não Inicializado");
+    EXPECT_EQ(Caixas(Kind::Error).size(), 1u);
+}
+
+TEST_F(JanelaNoDemo, ATickIssuesASaleAndTheLogShowsIt) {
+    ASSERT_NO_FATAL_FAILURE(CriaJanela());
+    janela_->MostraCentralizada();
+    const auto arquivo = Venda("a.txt", "JAN-1");
+    janela_->Timer1Timer();
+    const auto id = std::to_string(monitor_->sIDPedido());
+    EXPECT_EQ(janela_->MemoProcessados.toPlainText().toStdString(),
+              "Processado o arquivo: " + arquivo.string() + "\nGerado SAT do pedido: " + id +
+                  "\nEnviado SAT do pedido: " + id);
+    EXPECT_EQ(janela_->PnInforma.text(), "Aguardando...");
+    EXPECT_NE(Retorno("JAN-1").find("||6000|"), std::string::npos);
+    EXPECT_TRUE(janela_->Timer1.isActive());
+}
+
+// The SAT never initialised: the cycle meets "FiscalSAT não foi inicializado corretamente".
+// The error is shown and the timer is on again, so the next minute's cycle still runs.
+TEST_F(JanelaNoDemo, ATickThatMeetsAnErrorLeavesTheTimerOn) {
+    Executa("update config set sat_modelo = 0 where id_empresa = 1");
+    ASSERT_NO_FATAL_FAILURE(CriaJanela());
+    janela_->MostraCentralizada();
+    Venda("a.txt", "JAN-2");
+    ui_.ClearCalls();
+
+    janela_->Timer1Timer();
+    EXPECT_EQ(Caixas(Kind::Error), std::vector<std::string>{"FiscalSAT não foi inicializado corretamente"});
+    EXPECT_TRUE(janela_->Timer1.isActive());
+    EXPECT_EQ(janela_->Timer1.interval(), 60000);
+
+    // Set up again (a showing from the icon), the next tick issues the next sale.
+    Executa("update config set sat_modelo = 1 where id_empresa = 1");
+    janela_->close();
+    bandeja_.Clica(Clique::DuploClique);
+    ASSERT_EQ(janela_->Painel(1), "SAT Inicializado");
+    Venda("b.txt", "JAN-3");
+    janela_->Timer1Timer();
+    EXPECT_NE(Retorno("JAN-3").find("||6000|"), std::string::npos);
+    EXPECT_TRUE(janela_->Timer1.isActive());
+}
+
+}  // namespace
