@@ -52,7 +52,8 @@ class TEnvioProtegido {
     // the device what became of the session.
     void Respondido(const sat::TFiscalSATResposta& resposta);
 
-    // The return file is written: an authorised sale is finished.
+    // The return file is written: an authorised sale whose header has its key
+    // is finished.
     void Concluido();
 
   private:

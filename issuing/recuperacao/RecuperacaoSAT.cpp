@@ -59,14 +59,15 @@ int TRecuperacaoSAT::Recupera() {
 
 int TRecuperacaoSAT::RecuperaPendentes() {
     GaranteTabela();
-    // A session without key is a send whose outcome was never recorded; a
-    // stage row with a key is a recording that stopped half-way.
+    // Every send has its stage row before its session is committed, and keeps
+    // it until the sale has its key and return file: the small stage table
+    // leads, so the sales table is read by key only. Without key, the session
+    // is a send whose outcome was never recorded; with it, a recording that
+    // stopped half-way.
     const db::RowSet linhas = Conexao().Select(
-        "select p.id, p.numerosessao, p.chave_nfe, s.etapa, s.mensagem from pedido p "
-        "left join pedido_sat s on s.idpedido = p.id "
-        "where p.caixa = ? and p.idempresa = ? and "
-        "((p.numerosessao is not null and (p.chave_nfe is null or p.chave_nfe = '')) "
-        "or s.etapa in ('E', 'R')) "
+        "select p.id, p.numerosessao, p.chave_nfe, s.etapa, s.mensagem from pedido_sat s "
+        "join pedido p on p.id = s.idpedido "
+        "where s.etapa in ('E', 'R') and p.caixa = ? and p.idempresa = ? "
         "order by p.id",
         {dm_.PAFECF.gCaixa, std::int64_t{db::gIDEmpresa}});
     int acertados = 0;

@@ -347,6 +347,33 @@ TEST_F(RecuperacaoTest, ARecordingStoppedHalfWayIsFinishedWithoutASecondReceiptO
     }
 }
 
+// The header's key update failed (shown, and the cycle went on): the sale stays open and the
+// recovery records it from the device.
+TEST_F(RecuperacaoTest, AnAuthorisedSaleWhoseHeaderMissedItsKeyStaysOpenForTheRecovery) {
+    const int id = NovaVenda("K-1");
+    ASSERT_TRUE(Gera(id));
+    std::string chave;
+    {
+        issuing::TEnvioProtegido envio(*connection_, Sat(), id);
+        Sat().EnviarDadosVenda();
+        envio.Respondido(Sat().Resposta());
+        ASSERT_EQ(Sat().Resposta().codigoDeRetorno, 6000);
+        chave = Sat().CFe().infCFe.ID;
+        envio.ExtratoImpresso(Sat().Resposta().mensagemRetorno);
+        zarvell_->Dados_Pedido(id, 0);
+        registro_->GravaArquivoRetornoSAT("6000", Sat().Resposta().mensagemRetorno);
+        envio.Concluido();
+    }
+    EXPECT_EQ(Etapa(id), "R");
+    EsqueceResposta();
+
+    EXPECT_EQ(recuperacao_->Recupera(), 1);
+    EXPECT_EQ(Le(id).chave, chave);
+    EXPECT_EQ(Etapa(id), "");
+    EXPECT_EQ(CuponsEmitidos(), 1);
+    EXPECT_EQ(recuperacao_->Recupera(), 0);
+}
+
 // A Retorno folder that cannot be written: the authorised sale keeps its last stage until it can.
 TEST_F(RecuperacaoTest, AReturnFileThatCouldNotBeWrittenIsWrittenOnceTheFolderIsBack) {
     const int id = NovaVenda("W-1");
