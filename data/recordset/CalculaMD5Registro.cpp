@@ -4,6 +4,7 @@
 
 #include "data/util/Library.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/core/Text.h"
 
 namespace db {
 
@@ -13,15 +14,6 @@ std::string Upper(const std::string& s) {
     std::string out = s;
     for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
-}
-
-// Delphi's Trim: blanks and control characters (codes up to 32) at both ends.
-std::string Trim(const std::string& s) {
-    std::size_t first = 0;
-    std::size_t last = s.size();
-    while (first < last && static_cast<unsigned char>(s[first]) <= ' ') ++first;
-    while (last > first && static_cast<unsigned char>(s[last - 1]) <= ' ') --last;
-    return s.substr(first, last - first);
 }
 
 }  // namespace
@@ -35,7 +27,7 @@ std::string TextoMD5Registro(const TClientDataSet& dataSet) {
         switch (field.DataType()) {
             case TFieldType::ftString:
             case TFieldType::ftFixedChar:
-                if (!field.IsNull()) text += Trim(field.AsString());
+                if (!field.IsNull()) text += platform::Trim(field.AsString());
                 break;
             case TFieldType::ftInteger:
                 text += field.IsNull() ? std::string("0") : std::to_string(field.AsInteger());

@@ -7,18 +7,13 @@
 #include "data/settings/IniFile.h"
 #include "data/util/Library.h"
 #include "platform/core/ExecutablePath.h"
+#include "platform/core/Text.h"
 
 namespace settings {
 namespace {
 
 constexpr const char* kArquivo = "ArqVerifica.ini";
 constexpr int kMaxZerosFormatoDec = 20;
-
-std::string Trim(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-    return std::string(text);
-}
 
 std::string Unscramble(const std::string& text) {
     return util::CodificaTexto(text, kChaveArqVerifica);
@@ -81,8 +76,8 @@ void TFuncoesPAF::LeFallback() {
 }
 
 void TFuncoesPAF::LeChaves(const IniFile& ini) {
-    gSerial = Trim(Unscramble(ini.ReadString("PAFECF", "Serial", "")));
-    gGT = Unscramble(Trim(ini.ReadString("PAFECF", "GTECF", "")));
+    gSerial = platform::Trim(Unscramble(ini.ReadString("PAFECF", "Serial", "")));
+    gGT = Unscramble(std::string(platform::Trim(ini.ReadString("PAFECF", "GTECF", ""))));
     gModeloECF = ini.ReadInteger("PAFECF", "Modelo", 0);
     gPortaECF = ini.ReadString("PAFECF", "Porta", "");
     gBaudRateECF = ini.ReadInteger("PAFECF", "BaudRate", 9600);

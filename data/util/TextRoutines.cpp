@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/util/Library.h"
+#include "platform/core/Text.h"
 #include "platform/core/Utf8.h"
 
 namespace util {
@@ -13,17 +14,6 @@ using utf8::FirstChars;
 using utf8::NextChar;
 
 namespace {
-
-// Blanks and control characters, as the suite's trimming routines see them.
-bool IsTrimmed(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsTrimmed(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsTrimmed(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 std::string PadTo(std::string_view text, int width, char pad, bool front) {
     const std::size_t length = CountChars(text);
@@ -39,15 +29,11 @@ std::string PadTo(std::string_view text, int width, char pad, bool front) {
 }  // namespace
 
 std::string SomenteDigitos(std::string_view text) {
-    std::string digits;
-    for (char c : text) {
-        if (c >= '0' && c <= '9') digits += c;
-    }
-    return digits;
+    return platform::DigitsOnly(text);
 }
 
 std::string CompletaZeros(std::string_view text, int width) {
-    return PadTo(Trim(text), width, '0', true);
+    return platform::PadLeftZeros(platform::Trim(text), width > 0 ? static_cast<std::size_t>(width) : 0);
 }
 
 std::string SubstituiCaractere(std::string_view text, std::string_view oldChar, std::string_view newText) {
@@ -109,7 +95,7 @@ int CampoSeparadoPorBarra(int n, std::string_view text) {
         start = slash + 1;
     }
     const std::size_t index = n < 1 ? 0 : std::min(static_cast<std::size_t>(n - 1), fields.size() - 1);
-    const std::string field(Trim(fields[index]));
+    const std::string field(platform::Trim(fields[index]));
     std::size_t used = 0;
     int value = 0;
     try {

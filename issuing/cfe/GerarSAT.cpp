@@ -13,6 +13,7 @@
 #include "issuing/empresa/NumeroCaixa.h"
 #include "issuing/fiscal/DmFiscal.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/core/Text.h"
 #include "records/produtos/DmProdutos.h"
 #include "records/zarvell/DmZarvell.h"
 #include "sat/cfe/CFe.h"
@@ -33,14 +34,6 @@ Currency Fixo(double valor) {
     return Currency::FromScaled(static_cast<std::int64_t>(escalado));
 }
 
-std::string Aparado(const std::string& texto) {
-    std::size_t inicio = 0;
-    std::size_t fim = texto.size();
-    while (inicio < fim && static_cast<unsigned char>(texto[inicio]) <= ' ') ++inicio;
-    while (fim > inicio && static_cast<unsigned char>(texto[fim - 1]) <= ' ') --fim;
-    return texto.substr(inicio, fim - inicio);
-}
-
 std::string Texto(const TClientDataSet& cds, const char* coluna) {
     return cds.FieldByName(coluna).AsString();
 }
@@ -51,7 +44,7 @@ double Real(const TClientDataSet& cds, const char* coluna) {
 
 // A consumer without a document (or with the placeholder CPF) buys as "CONSUMIDOR".
 void PreencheDestinatario(const TClientDataSet& pedido, cfe::TCFe& cfe) {
-    const std::string documento = Aparado(Texto(pedido, "CNPJCPF"));
+    const std::string documento(platform::Trim(Texto(pedido, "CNPJCPF")));
     if (documento.empty() || documento == "11111111111") {
         cfe.Dest.xNome = "CONSUMIDOR";
         return;

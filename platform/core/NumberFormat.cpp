@@ -9,6 +9,7 @@
 
 #include "platform/core/DecimalDigits.h"
 #include "platform/core/Regional.h"
+#include "platform/core/Text.h"
 
 namespace rtl {
 namespace {
@@ -272,9 +273,7 @@ std::string FormatFloat(const std::string& mask, double value) {
 }
 
 bool TryStrToFloat(const std::string& text, double& value) {
-    std::string_view s = text;
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    const std::string_view s = platform::TrimBlanksAndTabs(text);
     std::string plain;
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) {

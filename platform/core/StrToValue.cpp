@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "platform/core/Regional.h"
+#include "platform/core/Text.h"
 
 namespace rtl {
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
+using platform::TrimBlanksAndTabs;
 
 // The parts of `text` between `separator`s when each is 1 to `maxDigits`
 // decimal digits; nothing otherwise.
@@ -40,7 +37,7 @@ std::optional<std::vector<int>> DigitGroups(std::string_view text, char separato
 }  // namespace
 
 std::int32_t StrToInt(const std::string& text) {
-    const std::string_view t = Trimmed(text);
+    const std::string_view t = TrimBlanksAndTabs(text);
     std::size_t i = 0;
     const bool negative = !t.empty() && t[0] == '-';
     if (!t.empty() && (t[0] == '-' || t[0] == '+')) i = 1;
@@ -60,10 +57,10 @@ std::int32_t StrToInt(const std::string& text) {
 }
 
 TDateTime StrToDate(const std::string& text) {
-    const auto groups = DigitGroups(Trimmed(text), regional::DateSeparator, 4);
+    const auto groups = DigitGroups(TrimBlanksAndTabs(text), regional::DateSeparator, 4);
     const auto bad = [&] { return std::invalid_argument("'" + text + "' não é uma data válida"); };
     if (!groups || groups->size() != 3) throw bad();
-    const std::string_view t = Trimmed(text);
+    const std::string_view t = TrimBlanksAndTabs(text);
     const std::size_t yearDigits = t.size() - t.rfind(regional::DateSeparator) - 1;
     if (yearDigits != 2 && yearDigits != 4) throw bad();
     int year = (*groups)[2];
@@ -75,7 +72,7 @@ TDateTime StrToDate(const std::string& text) {
 }
 
 TDateTime StrToTime(const std::string& text) {
-    const auto groups = DigitGroups(Trimmed(text), regional::TimeSeparator, 2);
+    const auto groups = DigitGroups(TrimBlanksAndTabs(text), regional::TimeSeparator, 2);
     if (!groups || groups->size() < 2 || groups->size() > 3 || (*groups)[0] > 23 || (*groups)[1] > 59 ||
         (groups->size() == 3 && (*groups)[2] > 59))
         throw std::invalid_argument("'" + text + "' não é um horário válido");

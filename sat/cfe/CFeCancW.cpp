@@ -1,14 +1,14 @@
 #include "sat/cfe/CFeCancW.h"
 
+#include "platform/core/Text.h"
 #include "sat/cfe/CFeFormatos.h"
-#include "sat/cfe/CFeTexto.h"
 #include "sat/cfe/CFeWAuxiliar.h"
 #include "sat/cfe/GeradorXml.h"
 
 namespace cfe {
 
 std::string TCFeCancW::ObterNomeArquivo() const {
-    return SomenteDigitos(canc_.infCFe.ID) + "-can-cfe.xml";
+    return platform::DigitsOnly(canc_.infCFe.ID) + "-can-cfe.xml";
 }
 
 std::string TCFeCancW::GerarXml(bool ApenasTagsAplicacao) {
@@ -23,7 +23,7 @@ std::string TCFeCancW::GerarXml(bool ApenasTagsAplicacao) {
     GerarTotal(g);
     GerarInfAdic(g);
     g.FechaGrupo("infCFe");
-    GerarSignature(g, canc_.Signature, SomenteDigitos(canc_.infCFe.ID));
+    GerarSignature(g, canc_.Signature, platform::DigitsOnly(canc_.infCFe.ID));
     g.FechaGrupo("CFeCanc");
     return g.Xml();
 }
@@ -80,8 +80,8 @@ void TCFeCancW::GerarEmit(TGeradorXml& g) {
         g.Texto("xMun", 60, false, end.xMun);
         g.Inteiro("CEP", 8, false, end.CEP);
         g.FechaGrupo("enderEmit");
-        g.Texto("IE", 12, true, SomenteDigitos(emit.IE));
-        if (!Trim(emit.IM).empty()) g.Texto("IM", 15, true, emit.IM);
+        g.Texto("IE", 12, true, platform::DigitsOnly(emit.IE));
+        if (!platform::Trim(emit.IM).empty()) g.Texto("IM", 15, true, emit.IM);
     }
     g.FechaGrupo("emit");
 }
@@ -104,7 +104,7 @@ void TCFeCancW::GerarInfAdic(TGeradorXml& g) {
     g.AbreGrupo("infAdic");
     if (!apenasApp_) {
         for (const TObsFisco& obs : obsFisco) {
-            g.AbreGrupo("obsFisco xCampo=\"" + Trim(obs.xCampo) + "\"");
+            g.AbreGrupo("obsFisco xCampo=\"" + std::string(platform::Trim(obs.xCampo)) + "\"");
             g.Texto("xTexto", 60, true, obs.xTexto);
             g.FechaGrupo("obsFisco");
         }

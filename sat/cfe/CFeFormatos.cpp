@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "sat/cfe/CFeTexto.h"
+#include "platform/core/Text.h"
 
 namespace cfe {
 namespace {
 
 // Inserts the decimal point `casas` digits from the right of a digit string.
 std::string ComPonto(std::string digitos, int casas, bool negativo) {
-    digitos = PreencheZeros(digitos, static_cast<std::size_t>(casas) + 1);
+    digitos = platform::PadLeftZeros(digitos, static_cast<std::size_t>(casas) + 1);
     if (casas > 0) digitos.insert(digitos.size() - static_cast<std::size_t>(casas), ".");
     bool zero = digitos.find_first_not_of("0.") == std::string::npos;
     return (negativo && !zero) ? "-" + digitos : digitos;
@@ -35,8 +35,8 @@ void SomaUm(std::string& digitos) {
 std::string FormataInteiro(std::int64_t valor, int digitos) {
     std::uint64_t magnitude =
         valor < 0 ? 0 - static_cast<std::uint64_t>(valor) : static_cast<std::uint64_t>(valor);
-    std::string texto =
-        PreencheZeros(std::to_string(magnitude), static_cast<std::size_t>(digitos > 0 ? digitos : 0));
+    std::string texto = platform::PadLeftZeros(std::to_string(magnitude),
+                                               static_cast<std::size_t>(digitos > 0 ? digitos : 0));
     return valor < 0 ? "-" + texto : texto;
 }
 

@@ -1,8 +1,8 @@
 #include "sat/cfe/CFeW.h"
 
+#include "platform/core/Text.h"
 #include "sat/cfe/CFeCodes.h"
 #include "sat/cfe/CFeFormatos.h"
-#include "sat/cfe/CFeTexto.h"
 #include "sat/cfe/CFeWAuxiliar.h"
 #include "sat/cfe/GeradorXml.h"
 
@@ -13,7 +13,7 @@ constexpr std::size_t kMaximoItens = 500;
 }  // namespace
 
 std::string TCFeW::ObterNomeArquivo() const {
-    return SomenteDigitos(cfe_.infCFe.ID) + "-cfe.xml";
+    return platform::DigitsOnly(cfe_.infCFe.ID) + "-cfe.xml";
 }
 
 std::string TCFeW::GerarXml(bool ApenasTagsAplicacao) {
@@ -35,7 +35,7 @@ std::string TCFeW::GerarXml(bool ApenasTagsAplicacao) {
     GerarPagto(g);
     GerarInfAdic(g);
     g.FechaGrupo("infCFe");
-    GerarSignature(g, cfe_.signature, SomenteDigitos(cfe_.infCFe.ID));
+    GerarSignature(g, cfe_.signature, platform::DigitsOnly(cfe_.infCFe.ID));
     g.FechaGrupo("CFe");
 
     alertas_ = g.Alertas();
@@ -78,7 +78,7 @@ void TCFeW::GerarIde(TGeradorXml& g) {
 
 void TCFeW::GerarEmit(TGeradorXml& g) {
     const TEmit& emit = cfe_.Emit;
-    const bool temIM = !Trim(emit.IM).empty();
+    const bool temIM = !platform::Trim(emit.IM).empty();
     g.AbreGrupo("emit");
     g.CNPJCPF(true, emit.CNPJ);
     if (!apenasApp_) {
@@ -94,7 +94,7 @@ void TCFeW::GerarEmit(TGeradorXml& g) {
         g.Inteiro("CEP", 8, false, end.CEP);
         g.FechaGrupo("enderEmit");
     }
-    g.Texto("IE", 12, true, SomenteDigitos(emit.IE));
+    g.Texto("IE", 12, true, platform::DigitsOnly(emit.IE));
     if (temIM) g.Texto("IM", 15, true, emit.IM);
     if (!apenasApp_) g.Texto("cRegTrib", 1, false, ToCode(emit.cRegTrib));
     if (temIM && emit.cRegTribISSQN != RTISSNenhum)
@@ -184,14 +184,14 @@ void TCFeW::GerarPagto(TGeradorXml& g) {
 
 void TCFeW::GerarInfAdic(TGeradorXml& g) {
     const TInfAdic& inf = cfe_.InfAdic;
-    if (Trim(inf.infCpl).empty() && inf.obsFisco.empty()) return;
+    if (platform::Trim(inf.infCpl).empty() && inf.obsFisco.empty()) return;
     g.AbreGrupo("infAdic");
     g.RetirarEspacos = false;
     g.Texto("infCpl", 5000, false, inf.infCpl);
     g.RetirarEspacos = true;
     if (!apenasApp_) {
         for (const TObsFisco& obs : inf.obsFisco) {
-            g.AbreGrupo("obsFisco xCampo=\"" + Trim(obs.xCampo) + "\"");
+            g.AbreGrupo("obsFisco xCampo=\"" + std::string(platform::Trim(obs.xCampo)) + "\"");
             g.Texto("xTexto", 60, true, obs.xTexto);
             g.FechaGrupo("obsFisco");
         }

@@ -2,15 +2,16 @@
 
 #include <cmath>
 
+#include "platform/core/Text.h"
 #include "sat/cfe/CFeFormatos.h"
-#include "sat/cfe/CFeTexto.h"
 #include "sat/cfe/GeradorXml.h"
 
 namespace cfe {
 
 std::string AjustaNro(std::string_view nro, bool ajustar) {
-    std::string texto = Trim(nro);
-    if (ajustar && !texto.empty() && texto.size() <= 2 && SoDigitos(texto)) return PreencheZeros(texto, 3);
+    std::string texto(platform::Trim(nro));
+    if (ajustar && !texto.empty() && texto.size() <= 2 && platform::AllDigits(texto))
+        return platform::PadLeftZeros(texto, 3);
     return texto;
 }
 

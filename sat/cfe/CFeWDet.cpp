@@ -1,6 +1,6 @@
 // The item part of TCFeW: det, prod, imposto and the ICMS and ISSQN groups.
+#include "platform/core/Text.h"
 #include "sat/cfe/CFeCodes.h"
-#include "sat/cfe/CFeTexto.h"
 #include "sat/cfe/CFeW.h"
 #include "sat/cfe/CFeWAuxiliar.h"
 #include "sat/cfe/GeradorXml.h"
@@ -25,7 +25,7 @@ void TCFeW::GerarProd(TGeradorXml& g, TProd& prod) {
     g.Texto("xProd", 120, true, prod.xProd);
     g.Texto("NCM", 8, false, prod.NCM);
     if (VersaoAoMenos(cfe_.infCFe.versaoDadosEnt, 8)) g.Texto("CEST", 7, false, prod.CEST);
-    g.Digitos("CFOP", 4, true, SomenteDigitos(prod.CFOP));
+    g.Digitos("CFOP", 4, true, platform::DigitsOnly(prod.CFOP));
     g.Texto("uCom", 6, true, prod.uCom);
     g.Decimal("qCom", 4, true, prod.qCom);
     g.Decimal("vUnCom", prod.EhCombustivel ? 3 : 2, true, prod.vUnCom);

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/core/Text.h"
 #include "platform/core/Utf8.h"
-#include "sat/cfe/CFeTexto.h"
 
 namespace cfe {
 namespace {
@@ -109,7 +109,7 @@ std::string FiltraValorXml(std::string_view valor, bool retirarAcentos, bool ret
             saida += c;
         }
     }
-    return Trim(saida);
+    return std::string(platform::Trim(saida));
 }
 
 }  // namespace cfe

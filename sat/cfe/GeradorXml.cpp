@@ -1,7 +1,7 @@
 #include "sat/cfe/GeradorXml.h"
 
+#include "platform/core/Text.h"
 #include "sat/cfe/CFeFormatos.h"
-#include "sat/cfe/CFeTexto.h"
 #include "sat/cfe/FiltroXml.h"
 
 namespace cfe {
@@ -45,7 +45,7 @@ void TGeradorXml::Campo(std::string_view tag, std::size_t maximo, bool obrigator
 }
 
 void TGeradorXml::Texto(std::string_view tag, std::size_t maximo, bool obrigatorio, std::string_view valor) {
-    Campo(tag, maximo, obrigatorio, Trim(valor));
+    Campo(tag, maximo, obrigatorio, std::string(platform::Trim(valor)));
 }
 
 void TGeradorXml::Digitos(std::string_view tag, std::size_t maximo, bool obrigatorio,
@@ -77,12 +77,12 @@ void TGeradorXml::Hora(std::string_view tag, bool obrigatorio, rtl::TDateTime va
 }
 
 void TGeradorXml::CNPJCPF(bool obrigatorio, std::string_view valor) {
-    std::string digitos = SomenteDigitos(valor);
+    std::string digitos = platform::DigitsOnly(valor);
     if (digitos.empty() || digitos.size() >= 12) {
         if (!obrigatorio && digitos.empty()) return;
-        Campo("CNPJ", 14, obrigatorio, PreencheZeros(digitos.substr(0, 14), 14));
+        Campo("CNPJ", 14, obrigatorio, platform::PadLeftZeros(digitos.substr(0, 14), 14));
     } else {
-        Campo("CPF", 11, obrigatorio, PreencheZeros(digitos, 11));
+        Campo("CPF", 11, obrigatorio, platform::PadLeftZeros(digitos, 11));
     }
 }
 

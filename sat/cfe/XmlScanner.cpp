@@ -8,6 +8,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/core/Text.h"
 #include "sat/cfe/CFeErro.h"
 
 namespace cfe {
@@ -43,11 +44,6 @@ constexpr std::array<bool, 256> kTerminaNome = [] {
 
 bool TerminaNome(char c) {
     return kTerminaNome[static_cast<unsigned char>(c)];
-}
-
-std::string_view TrimRight(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
 }
 
 // Delphi's Copy: a substring whose bounds are clamped to the text.
@@ -249,14 +245,14 @@ void XmlScanner::Marca_() {
         m.tamNome = static_cast<std::uint16_t>(fimNome - nome);
         const std::size_t doisPontos = t.substr(nome, fimNome - nome).find(':');
         m.prefixo = doisPontos == std::string_view::npos ? 0 : static_cast<std::uint16_t>(doisPontos + 1);
-        std::string_view resto = TrimRight(t.substr(fimNome, k - fimNome));
+        std::string_view resto = platform::TrimRight(t.substr(fimNome, k - fimNome));
         if (fecha) {
             m.tipo = Marca::Tipo::Fecha;
         } else if (!resto.empty() && resto.back() == '/') {
             m.tipo = Marca::Tipo::Vazia;
             resto.remove_suffix(1);
         }
-        m.atributos = !Trim(resto).empty();
+        m.atributos = !platform::Trim(resto).empty();
         m.chave = Chave(t.substr(nome + m.prefixo, fimNome - nome - m.prefixo));
         marcas_.push_back(m);
         i = k + 1;
@@ -320,7 +316,7 @@ std::size_t XmlScanner::AchaInicio(std::size_t de, std::size_t ate, std::string_
     const std::size_t espaco = tag.find(' ');
     const std::string_view nome = tag.substr(0, espaco);
     const std::string_view atributos =
-        espaco == std::string_view::npos ? std::string_view{} : Trim(tag.substr(espaco));
+        espaco == std::string_view::npos ? std::string_view{} : platform::Trim(tag.substr(espaco));
     const std::uint32_t chave = Chave(nome);
     for (std::size_t i = de; i < ate; ++i) {
         const Marca& m = marcas_[i];
@@ -446,21 +442,21 @@ std::string XmlScanner::LerAtributo(std::string_view nome) const {
     const Faixa& f = FaixaDe(grupoNivel_);
     if (f.primeira >= f.alemDaUltima) return {};
     const auto atributo = AtributoDe(marcas_[f.primeira], nome);
-    return atributo ? std::string(Trim(DecodificaEntidades(atributo->valor))) : std::string{};
+    return atributo ? std::string(platform::Trim(DecodificaEntidades(atributo->valor))) : std::string{};
 }
 
 std::string XmlScanner::LerAtributoDe(std::string_view elemento, std::string_view nome) const {
     const auto i = ElementoNoGrupo(elemento);
     if (!i) return {};
     const auto atributo = AtributoDe(marcas_[*i], nome);
-    return atributo ? std::string(Trim(DecodificaEntidades(atributo->valor))) : std::string{};
+    return atributo ? std::string(platform::Trim(DecodificaEntidades(atributo->valor))) : std::string{};
 }
 
 std::vector<std::string> XmlScanner::LerAtributos(std::string_view elemento, std::string_view nome) const {
     std::vector<std::string> valores;
     for (auto i = ElementoNoGrupo(elemento); i; i = ElementoNoGrupo(elemento, *i + 1)) {
         if (const auto atributo = AtributoDe(marcas_[*i], nome))
-            valores.emplace_back(Trim(DecodificaEntidades(atributo->valor)));
+            valores.emplace_back(platform::Trim(DecodificaEntidades(atributo->valor)));
     }
     return valores;
 }
@@ -477,7 +473,7 @@ std::string_view XmlScanner::CampoBruto(std::string_view tag) const {
         for (std::size_t j = i + 1; j < f.alemDaUltima; ++j) {
             const Marca& fim = marcas_[j];
             if (fim.chave == chave && fim.tipo == Marca::Tipo::Fecha && IgualSemCaixa(NomeLocal(fim), tag))
-                return Trim(std::string_view(arquivo_).substr(m.fim, fim.inicio - m.fim));
+                return platform::Trim(std::string_view(arquivo_).substr(m.fim, fim.inicio - m.fim));
         }
         return {};
     }
@@ -485,7 +481,7 @@ std::string_view XmlScanner::CampoBruto(std::string_view tag) const {
 }
 
 std::string XmlScanner::LerTexto(std::string_view tag) const {
-    return std::string(Trim(DecodificaEntidades(CampoBruto(tag))));
+    return std::string(platform::Trim(DecodificaEntidades(CampoBruto(tag))));
 }
 
 std::string XmlScanner::LerDigitos(std::string_view tag) const {
@@ -546,11 +542,6 @@ rtl::TDateTime XmlScanner::LerHora(std::string_view tag) const {
     }
 }
 
-std::string_view XmlScanner::Trim(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    return TrimRight(s);
-}
-
 std::string XmlScanner::DecodificaEntidades(std::string_view s) {
     std::string saida;
     saida.reserve(s.size());
@@ -571,7 +562,7 @@ std::string XmlScanner::DecodificaEntidades(std::string_view s) {
 }
 
 std::optional<double> XmlScanner::ConverteDecimal(std::string_view s) {
-    s = Trim(s);
+    s = platform::Trim(s);
     std::string normal;
     normal.reserve(s.size());
     std::size_t i = 0;

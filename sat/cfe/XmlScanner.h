@@ -133,7 +133,6 @@ class XmlScanner {
     std::vector<std::string> LerAtributos(std::string_view elemento, std::string_view nome) const;
 
     // Conversions shared with the readers.
-    static std::string_view Trim(std::string_view s);
     // The five predefined entities and the decimal and hexadecimal character
     // references, decoded once (UTF-8); CDATA sections give their text as is.
     static std::string DecodificaEntidades(std::string_view s);

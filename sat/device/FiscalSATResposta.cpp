@@ -2,24 +2,15 @@
 
 #include <charconv>
 
+#include "platform/core/Text.h"
+
 namespace sat {
 
 namespace {
 
-std::string_view Aparar(std::string_view texto) {
-    const auto primeiro = texto.find_first_not_of(" \t\r\n");
-    if (primeiro == std::string_view::npos) return {};
-    const auto ultimo = texto.find_last_not_of(" \t\r\n");
-    return texto.substr(primeiro, ultimo - primeiro + 1);
-}
-
 bool QuatroDigitos(std::string_view campo) {
-    const std::string_view aparado = Aparar(campo);
-    if (aparado.size() != 4) return false;
-    for (char c : aparado) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
+    const std::string_view aparado = platform::Trim(campo);
+    return aparado.size() == 4 && platform::AllDigits(aparado);
 }
 
 std::vector<std::string> Separar(std::string_view texto) {
@@ -41,7 +32,7 @@ std::vector<std::string> Separar(std::string_view texto) {
 }  // namespace
 
 int CampoInteiro(std::string_view campo) {
-    std::string_view aparado = Aparar(campo);
+    std::string_view aparado = platform::Trim(campo);
     if (!aparado.empty() && aparado.front() == '+') aparado.remove_prefix(1);
     int valor = 0;
     const auto [fim, erro] = std::from_chars(aparado.data(), aparado.data() + aparado.size(), valor);

@@ -3,6 +3,9 @@
 #include <array>
 #include <stdexcept>
 
+#include "platform/core/Text.h"
+#include "sat/device/SATTexto.h"
+
 namespace sat {
 
 namespace {
@@ -11,13 +14,6 @@ constexpr std::array<const char*, 2> kStatusLan = {"CONECTADO", "NAO_CONECTADO"}
 constexpr std::array<const char*, 3> kNivelBateria = {"ALTO", "MEDIO", "BAIXO"};
 constexpr std::array<const char*, 5> kEstadoOperacao = {
     "DESBLOQUEADO", "BLOQUEIO_SEFAZ", "BLOQUEIO_CONTRIBUINTE", "BLOQUEIO_AUTONOMO", "BLOQUEIO_DESATIVACAO"};
-
-std::string Aparar(const std::string& texto) {
-    const auto primeiro = texto.find_first_not_of(" \t\r\n");
-    if (primeiro == std::string::npos) return {};
-    const auto ultimo = texto.find_last_not_of(" \t\r\n");
-    return texto.substr(primeiro, ultimo - primeiro + 1);
-}
 
 std::string Maiusculas(std::string texto) {
     for (char& c : texto) {
@@ -33,14 +29,6 @@ std::size_t Procurar(const std::array<const char*, N>& textos, const std::string
         if (procurado == textos[i]) return i;
     }
     return 0;
-}
-
-bool SoDigitos(const std::string& texto) {
-    if (texto.empty()) return false;
-    for (char c : texto) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -69,7 +57,7 @@ TNivelBateria StrToNivelBateria(const std::string& texto) {
 
 TEstadoOperacao StrToEstadoOperacao(const std::string& texto) {
     const std::string aparado = Aparar(texto);
-    if (SoDigitos(aparado)) {
+    if (platform::AllDigits(aparado)) {
         const std::size_t numero = aparado.size() > 2 ? kEstadoOperacao.size() : std::stoul(aparado);
         return numero < kEstadoOperacao.size() ? static_cast<TEstadoOperacao>(numero)
                                                : TEstadoOperacao::opDESBLOQUEADO;
@@ -80,7 +68,7 @@ TEstadoOperacao StrToEstadoOperacao(const std::string& texto) {
 rtl::TDateTime DataHoraSATToDateTime(const std::string& texto) {
     const std::string aparado = Aparar(texto);
     // Devices write the certificate dates as a bare day (YYYYMMDD): that day at midnight.
-    if ((aparado.size() != 14 && aparado.size() != 8) || !SoDigitos(aparado)) return 0;
+    if ((aparado.size() != 14 && aparado.size() != 8) || !platform::AllDigits(aparado)) return 0;
     const auto parte = [&](std::size_t inicio, std::size_t tamanho) {
         return inicio < aparado.size() ? std::stoi(aparado.substr(inicio, tamanho)) : 0;
     };

@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "sat/device/SATTexto.h"
+
 namespace sat {
 
 namespace {
@@ -16,13 +18,6 @@ std::string Maiusculas(std::string texto) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     return texto;
-}
-
-std::string Aparar(const std::string& texto) {
-    const auto primeiro = texto.find_first_not_of(" \t\r\n");
-    if (primeiro == std::string::npos) return {};
-    const auto ultimo = texto.find_last_not_of(" \t\r\n");
-    return texto.substr(primeiro, ultimo - primeiro + 1);
 }
 
 template <std::size_t N>

@@ -1,22 +1,15 @@
 #include "sat/device/SATTexto.h"
 
-#include <cstdio>
+#include "platform/core/Text.h"
 
 namespace sat {
 
 std::string Aparar(std::string_view texto) {
-    const auto primeiro = texto.find_first_not_of(" \t\r\n");
-    if (primeiro == std::string_view::npos) return {};
-    const auto ultimo = texto.find_last_not_of(" \t\r\n");
-    return std::string(texto.substr(primeiro, ultimo - primeiro + 1));
+    return std::string(platform::Trim(texto));
 }
 
 std::string SomenteDigitos(std::string_view texto) {
-    std::string digitos;
-    for (char c : texto) {
-        if (c >= '0' && c <= '9') digitos += c;
-    }
-    return digitos;
+    return platform::DigitsOnly(texto);
 }
 
 std::string ComDelimitador(const std::string& pasta) {
@@ -34,9 +27,11 @@ std::string CaminhoParaTexto(const std::filesystem::path& caminho) {
 }
 
 std::string ZerosAEsquerda(long long numero, int digitos) {
-    char texto[32];
-    std::snprintf(texto, sizeof texto, "%0*lld", digitos, numero);
-    return texto;
+    const std::string texto = std::to_string(numero);
+    const auto largura = static_cast<std::size_t>(digitos > 0 ? digitos : 0);
+    if (numero >= 0) return platform::PadLeftZeros(texto, largura);
+    // The sign goes before the zeros and counts in the width, as printf's "%0*lld" had it.
+    return "-" + platform::PadLeftZeros(std::string_view(texto).substr(1), largura > 0 ? largura - 1 : 0);
 }
 
 }  // namespace sat

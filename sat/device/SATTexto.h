@@ -7,10 +7,8 @@
 // Small text and path helpers shared by the SAT component's files.
 namespace sat {
 
-// Without blanks, tabs and line breaks at either end.
+// platform::Trim and platform::DigitsOnly as whole texts (blanks and control characters go).
 std::string Aparar(std::string_view texto);
-
-// The digits of `texto`, in order.
 std::string SomenteDigitos(std::string_view texto);
 
 // `pasta` ending in a path delimiter ("/" or "\" kept when already there,

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/Text.h"
 #include "sat/escpos/TipoCodigoBarras.h"
 
 namespace sat {
@@ -18,20 +19,14 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
 bool ParseInt(std::string_view s, int& value) {
-    s = Trim(s);
+    s = platform::Trim(s);
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     return ec == std::errc() && end == s.data() + s.size() && !s.empty();
 }
 
 bool ParseBool(std::string_view s) {
-    const std::string v = Lower(Trim(s));
+    const std::string v = Lower(platform::Trim(s));
     return v == "1" || v == "s" || v == "t" || v == "sim" || v == "true";
 }
 

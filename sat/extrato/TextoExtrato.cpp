@@ -6,17 +6,13 @@
 #include <cstdlib>
 
 #include "platform/core/NumberFormat.h"
+#include "platform/core/Text.h"
 
 namespace sat::extrato {
 namespace {
 
 bool Continuacao(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-std::string ZerosEsquerda(std::string digitos, std::size_t tamanho) {
-    if (digitos.size() < tamanho) digitos.insert(0, tamanho - digitos.size(), '0');
-    return digitos;
 }
 
 }  // namespace
@@ -55,21 +51,15 @@ std::string CompletaEsquerda(std::string_view utf8, int largura) {
 }
 
 std::string Apara(std::string_view texto) {
-    // Blanks and control characters, as the suite's Trim takes them off.
-    while (!texto.empty() && static_cast<unsigned char>(texto.front()) <= ' ') texto.remove_prefix(1);
-    while (!texto.empty() && static_cast<unsigned char>(texto.back()) <= ' ') texto.remove_suffix(1);
-    return std::string(texto);
+    return std::string(platform::Trim(texto));
 }
 
 bool EmBranco(std::string_view texto) {
-    return Apara(texto).empty();
+    return platform::Trim(texto).empty();
 }
 
 std::string SoDigitos(std::string_view texto) {
-    std::string s;
-    for (char c : texto)
-        if (c >= '0' && c <= '9') s += c;
-    return s;
+    return platform::DigitsOnly(texto);
 }
 
 std::string Justifica(std::string_view texto, int largura) {
@@ -109,14 +99,14 @@ std::string Moeda(rtl::Currency valor) {
 }
 
 std::string FormataCNPJ(std::string_view numero) {
-    const std::string d = ZerosEsquerda(SoDigitos(numero), 14);
+    const std::string d = platform::PadLeftZeros(SoDigitos(numero), 14);
     if (d.size() != 14) return std::string(numero);
     return d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" + d.substr(8, 4) + "-" +
            d.substr(12, 2);
 }
 
 std::string FormataCPF(std::string_view numero) {
-    const std::string d = ZerosEsquerda(SoDigitos(numero), 11);
+    const std::string d = platform::PadLeftZeros(SoDigitos(numero), 11);
     if (d.size() != 11) return std::string(numero);
     return d.substr(0, 3) + "." + d.substr(3, 3) + "." + d.substr(6, 3) + "-" + d.substr(9, 2);
 }
@@ -127,11 +117,11 @@ std::string FormataCNPJouCPF(std::string_view numero) {
 
 std::string FormataCEP(int cep) {
     std::string d = SoDigitos(std::to_string(cep < 0 ? -static_cast<long long>(cep) : cep));
-    d = ZerosEsquerda(d, 5);
+    d = platform::PadLeftZeros(d, 5);
     if (d.size() == 5)
         d += "000";
     else
-        d = ZerosEsquerda(d, 8);
+        d = platform::PadLeftZeros(d, 8);
     return d.substr(0, 5) + "-" + d.substr(5);
 }
 

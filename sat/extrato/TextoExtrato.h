@@ -19,6 +19,7 @@ std::string Corta(std::string_view utf8, int largura);
 // Blanks added on the right / left up to `largura` characters; longer texts are left whole.
 std::string CompletaDireita(std::string_view utf8, int largura);
 std::string CompletaEsquerda(std::string_view utf8, int largura);
+// platform::Trim and platform::DigitsOnly as whole texts, for lines built by concatenation.
 std::string Apara(std::string_view texto);
 bool EmBranco(std::string_view texto);
 std::string SoDigitos(std::string_view texto);

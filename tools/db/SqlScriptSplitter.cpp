@@ -3,6 +3,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "platform/core/Text.h"
+
 namespace dbtools {
 namespace {
 
@@ -37,12 +39,9 @@ std::vector<std::string> LeadingWords(std::string_view text, size_t count) {
     return words;
 }
 
+// The script's own blanks, the ones that also separate its words.
 std::string_view Trim(std::string_view text) {
-    size_t b = 0;
-    size_t e = text.size();
-    while (b < e && IsBlank(text[b])) ++b;
-    while (e > b && IsBlank(text[e - 1])) --e;
-    return text.substr(b, e - b);
+    return platform::TrimWhere(text, IsBlank);
 }
 
 // Length of the blanks and comments in front of the first word.

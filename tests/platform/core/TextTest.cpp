@@ -1,0 +1,91 @@
+#include "platform/core/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace std::string_literals;
+
+struct TrimCase {
+    std::string text;
+    std::string trim;      // blanks and control characters
+    std::string left;      // TrimLeft
+    std::string right;     // TrimRight
+    std::string blankTab;  // only blanks and tabs
+};
+
+TEST(Text, TrimVariantsTakeOffTheirOwnBlanksOnly) {
+    const TrimCase cases[] = {
+        {"", "", "", "", ""},
+        {"   ", "", "", "", ""},
+        {" a b ", "a b", "a b ", " a b", "a b"},
+        {"\t12\t", "12", "12\t", "\t12", "12"},
+        {"\r\nx\r\n", "x", "x\r\n", "\r\nx", "\r\nx\r\n"},
+        {"\x01\x1F"
+         "x\x7F\x1A",
+         "x\x7F", "x\x7F\x1A", "\x01\x1Fx\x7F", "\x01\x1Fx\x7F\x1A"},
+        {"\0a\0"s, "a", "a\0"s, "\0a"s, "\0a\0"s},
+        {" São Paulo ", "São Paulo", "São Paulo ", " São Paulo", "São Paulo"},
+        {"\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0",
+         "\xC2\xA0x\xC2\xA0"},  // a no-break space is a character, not a blank
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(platform::Trim(c.text), c.trim);
+        EXPECT_EQ(platform::TrimLeft(c.text), c.left);
+        EXPECT_EQ(platform::TrimRight(c.text), c.right);
+        EXPECT_EQ(platform::TrimBlanksAndTabs(c.text), c.blankTab);
+    }
+}
+
+TEST(Text, TrimWhereUsesTheCallersBlanks) {
+    const auto semicolon = [](char c) { return c == ';'; };
+    EXPECT_EQ(platform::TrimWhere(";; a ;", semicolon), " a ");
+    EXPECT_EQ(platform::TrimWhere(";;", semicolon), "");
+}
+
+TEST(Text, DigitsOnlyAndAllDigits) {
+    struct Case {
+        std::string text;
+        std::string digits;
+        bool all;
+    };
+    const Case cases[] = {
+        {"", "", false},
+        {"0123456789", "0123456789", true},
+        {"12.345.678/0001-90", "12345678000190", false},
+        {" 42 ", "42", false},
+        {"n\xC2\xBA 7\xC2\xB2", "7", false},  // "nº 7²": the superscript two is no digit
+        {"\xD9\xA3", "", false},              // an Arabic-Indic three neither
+        {"sem dígitos", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(platform::DigitsOnly(c.text), c.digits);
+        EXPECT_EQ(platform::AllDigits(c.text), c.all);
+    }
+}
+
+TEST(Text, PadLeftZerosCountsCharactersAndNeverCuts) {
+    struct Case {
+        std::string text;
+        std::size_t width;
+        std::string padded;
+    };
+    const Case cases[] = {
+        {"", 3, "000"},          {"", 0, ""}, {"7", 3, "007"}, {"123", 3, "123"},  // already at the width
+        {"123456", 4, "123456"},                                                   // longer: whole
+        {" 5", 4, "00 5"},                                                         // nothing trimmed
+        {"ção", 5, "00ção"},  // three characters, five bytes
+        {"çãoé", 3, "çãoé"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(platform::PadLeftZeros(c.text, c.width), c.padded);
+    }
+}
+
+}  // namespace
