@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 // A fresh embedded database with a few small tables made by the test itself,
 // in a temp folder of its own removed at the end (close connections first).
 class ScratchDatabase {
@@ -14,12 +16,9 @@ class ScratchDatabase {
     ScratchDatabase& operator=(const ScratchDatabase&) = delete;
 
     const std::string& Path() const { return path_; }
-    const std::filesystem::path& Folder() const { return folder_; }
+    const std::filesystem::path& Folder() const { return folder_.Path(); }
 
   private:
-    std::filesystem::path folder_;
+    TempFolder folder_;
     std::string path_;
 };
-
-// A unique new folder under the system temp folder.
-std::filesystem::path MakeTempFolder(const std::string& prefix);

@@ -1,35 +1,6 @@
 #include "tests/support/TestDatabase.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <stdexcept>
-#include <system_error>
-#include <vector>
-
-namespace {
-
-std::filesystem::path MakeTempFolder() {
-    std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec) base = "/tmp";
-    std::string pattern = (base / "monitor-db-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) {
-        throw std::runtime_error("Cannot create a temp folder under " + base.string() + ": " +
-                                 std::strerror(errno));
-    }
-    std::filesystem::path folder(buffer.data());
-    // The Firebird server runs as its own user; it must reach the folder too.
-    ::chmod(folder.c_str(), 0777);
-    return folder;
-}
-
-}  // namespace
 
 TestDatabase::TestDatabase(bool demo)
     : TestDatabase([demo] {
@@ -38,18 +9,16 @@ TestDatabase::TestDatabase(bool demo)
           return options;
       }()) {}
 
-TestDatabase::TestDatabase(dbtools::CreateOptions options) : folder_(MakeTempFolder()) {
-    path_ = (folder_ / "test.fdb").string();
+TestDatabase::TestDatabase(dbtools::CreateOptions options) : folder_("monitor-db-") {
+    namespace fs = std::filesystem;
+    // The Firebird server runs as its own user; it must reach the folder and the file too.
+    fs::permissions(folder_.Path(), fs::perms::all);
+    path_ = (folder_.Path() / "test.fdb").string();
     options.database = path_;
     options.forcedWrites = false;  // scratch data: no fsync per commit keeps the suites fast
-    try {
-        dbtools::CreateDatabase(options);
-    } catch (...) {
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-        throw;
-    }
-    ::chmod(path_.c_str(), 0666);
+    dbtools::CreateDatabase(options);
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
 }
 
 std::string TestDatabase::ServerPassword() {
@@ -57,7 +26,4 @@ std::string TestDatabase::ServerPassword() {
     return configured != nullptr && *configured != '\0' ? configured : "masterkey";
 }
 
-TestDatabase::~TestDatabase() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-}
+TestDatabase::~TestDatabase() = default;

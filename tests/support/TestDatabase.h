@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/TempFolder.h"
 #include "tools/db/DatabaseCreator.h"
 
 class TestDatabase {
@@ -24,7 +25,7 @@ class TestDatabase {
     // The same database through the local server ("127.0.0.1:" + path); the folder and the file are
     // open to the server's own user.
     std::string ServerPath() const { return "127.0.0.1:" + path_; }
-    std::filesystem::path Folder() const { return folder_; }
+    std::filesystem::path Folder() const { return folder_.Path(); }
 
     // SYSDBA's password on the local server: the installer (tools/install-deps.sh) sets it from
     // FIREBIRD_SYSDBA_PASSWORD, default "masterkey", and the tests read the same setting. The
@@ -32,6 +33,6 @@ class TestDatabase {
     static std::string ServerPassword();
 
   private:
-    std::filesystem::path folder_;
+    TempFolder folder_;
     std::string path_;
 };

@@ -10,7 +10,7 @@
 #include "data/recordset/LibraryState.h"
 #include "data/settings/IniFile.h"
 #include "data/ui/ScriptedUserInterface.h"
-#include "tests/support/ScratchDatabase.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
@@ -20,11 +20,7 @@ using Kind = ui::ScriptedUserInterface::Kind;
 
 class DmConexaoTest : public ::testing::Test {
   protected:
-    DmConexaoTest() : folder_(MakeTempFolder("dmconexao-")), ui_(scripted_) {}
-    ~DmConexaoTest() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
+    DmConexaoTest() : ui_(scripted_) {}
 
     // An empty database at Dados/<file> below the folder.
     std::string MakeDatabase(const char* file) {
@@ -39,7 +35,8 @@ class DmConexaoTest : public ::testing::Test {
         out << text;
     }
 
-    fs::path folder_;
+    TempFolder temporary_{"dmconexao-"};
+    const fs::path folder_ = temporary_.Path();
     ui::ScriptedUserInterface scripted_;
     ui::ScopedUserInterface ui_;
 };

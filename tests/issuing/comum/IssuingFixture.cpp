@@ -6,7 +6,6 @@
 #include "data/recordset/LibraryState.h"
 #include "issuing/configuracao/ConfiguracaoSAT.h"
 #include "issuing/empresa/CarregaDadosEmpresa.h"
-#include "tests/support/ScratchDatabase.h"
 
 void IssuingTest::SetUp() {
     database_ = std::make_unique<TestDatabase>(true);
@@ -23,7 +22,6 @@ void IssuingTest::SetUp() {
     produtos_ = std::make_unique<records::TDmProdutos>(pafecf_.get());
     zarvell_->LigaProdutos(*produtos_);
     fiscal_ = std::make_unique<issuing::TDmFiscal>();
-    pasta_ = MakeTempFolder("issuing-exe");
 }
 
 void IssuingTest::TearDown() {
@@ -37,8 +35,6 @@ void IssuingTest::TearDown() {
     db::gConexao = nullptr;
     connection_.reset();
     database_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(pasta_, ec);
 }
 
 void IssuingTest::Executa(const std::string& sql, const std::vector<db::Value>& valores) {

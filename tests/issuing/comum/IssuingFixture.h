@@ -19,6 +19,7 @@
 #include "issuing/fiscal/DmFiscal.h"
 #include "records/produtos/DmProdutos.h"
 #include "records/zarvell/DmZarvell.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestDatabase.h"
 
 class IssuingTest : public ::testing::Test {
@@ -54,5 +55,6 @@ class IssuingTest : public ::testing::Test {
     std::unique_ptr<records::TDmProdutos> produtos_;
     std::unique_ptr<issuing::TDmFiscal> fiscal_;
     issuing::TConfigEmpresa config_;
-    std::filesystem::path pasta_;  // stands for the executable's folder
+    TempFolder pastaTemporaria_{"issuing-exe"};
+    const std::filesystem::path pasta_ = pastaTemporaria_.Path();  // stands for the executable's folder
 };

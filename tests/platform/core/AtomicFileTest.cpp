@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
+
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -13,12 +14,6 @@ namespace fs = std::filesystem;
 
 class AtomicFile : public ::testing::Test {
   protected:
-    AtomicFile() {
-        pasta_ = fs::temp_directory_path() / ("atomic_file_test_" + std::to_string(std::random_device{}()));
-        fs::create_directories(pasta_);
-    }
-    ~AtomicFile() override { fs::remove_all(pasta_); }
-
     static std::string Le(const fs::path& arquivo) {
         std::ifstream in(arquivo, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -28,7 +23,8 @@ class AtomicFile : public ::testing::Test {
             std::distance(fs::directory_iterator(pasta_), fs::directory_iterator()));
     }
 
-    fs::path pasta_;
+    TempFolder temporaria_{"atomic-file-"};
+    const fs::path pasta_ = temporaria_.Path();
 };
 
 TEST_F(AtomicFile, WritesAndReplacesWholeLeavingNoTemporaryFile) {

@@ -4,29 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "platform/core/ExecutablePath.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
-  public:
-    TempFolder() {
-        path_ = fs::temp_directory_path() / ("platform_core_test_" + std::to_string(std::random_device{}()));
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 void Touch(const fs::path& path) {
     std::ofstream(path) << "x";

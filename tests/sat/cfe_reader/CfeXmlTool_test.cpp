@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <sstream>
 #include <string>
 
 #include "sat/cfe/CFe.h"
 #include "sat/cfe/CFeCanc.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -24,23 +24,14 @@ std::string Le(const std::filesystem::path& caminho) {
 // A folder of its own for the files a test writes, removed afterwards.
 class PastaTemporaria {
   public:
-    PastaTemporaria() {
-        std::random_device aleatorio;
-        caminho_ = std::filesystem::temp_directory_path() / ("cfe-xml-test-" + std::to_string(aleatorio()));
-        std::filesystem::create_directories(caminho_);
-    }
-    ~PastaTemporaria() {
-        std::error_code erro;
-        std::filesystem::remove_all(caminho_, erro);
-    }
     std::string Arquivo(const std::string& nome, const std::string& conteudo) const {
-        std::ofstream(caminho_ / nome, std::ios::binary) << conteudo;
-        return (caminho_ / nome).string();
+        std::ofstream(pasta_ / nome, std::ios::binary) << conteudo;
+        return (pasta_ / nome).string();
     }
-    std::string Caminho() const { return caminho_.string(); }
+    std::string Caminho() const { return pasta_.Path().string(); }
 
   private:
-    std::filesystem::path caminho_;
+    TempFolder pasta_{"cfe-xml-test-"};
 };
 
 struct Resultado {

@@ -178,7 +178,7 @@ TEST_F(SatDeviceArquivosEnvio, Codigo6000SemOCFeNaoPassaComoVendaAutorizada) {
 TEST_F(SatDeviceArquivosEnvio, ExtrairLogsParaArquivoListaEFluxo) {
     fake.Responder("ExtrairLogs",
                    "1|15000|Transferencia completa|0000||" + sat::CodificarBase64("linha 1\r\nlinha 2\r\n"));
-    const std::string arquivo = pasta / "sat-log.txt";
+    const std::string arquivo = (pasta / "sat-log.txt").string();
     fiscal.ExtrairLogs(arquivo);
     EXPECT_EQ(LerArquivo(arquivo), "linha 1\r\nlinha 2\r\n");
     std::vector<std::string> linhas;

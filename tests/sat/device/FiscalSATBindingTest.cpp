@@ -263,9 +263,9 @@ TEST_P(SatDeviceBinding, FuncaoAusenteNaBiblioteca) {
     // A library that is not a library at all fails on the first function.
     TempFolder pasta;
     GravarArquivo(pasta.Path() / "lixo.so", "isto nao e uma biblioteca");
-    fiscal.SetNomeDLL(pasta / "lixo.so");
+    fiscal.SetNomeDLL((pasta / "lixo.so").string());
     EXPECT_EQ(MensagemDe([&] { fiscal.Inicializar(); }),
-              "Erro ao carregar a função: AssociarAssinatura na Biblioteca: " + (pasta / "lixo.so"));
+              "Erro ao carregar a função: AssociarAssinatura na Biblioteca: " + (pasta / "lixo.so").string());
 
     fiscal.SetNomeDLL(FAKE_SAT_LIB);
     fiscal.Inicializar();
@@ -361,7 +361,7 @@ TEST(SatDeviceConfig, EhUTF8SegueAPaginaDeCodigo) {
 TEST(SatDeviceLogArquivo, LinhasEmWindows1252ComCarimbo) {
     TempFolder pasta;
     TFiscalSAT fiscal;
-    fiscal.SetArqLOG(pasta / "sat.log");
+    fiscal.SetArqLOG((pasta / "sat.log").string());
     fiscal.DoLog("Operação concluída");
     fiscal.DoLog("segunda");
     const std::string conteudo = LerArquivo(pasta.Path() / "sat.log");

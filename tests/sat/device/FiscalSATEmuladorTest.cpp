@@ -57,7 +57,7 @@ class SatDeviceEmulador : public ::testing::TestWithParam<TFiscalSATModelo> {
 
         fiscal.SetModelo(GetParam());
         fiscal.SetNomeDLL(SAT_EMULADOR_LIB);
-        fiscal.SetArqLOG(pasta / "sat.log");
+        fiscal.SetArqLOG((pasta / "sat.log").string());
         fiscal.OnGetcodigoDeAtivacao = [this](std::string& chave) { chave = codigo; };
         fiscal.OnGetsignAC = [](std::string& chave) { chave = std::string(344, 'A'); };
         fiscal.Config().ide_CNPJ = "11444777000161";

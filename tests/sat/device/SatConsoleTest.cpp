@@ -65,7 +65,7 @@ class SatDeviceConsole : public ::testing::Test {
         base.codigoDeAtivacao = "12345678";
         base.codigoInformado = true;
         base.pasta = pasta.Path().string();
-        base.arquivoLog = pasta / "sat.log";
+        base.arquivoLog = (pasta / "sat.log").string();
     }
     void TearDown() override { unsetenv("SAT_EMULADOR_INI"); }
 
@@ -94,7 +94,7 @@ class SatDeviceConsole : public ::testing::Test {
         fiscal.Config().ide_numeroCaixa = 1;
         fiscal.InicializaCFe();
         PreencherVendaExemplo(fiscal.CFe(), 2, pagar);
-        const std::string arquivo = pasta / "venda.xml";
+        const std::string arquivo = (pasta / "venda.xml").string();
         GravarArquivo(arquivo, fiscal.CFe().GerarXML(true));
         return arquivo;
     }
@@ -147,10 +147,10 @@ TEST_F(SatDeviceConsole, RecusasSaemComUmErrosComDois) {
     EXPECT_NE(saida.str().find("codigoDeRetorno: 10001"), std::string::npos);
     EXPECT_EQ(saida.str().find("00000000"), std::string::npos);  // the code is never echoed
 
-    EXPECT_EQ(Rodar("enviar", pasta / "nao-existe.xml"), 2);
+    EXPECT_EQ(Rodar("enviar", (pasta / "nao-existe.xml").string()), 2);
     EXPECT_NE(erros.str().find("nao-existe.xml"), std::string::npos);
 
-    base.biblioteca = pasta / "nao-existe.so";
+    base.biblioteca = (pasta / "nao-existe.so").string();
     EXPECT_EQ(Rodar("consultar"), 2);
     EXPECT_NE(erros.str().find("Arquivo não encontrado: "), std::string::npos);
 }

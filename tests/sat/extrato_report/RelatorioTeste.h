@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 
 #include "sat/cfe/CFe.h"
 #include "sat/cfe/CFeCanc.h"
+#include "tests/support/TempFolder.h"
 
 namespace relatorio_teste {
 
@@ -33,24 +33,7 @@ inline std::string Le(const std::filesystem::path& caminho) {
     return {std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>()};
 }
 
-class PastaTemporaria {
-  public:
-    PastaTemporaria() {
-        std::random_device aleatorio;
-        caminho_ = std::filesystem::temp_directory_path() / ("extrato-report-" + std::to_string(aleatorio()));
-        std::filesystem::create_directories(caminho_);
-    }
-    ~PastaTemporaria() {
-        std::error_code erro;
-        std::filesystem::remove_all(caminho_, erro);
-    }
-    PastaTemporaria(const PastaTemporaria&) = delete;
-    PastaTemporaria& operator=(const PastaTemporaria&) = delete;
-    std::filesystem::path operator/(const std::string& nome) const { return caminho_ / nome; }
-
-  private:
-    std::filesystem::path caminho_;
-};
+using PastaTemporaria = TempFolder;
 
 // Runs a command line with its standard output into `saida`; returns the exit status.
 inline int Roda(const std::string& comando, const std::filesystem::path& saida) {

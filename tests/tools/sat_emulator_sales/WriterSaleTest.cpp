@@ -71,7 +71,7 @@ class ThroughComponent : public ::testing::Test {
         setenv("SAT_EMULADOR_INI", (pasta.Path() / "emulador.ini").c_str(), 1);
         fiscal.SetModelo(sat::TFiscalSATModelo::satDinamico_cdecl);
         fiscal.SetNomeDLL(SAT_EMULADOR_LIB);
-        fiscal.SetArqLOG(pasta / "sat.log");
+        fiscal.SetArqLOG((pasta / "sat.log").string());
         fiscal.OnGetcodigoDeAtivacao = [](std::string& chave) { chave = "12345678"; };
         fiscal.OnGetsignAC = [](std::string& chave) { chave = std::string(344, 'A'); };
         fiscal.Config().ide_CNPJ = "11444777000161";
