@@ -3,14 +3,15 @@
 #include <charconv>
 #include <fstream>
 #include <limits>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/core/Text.h"
 
 namespace settings {
 namespace {
@@ -21,14 +22,15 @@ namespace fs = std::filesystem;
 constexpr std::size_t kMaxValueCharacters = 2047;
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
+// The blanks around a profile name or value, on purpose narrower than platform::Trim's: blanks,
+// tabs, a CR left by CR LF, vertical tab, form feed and Ctrl+Z (the old end-of-file mark) go; any
+// other control character stays part of the name or value.
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\x1A';
 }
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
+    return platform::TrimWhere(text, IsBlank);
 }
 
 // Case folding of Windows-1252 letters (ASCII and the Latin-1 and extra letters).
@@ -279,34 +281,20 @@ void IniFile::Save() const {
     std::error_code error;
     fs::path target = path_;
     if (fs::is_symlink(target, error)) target = fs::canonical(target);
-    const bool existed = fs::exists(target, error);
-    const fs::path temporary =
-        target.parent_path() / (target.filename().string() + ".tmp" + std::to_string(std::random_device{}()));
+    // An existing file keeps its own permissions; a new one gets those of its kind.
+    fs::perms permissions =
+        creation_ == Creation::OwnerOnly ? platform::kOwnerOnlyFile : platform::kSharedFile;
+    if (const fs::file_status status = fs::status(target, error); fs::exists(status))
+        permissions = status.permissions();
 
     std::string content = utf8_ ? std::string(kUtf8Bom) : std::string();
     for (const std::string& line : lines_) content += line + newline_;
-
-    auto fail = [&](const std::string& reason) {
-        fs::remove(temporary, error);
-        throw std::runtime_error("não foi possível gravar o arquivo " + path_.string() + ": " + reason);
-    };
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) fail("não foi possível criar " + temporary.string());
-        // Permissions before any content, so a secret is never readable by others.
-        if (existed) {
-            fs::permissions(temporary, fs::status(target).permissions(), fs::perm_options::replace, error);
-        } else if (creation_ == Creation::OwnerOnly) {
-            fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write,
-                            fs::perm_options::replace, error);
-        }
-        if (error) fail("não foi possível ajustar as permissões: " + error.message());
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) fail("erro de escrita");
+    try {
+        platform::WriteFileAtomic(target, content, permissions);
+    } catch (const fs::filesystem_error& failure) {
+        throw std::runtime_error("não foi possível gravar o arquivo " + path_.string() + ": " +
+                                 failure.code().message());
     }
-    fs::rename(temporary, target, error);
-    if (error) fail(error.message());
 }
 
 }  // namespace settings

@@ -7,6 +7,7 @@
 #include "issuing/retorno/ArquivoRetorno.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/Folders.h"
 #include "records/zarvell/DmZarvell.h"
 
 namespace issuing {
@@ -57,9 +58,7 @@ void TRegistroSAT::GravaArquivoRetornoSAT(const std::string& pCodRetorno, const 
     dados.documentoCliente = pedido.FieldByName("CNPJCPF").AsString();
     const std::filesystem::path arquivo = ArquivoRetorno();
 
-    // A folder that cannot be made shows in the error of the file itself.
-    std::error_code ignorado;
-    std::filesystem::create_directory(pastaRetorno_, ignorado);
+    platform::CreateFolders(pastaRetorno_);
     platform::WriteFileAtomic(arquivo, platform::FromUtf8(LinhaRetorno(dados), platform::CodePage::Cp1252));
 }
 

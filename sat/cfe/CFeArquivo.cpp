@@ -3,17 +3,19 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/AtomicFile.h"
 #include "sat/cfe/CFeErro.h"
 
 namespace cfe {
 
 void GravaArquivoXml(const std::filesystem::path& arquivo, const std::string& conteudo) {
-    std::ofstream saida(arquivo, std::ios::binary | std::ios::trunc);
-    if (saida) saida.write(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
-    saida.close();
-    if (!saida)
+    try {
+        platform::WriteFileAtomic(arquivo, conteudo);
+    } catch (const std::filesystem::filesystem_error& falha) {
         throw ECFeErro("Não foi possível gravar o arquivo \"" + arquivo.string() +
-                       "\": verifique se a pasta existe e se há permissão de escrita");
+                       "\": verifique se a pasta existe e se há permissão de escrita (" +
+                       falha.code().message() + ")");
+    }
 }
 
 std::string LeArquivoXml(const std::filesystem::path& arquivo) {

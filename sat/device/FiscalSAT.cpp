@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/core/CodePage.h"
+#include "platform/core/Folders.h"
 #include "sat/cfe/CFe.h"
 #include "sat/cfe/CFeCanc.h"
 #include "sat/device/FiscalSATClass.h"
@@ -168,6 +169,8 @@ void TFiscalSAT::DoLog(const std::string& texto) {
     if (tratado || arqLOG_.empty()) return;
     try {
         const std::string linha = CarimboDoLog() + " - " + texto + "\r\n";
+        // The log grows line by line: appended in place, only its folder made on the way.
+        platform::CreateParentFolders(TextoParaCaminho(arqLOG_));
         std::ofstream arquivo(TextoParaCaminho(arqLOG_), std::ios::binary | std::ios::app);
         arquivo << platform::FromUtf8(linha, platform::CodePage::Cp1252);
     } catch (...) {

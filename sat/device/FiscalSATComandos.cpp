@@ -1,9 +1,9 @@
 // TFiscalSAT: the device queries, the administrative commands and the
 // hand-off of the documents to the receipt component.
-#include <fstream>
 #include <ostream>
 #include <sstream>
 
+#include "platform/core/AtomicFile.h"
 #include "sat/cfe/CFe.h"
 #include "sat/cfe/CFeCanc.h"
 #include "sat/device/Base64.h"
@@ -120,10 +120,12 @@ std::string TFiscalSAT::ExtrairLogs(const std::string& NomeArquivo) {
     if (Aparar(NomeArquivo).empty()) throw EFiscalSATErro("Nome para Arquivo de Log não especificado");
     const std::string log = ExtrairLogsTexto();
     if (resposta_.codigoDeRetorno == 15000) {
-        std::ofstream saida(TextoParaCaminho(NomeArquivo), std::ios::binary | std::ios::trunc);
-        saida << log;
-        saida.close();
-        if (!saida) throw EFiscalSATErro("Não foi possível gravar o arquivo: " + NomeArquivo);
+        try {
+            platform::WriteFileAtomic(TextoParaCaminho(NomeArquivo), log);
+        } catch (const std::filesystem::filesystem_error& falha) {
+            throw EFiscalSATErro("Não foi possível gravar o arquivo: " + NomeArquivo + " (" +
+                                 falha.code().message() + ")");
+        }
     }
     return respostaComando_;
 }

@@ -1,7 +1,9 @@
 // TFiscalSAT: sending a sale, cancelling it, the end-to-end test, decoding the
 // returned documents and the names of the saved XML files.
 #include <filesystem>
-#include <fstream>
+
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Folders.h"
 
 #include "sat/cfe/CFe.h"
 #include "sat/cfe/CFeCanc.h"
@@ -31,9 +33,12 @@ std::string CarimboDoArquivo() {
 }
 
 void CriarPasta(const std::string& pasta) {
-    std::error_code erro;
-    std::filesystem::create_directories(TextoParaCaminho(pasta), erro);
-    if (erro) throw EFiscalSATErro("Não foi possível criar a pasta: " + pasta + " (" + erro.message() + ")");
+    try {
+        platform::CreateFolders(TextoParaCaminho(pasta));
+    } catch (const std::filesystem::filesystem_error& falha) {
+        throw EFiscalSATErro("Não foi possível criar a pasta: " + pasta + " (" + falha.code().message() +
+                             ")");
+    }
 }
 
 }  // namespace
@@ -52,10 +57,12 @@ std::string TFiscalSAT::CodificarXML(const std::string& xml) const {
 }
 
 void TFiscalSAT::GravarXML(const std::string& arquivo, const std::string& conteudo, const char* mensagemLog) {
-    std::ofstream saida(TextoParaCaminho(arquivo), std::ios::binary | std::ios::trunc);
-    saida << conteudo;
-    saida.close();
-    if (!saida) throw EFiscalSATErro("Não foi possível gravar o arquivo: " + arquivo);
+    try {
+        platform::WriteFileAtomic(TextoParaCaminho(arquivo), conteudo);
+    } catch (const std::filesystem::filesystem_error& falha) {
+        throw EFiscalSATErro("Não foi possível gravar o arquivo: " + arquivo + " (" + falha.code().message() +
+                             ")");
+    }
     DoLog(mensagemLog + arquivo);
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/core/WriteFault.h"
+
 namespace platform {
 namespace {
 
@@ -24,16 +26,18 @@ struct FileDescriptor {
 
 }  // namespace
 
-void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                     std::filesystem::perms permissions) {
     std::string pattern = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
     FileDescriptor file;
+    // mkstemp makes the file readable and writable by its owner alone.
     file.fd = ::mkstemp(pattern.data());
     if (file.fd < 0) Fail("não foi possível criar o arquivo", path, errno);
     const std::filesystem::path temporary(pattern);
     try {
-        // mkstemp makes the file private to its owner; the front end, maybe
-        // under another user, must read it.
-        if (::fchmod(file.fd, 0644) != 0) Fail("não foi possível ajustar o arquivo", temporary, errno);
+        if (::fchmod(file.fd, static_cast<mode_t>(permissions & std::filesystem::perms::mask)) != 0)
+            Fail("não foi possível ajustar as permissões do arquivo", temporary, errno);
+        if (const int fault = PendingWriteFault()) Fail("não foi possível gravar o arquivo", path, fault);
         std::size_t written = 0;
         while (written < bytes.size()) {
             const ssize_t n = ::write(file.fd, bytes.data() + written, bytes.size() - written);

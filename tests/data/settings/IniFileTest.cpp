@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
+#include "platform/core/WriteFault.h"
 #include "tests/data/settings/TempFolder.h"
 
 namespace {
@@ -173,6 +175,26 @@ TEST_F(IniFileTest, NewFileIsCreatedOwnerOnlyWhenAsked) {
         fs::status(shared).permissions() & fs::perms::all,
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()), 2);
+}
+
+TEST_F(IniFileTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {
+    const fs::path path = File("[DADOS]\r\nPATH=antigo\r\n");
+    IniFile ini(path, IniFile::Creation::OwnerOnly);
+    for (const std::errc error : {std::errc::no_space_on_device, std::errc::permission_denied}) {
+        const platform::ScopedWriteFault fault(error);
+        try {
+            ini.WriteString("DADOS", "PATH", "novo");
+            ADD_FAILURE() << "the write went through";
+        } catch (const std::runtime_error& failure) {
+            const std::string what = failure.what();
+            EXPECT_NE(what.find(path.string()), std::string::npos) << what;
+            EXPECT_NE(what.find(std::make_error_code(error).message()), std::string::npos) << what;
+        }
+    }
+    EXPECT_EQ(ReadBytes(path), "[DADOS]\r\nPATH=antigo\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()), 1);
+    ini.WriteString("DADOS", "PATH", "novo");  // the hook is gone with its scope
+    EXPECT_EQ(ReadBytes(path), "[DADOS]\r\nPATH=novo\r\n");
 }
 
 TEST_F(IniFileTest, RefusesWritesThatWouldBreakTheFile) {

@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "data/firebird/Value.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/core/WriteFault.h"
 #include "sat/device/FiscalSAT.h"
 #include "tests/issuing/importacao/ImportacaoFixture.h"
 #include "tests/issuing/importacao/LinhasPedido.h"
@@ -151,6 +153,25 @@ TEST_F(RegistroSAT, TheReturnFileIsWindows1252AndOverwritten) {
               "CP-1|40|47351928000184|" + Hoje() +
                   "||6000|Emitido com sucesso + conte\xFA"
                   "do notas.|||||\r\n");
+}
+
+TEST_F(RegistroSAT, AFailedWriteLeavesTheOldReturnFileAndNamesItAndTheReason) {
+    ASSERT_TRUE(Importa(Arquivo("cheio.txt", {LinhaN({{4, "CHEIO-1"}}), LinhaI()})));
+    registro_->GravaArquivoRetornoSAT("6000", "primeira");
+    const fs::path arquivo = programa_ / "Retorno" / "47351928000184_CHEIO-1.txt";
+    const std::string antes = Le(arquivo);
+    for (const std::errc erro : {std::errc::no_space_on_device, std::errc::permission_denied}) {
+        const platform::ScopedWriteFault falha(erro);
+        try {
+            registro_->GravaArquivoRetornoSAT("6010", "segunda");
+            ADD_FAILURE() << "a gravação passou";
+        } catch (const fs::filesystem_error& e) {
+            EXPECT_EQ(e.code(), std::make_error_code(erro));
+            EXPECT_EQ(e.path1(), arquivo);
+        }
+    }
+    EXPECT_EQ(Le(arquivo), antes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(programa_ / "Retorno"), fs::directory_iterator()), 1);
 }
 
 TEST_F(RegistroSAT, ASaleNumberThatWouldLeaveTheFolderIsRefusedAndNothingWritten) {

@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
+#include "platform/core/Folders.h"
+#include "platform/core/WriteFault.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -46,6 +49,62 @@ TEST_F(AtomicFile, AFailureLeavesTheOldFileAndNoTemporaryOne) {
     EXPECT_THROW(platform::WriteFileAtomic(pasta_ / "falta" / "y.txt", "novo"), fs::filesystem_error);
     EXPECT_EQ(Le(arquivo), "antigo");
     EXPECT_EQ(Entradas(), 2u);
+}
+
+TEST_F(AtomicFile, ANewFileGetsItsPermissionsAndAnOwnerOnlyOneIsNeverOpenToOthers) {
+    const fs::path segredo = pasta_ / "config.ini";
+    platform::WriteFileAtomic(segredo, "SENHA=x", platform::kOwnerOnlyFile);
+    EXPECT_EQ(fs::status(segredo).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    platform::WriteFileAtomic(segredo, "SENHA=y", fs::status(segredo).permissions());
+    EXPECT_EQ(fs::status(segredo).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Le(segredo), "SENHA=y");
+}
+
+TEST_F(AtomicFile, AnInjectedFaultFailsLikeAFullDiskAndLeavesTheOldFile) {
+    const fs::path arquivo = pasta_ / "retorno.txt";
+    platform::WriteFileAtomic(arquivo, "antigo");
+    for (const std::errc erro : {std::errc::no_space_on_device, std::errc::permission_denied}) {
+        const platform::ScopedWriteFault falha(erro);
+        try {
+            platform::WriteFileAtomic(arquivo, "novo");
+            ADD_FAILURE() << "a gravação passou";
+        } catch (const fs::filesystem_error& e) {
+            EXPECT_EQ(e.code(), std::make_error_code(erro));
+            EXPECT_EQ(e.path1(), arquivo);
+        }
+        EXPECT_THROW(platform::CreateFolders(pasta_ / "nova"), fs::filesystem_error);
+        platform::CreateFolders(pasta_);  // nothing to make, nothing to fail
+    }
+    EXPECT_EQ(Le(arquivo), "antigo");
+    EXPECT_EQ(Entradas(), 1u);
+    platform::WriteFileAtomic(arquivo, "novo");
+    EXPECT_EQ(Le(arquivo), "novo");
+}
+
+TEST_F(AtomicFile, FaultHooksNest) {
+    const fs::path arquivo = pasta_ / "x.txt";
+    {
+        const platform::ScopedWriteFault externa(std::errc::permission_denied);
+        {
+            const platform::ScopedWriteFault interna(std::errc::no_space_on_device);
+            EXPECT_EQ(platform::PendingWriteFault(), static_cast<int>(std::errc::no_space_on_device));
+        }
+        EXPECT_EQ(platform::PendingWriteFault(), static_cast<int>(std::errc::permission_denied));
+    }
+    EXPECT_EQ(platform::PendingWriteFault(), 0);
+    platform::WriteFileAtomic(arquivo, "ok");
+    EXPECT_EQ(Le(arquivo), "ok");
+}
+
+TEST_F(AtomicFile, CreateFoldersMakesEveryMissingLevel) {
+    platform::CreateParentFolders(pasta_ / "SAT" / "CFeVenda" / "12345678000190" / "202612" / "a.xml");
+    EXPECT_TRUE(fs::is_directory(pasta_ / "SAT" / "CFeVenda" / "12345678000190" / "202612"));
+    platform::CreateFolders(pasta_ / "SAT");         // already there
+    platform::CreateParentFolders("sem-pasta.txt");  // the current folder: nothing to make
+    platform::WriteFileAtomic(pasta_ / "arquivo", "x");
+    EXPECT_THROW(platform::CreateFolders(pasta_ / "arquivo" / "dentro"), fs::filesystem_error);
 }
 
 }  // namespace

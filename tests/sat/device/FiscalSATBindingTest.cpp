@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "platform/core/WriteFault.h"
 #include "platform/dynlib/DynamicLibrary.h"
 #include "sat/cfe/CFe.h"
 #include "sat/device/FiscalSAT.h"
@@ -379,7 +382,14 @@ TEST(SatDeviceLogArquivo, LinhasEmWindows1252ComCarimbo) {
 
     // A log that cannot be written never stops the component.
     fiscal.SetArqLOG((pasta.Path() / "nao-existe" / "sat.log").string());
-    EXPECT_NO_THROW(fiscal.DoLog("perdida"));
+    {
+        const platform::ScopedWriteFault semPermissao(std::errc::permission_denied);
+        EXPECT_NO_THROW(fiscal.DoLog("perdida"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(pasta.Path() / "nao-existe"));
+    // Otherwise a missing folder is made on the way.
+    fiscal.DoLog("achada");
+    EXPECT_NE(LerArquivo(pasta.Path() / "nao-existe" / "sat.log").find(" - achada\r\n"), std::string::npos);
 }
 
 TEST(SatDeviceDynamicLibrary, CarregaProcuraELibera) {
