@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/Mediana.h"
 #include "data/recordset/Connection.h"
 #include "data/recordset/LibraryState.h"
 #include "data/settings/FuncoesPAF.h"
@@ -28,16 +29,6 @@
 namespace {
 
 using Relogio = std::chrono::steady_clock;
-
-double Mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-double Segundos(Relogio::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
 
 // The demo products with their sale prices (never below cost).
 struct ProdutoDemo {

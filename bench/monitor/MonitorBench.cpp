@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/support/BenchCheck.h"
+#include "bench/support/Mediana.h"
 #include "data/firebird/Value.h"
 #include "data/recordset/Connection.h"
 #include "data/ui/ScriptedUserInterface.h"
@@ -38,16 +39,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Relogio = std::chrono::steady_clock;
-
-double Mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-double Segundos(Relogio::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
 
 void Grava(const fs::path& arquivo, const std::string& texto) {
     std::ofstream(arquivo, std::ios::binary) << texto;
