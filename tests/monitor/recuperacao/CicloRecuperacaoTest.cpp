@@ -2,9 +2,15 @@
 // SAT was not initialised) is sent once the SAT is up, by the first cycle that imports no file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "monitor/core/ModulosMonitor.h"
+#include "platform/core/WriteFault.h"
 #include "tests/monitor/core/MonitorFixture.h"
 
 namespace {
@@ -17,6 +23,13 @@ class CicloRecuperacaoTest : public MonitorTest {
         for (const std::string& linha : visor_.linhas)
             if (linha.find(trecho) != std::string::npos) return true;
         return false;
+    }
+    // Coupons the emulator has issued, from its state file.
+    int Cupons() const {
+        std::ifstream in(pasta_ / "emulador" / "estado.txt", std::ios::binary);
+        const std::string estado{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const auto inicio = estado.find("\nultimoNumeroCFe=");
+        return inicio == std::string::npos ? 0 : std::stoi(estado.substr(inicio + 17));
     }
 };
 
@@ -56,6 +69,51 @@ TEST_F(CicloRecuperacaoTest, ASaleTheSatCouldNotTakeIsSentOnceItIsUpAfterTheNewF
     const std::size_t linhas = visor_.linhas.size();
     EXPECT_TRUE(monitor_->Timer1Timer());
     EXPECT_EQ(visor_.linhas.size(), linhas);
+}
+
+// The disk fills up once the device has authorised the sale: the coupon is recorded and printed,
+// the return file cannot be written. The next cycle writes it from what was recorded, once, and
+// prints nothing again.
+TEST_F(CicloRecuperacaoTest, AFullDiskAfterTheAuthorisationLeavesOnlyTheReturnFileForTheNextCycle) {
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    std::optional<platform::ScopedWriteFault> discoCheio;
+    visor_.aoEvento = [&discoCheio](const std::string& evento) {
+        if (evento.rfind("linha: Enviado SAT do pedido: ", 0) == 0)
+            discoCheio.emplace(std::errc::no_space_on_device);
+    };
+    Venda("a.txt", "CHEIO-1");
+    EXPECT_FALSE(monitor_->Timer1Timer());
+    ASSERT_TRUE(discoCheio.has_value());
+    discoCheio.reset();
+    visor_.aoEvento = nullptr;
+    const std::string semEspaco = std::make_error_code(std::errc::no_space_on_device).message();
+    ASSERT_EQ(Caixas(Kind::Error).size(), 1u);
+    EXPECT_NE(Caixas(Kind::Error)[0].find(semEspaco), std::string::npos) << Caixas(Kind::Error)[0];
+    EXPECT_EQ(visor_.informa.back(), "Aguardando...");
+    EXPECT_EQ(Retorno("CHEIO-1"), "");
+    const db::RowSet cab = Consulta("select id, chave_nfe from pedido where numdav = 'CHEIO-1'");
+    const std::string id = db::ValueToText(cab.rows.at(0)[0]);
+    const std::string chave = db::ValueToText(cab.rows.at(0)[1]);
+    ASSERT_EQ(chave.size(), 44u);
+    EXPECT_EQ(
+        db::ValueToText(Consulta("select count(*) from nfe_xml where chave = ?", {chave}).rows.at(0)[0]),
+        "1");
+    EXPECT_EQ(Cupons(), 1);
+    const std::string recibo = LeArquivo(impressora_);
+    EXPECT_GT(recibo.size(), 200u);
+
+    EXPECT_TRUE(monitor_->Timer1Timer());
+    EXPECT_TRUE(NoLog("Arquivo de retorno gravado do pedido: " + id + " (chave " + chave + ")"));
+    EXPECT_NE(Retorno("CHEIO-1").find("||6000|"), std::string::npos) << Retorno("CHEIO-1");
+    EXPECT_EQ(LeArquivo(impressora_), recibo);
+    EXPECT_EQ(Cupons(), 1);
+    EXPECT_EQ(Caixas(Kind::Error).size(), 1u);
+
+    // Settled: the return file is not written a second time.
+    std::filesystem::remove(pasta_ / "Retorno" / "47351928000184_CHEIO-1.txt");
+    EXPECT_TRUE(monitor_->Timer1Timer());
+    EXPECT_EQ(Retorno("CHEIO-1"), "");
+    EXPECT_EQ(Cupons(), 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // the sale sent once with a new session.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <regex>
@@ -39,8 +41,9 @@ void Grava(const fs::path& arquivo, const std::string& texto) {
 }
 
 struct Execucao {
-    bool morto = false;  // ended by SIGKILL
-    int codigo = -1;     // exit code when it exited
+    bool morto = false;     // ended by SIGKILL
+    bool abortado = false;  // ended by SIGABRT
+    int codigo = -1;        // exit code when it exited
     std::string saida;
     std::string erros;
 };
@@ -118,6 +121,7 @@ class RecuperacaoPrograma : public ::testing::Test {
         int status = 0;
         EXPECT_EQ(waitpid(pid, &status, 0), pid);
         e.morto = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        e.abortado = WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT;
         if (WIFEXITED(status)) e.codigo = WEXITSTATUS(status);
         e.saida = Le(saida);
         e.erros = Le(erros);
@@ -275,6 +279,113 @@ TEST_F(RecuperacaoPrograma, AnswersWithoutFieldsRefusalsAndAnUnwritableRetornoAr
             Consulta("select chave_nfe from pedido where numdav = ?", {std::string(venda)});
         ASSERT_EQ(cab.size(), 1u);
         EXPECT_EQ(Texto(cab[0][0]).size(), caso.cupons == 1 ? 44u : 0u);
+    }
+}
+
+// A sale the first run left behind, as the next runs must find it: waiting (no key, no answer, no
+// return file, no coupon) or settled exactly once.
+TEST_F(RecuperacaoPrograma, TheSatLibraryAbortingInTheSendLeavesTheSaleWaitingAndTheNextRunSendsItOnce) {
+    // The abort is expected: no core file for it.
+    rlimit nucleo{};
+    getrlimit(RLIMIT_CORE, &nucleo);
+    const rlimit semNucleo{0, nucleo.rlim_max};
+    setrlimit(RLIMIT_CORE, &semNucleo);
+    EntregaVenda("ABORT00001");
+    Emulador("Abortar=S\nFuncoes=EnviarDadosVenda\n");
+    const Execucao abortada = Roda();
+    setrlimit(RLIMIT_CORE, &nucleo);
+    ASSERT_TRUE(abortada.abortado) << abortada.codigo << "\n" << abortada.saida << abortada.erros;
+    EXPECT_EQ(Cupons(), 0);
+    std::vector<TextRow> cab =
+        Consulta("select id, numerosessao, chave_nfe from pedido where numdav = 'ABORT00001'");
+    ASSERT_EQ(cab.size(), 1u);
+    const std::string id = Texto(cab[0][0]);
+    const std::string primeira = Texto(cab[0][1]);
+    ASSERT_FALSE(primeira.empty());
+    EXPECT_EQ(Texto(cab[0][2]), "");
+    EXPECT_EQ(Texto(Consulta("select count(*) from pedido_sat where idpedido = ?",
+                             {std::int64_t{std::stoll(id)}})[0][0]),
+              "1");
+    const fs::path retorno = pasta_ / "Retorno" / "47351928000184_ABORT00001.txt";
+    EXPECT_FALSE(fs::exists(retorno));
+    EXPECT_EQ(Le(pasta_ / "extrato.prn"), "");
+
+    Emulador("");
+    const Execucao segunda = Roda();
+    ASSERT_EQ(segunda.codigo, 0) << segunda.saida << segunda.erros;
+    EXPECT_NE(segunda.saida.find("Pedido a reenviar: " + id + " (sessão " + primeira), std::string::npos)
+        << segunda.saida;
+    EXPECT_NE(segunda.saida.find("Pedido reenviado: " + id), std::string::npos) << segunda.saida;
+    EXPECT_NE(segunda.saida.find("Enviado SAT do pedido: " + id), std::string::npos) << segunda.saida;
+    EXPECT_EQ(Cupons(), 1);
+    const std::string chave = Estado("ultimaVendaChave");
+    cab = Consulta("select chave_nfe from pedido where numdav = 'ABORT00001'");
+    EXPECT_EQ(Texto(cab[0][0]), chave);
+    EXPECT_EQ(Texto(Consulta("select count(*) from nfe_xml where chave = ?", {chave})[0][0]), "1");
+    EXPECT_EQ(Texto(Consulta("select count(*) from pedido_sat where idpedido = ?",
+                             {std::int64_t{std::stoll(id)}})[0][0]),
+              "0");
+    EXPECT_NE(Le(retorno).find("||6000|"), std::string::npos) << Le(retorno);
+    const std::string recibo = Le(pasta_ / "extrato.prn");
+    EXPECT_GT(recibo.size(), 200u);
+
+    const Execucao terceira = Roda();
+    ASSERT_EQ(terceira.codigo, 0) << terceira.saida << terceira.erros;
+    EXPECT_EQ(terceira.saida.find("Pedido"), std::string::npos) << terceira.saida;
+    EXPECT_EQ(Le(pasta_ / "extrato.prn"), recibo);
+    EXPECT_EQ(Cupons(), 1);
+}
+
+// The folders the SAT component keeps its XML copies in, not writable: a regular file where the
+// folder should be. The sale must not end half issued, and once the folder is back it is issued
+// exactly once.
+TEST_F(RecuperacaoPrograma, SatFoldersThatCannotBeWrittenLeaveNoHalfIssuedSale) {
+    struct Caso {
+        const char* nome;
+        fs::path arquivo;  // below the program's folder, a file where a folder should be
+    };
+    const Caso casos[] = {{"SAT is a file", "SAT"}, {"SAT/CFeVenda is a file", fs::path("SAT") / "CFeVenda"}};
+    int numero = 0;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TearDown();
+        SetUp();
+        const std::string venda = "PASTA0000" + std::to_string(++numero);
+        EntregaVenda(venda);
+        fs::create_directories((pasta_ / caso.arquivo).parent_path());
+        Grava(pasta_ / caso.arquivo, "x");
+        const Execucao primeira = Roda();
+        std::cerr << "PRIMEIRA " << primeira.codigo << "\n"
+                  << primeira.saida << "\n---\n"
+                  << primeira.erros << "\n";
+        const fs::path retorno = pasta_ / "Retorno" / ("47351928000184_" + venda + ".txt");
+        std::vector<TextRow> cab =
+            Consulta("select id, numerosessao, chave_nfe from pedido where numdav = ?", {venda});
+        ASSERT_EQ(cab.size(), 1u);
+        const std::string id = Texto(cab[0][0]);
+        std::cerr << "cupons " << Cupons() << " chave " << Texto(cab[0][2]) << " retorno "
+                  << fs::exists(retorno) << "\n";
+
+        fs::remove(pasta_ / caso.arquivo);
+        fs::create_directories(pasta_ / "SAT");
+        const Execucao segunda = Roda();
+        std::cerr << "SEGUNDA " << segunda.codigo << "\n"
+                  << segunda.saida << "\n---\n"
+                  << segunda.erros << "\n";
+        EXPECT_EQ(segunda.codigo, 0);
+        EXPECT_EQ(Cupons(), 1);
+        const std::string chave = Estado("ultimaVendaChave");
+        cab = Consulta("select chave_nfe from pedido where numdav = ?", {venda});
+        EXPECT_EQ(Texto(cab[0][0]), chave);
+        EXPECT_EQ(Texto(Consulta("select count(*) from nfe_xml where chave = ?", {chave})[0][0]), "1");
+        EXPECT_NE(Le(retorno).find("||6000|"), std::string::npos) << Le(retorno);
+        EXPECT_TRUE(fs::is_directory(pasta_ / "SAT" / "CFeVenda"));
+        const std::string recibo = Le(pasta_ / "extrato.prn");
+        const Execucao terceira = Roda();
+        EXPECT_EQ(terceira.codigo, 0);
+        EXPECT_EQ(terceira.saida.find("Pedido"), std::string::npos) << terceira.saida;
+        EXPECT_EQ(Le(pasta_ / "extrato.prn"), recibo);
+        EXPECT_EQ(Cupons(), 1);
     }
 }
 
