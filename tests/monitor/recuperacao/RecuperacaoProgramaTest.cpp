@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <memory>
 #include <regex>
@@ -337,17 +336,24 @@ TEST_F(RecuperacaoPrograma, TheSatLibraryAbortingInTheSendLeavesTheSaleWaitingAn
 }
 
 // The folders the SAT component keeps its XML copies in, not writable: a regular file where the
-// folder should be. The sale must not end half issued, and once the folder is back it is issued
-// exactly once.
-TEST_F(RecuperacaoPrograma, SatFoldersThatCannotBeWrittenLeaveNoHalfIssuedSale) {
+// folder should be. Without `SAT` the copy of the sale to send fails before the device sees it;
+// without `SAT/CFeVenda` the copy of the authorised coupon fails after the device issued it. Either
+// way the run stops with the sale still waiting (no key, no answer, no receipt, no return file),
+// and once the folder is back the next run issues it exactly once.
+TEST_F(RecuperacaoPrograma, SatFoldersThatCannotBeWrittenLeaveTheSaleWaitingUntilTheyAreBack) {
     struct Caso {
-        const char* nome;
-        fs::path arquivo;  // below the program's folder, a file where a folder should be
+        fs::path arquivo;        // below the program's folder, a file where a folder should be
+        std::string erro;        // on standard error in the first run
+        int cuponsPrimeira;      // coupons at the device after the first run
+        std::string segunda[2];  // in the second run's output, after "<id>"
     };
-    const Caso casos[] = {{"SAT is a file", "SAT"}, {"SAT/CFeVenda is a file", fs::path("SAT") / "CFeVenda"}};
+    const Caso casos[] = {
+        {"SAT", "SAT/Envio/ (", 0, {" (sessão ", "Pedido reenviado: "}},
+        {fs::path("SAT") / "CFeVenda", "SAT/CFeVenda/ (", 1, {" (chave ", "Recuperado o pedido: "}},
+    };
     int numero = 0;
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.nome);
+        SCOPED_TRACE(caso.arquivo.string());
         TearDown();
         SetUp();
         const std::string venda = "PASTA0000" + std::to_string(++numero);
@@ -355,24 +361,30 @@ TEST_F(RecuperacaoPrograma, SatFoldersThatCannotBeWrittenLeaveNoHalfIssuedSale) 
         fs::create_directories((pasta_ / caso.arquivo).parent_path());
         Grava(pasta_ / caso.arquivo, "x");
         const Execucao primeira = Roda();
-        std::cerr << "PRIMEIRA " << primeira.codigo << "\n"
-                  << primeira.saida << "\n---\n"
-                  << primeira.erros << "\n";
+        EXPECT_EQ(primeira.codigo, 3) << primeira.saida << primeira.erros;
+        EXPECT_NE(primeira.erros.find("Não foi possível criar a pasta: "), std::string::npos)
+            << primeira.erros;
+        EXPECT_NE(primeira.erros.find(caso.erro), std::string::npos) << primeira.erros;
+        EXPECT_EQ(primeira.saida.find("Enviado SAT"), std::string::npos) << primeira.saida;
+        EXPECT_EQ(Cupons(), caso.cuponsPrimeira);
         const fs::path retorno = pasta_ / "Retorno" / ("47351928000184_" + venda + ".txt");
-        std::vector<TextRow> cab =
-            Consulta("select id, numerosessao, chave_nfe from pedido where numdav = ?", {venda});
+        EXPECT_FALSE(fs::exists(retorno));
+        EXPECT_EQ(Le(pasta_ / "extrato.prn"), "");
+        std::vector<TextRow> cab = Consulta("select id, chave_nfe from pedido where numdav = ?", {venda});
         ASSERT_EQ(cab.size(), 1u);
         const std::string id = Texto(cab[0][0]);
-        std::cerr << "cupons " << Cupons() << " chave " << Texto(cab[0][2]) << " retorno "
-                  << fs::exists(retorno) << "\n";
+        EXPECT_EQ(Texto(cab[0][1]), "");
+        EXPECT_EQ(Texto(Consulta("select count(*) from nfe_xml")[0][0]), "0");
 
         fs::remove(pasta_ / caso.arquivo);
         fs::create_directories(pasta_ / "SAT");
         const Execucao segunda = Roda();
-        std::cerr << "SEGUNDA " << segunda.codigo << "\n"
-                  << segunda.saida << "\n---\n"
-                  << segunda.erros << "\n";
-        EXPECT_EQ(segunda.codigo, 0);
+        EXPECT_EQ(segunda.codigo, 0) << segunda.saida << segunda.erros;
+        const std::string primeiraLinha =
+            caso.cuponsPrimeira == 1 ? "Recuperado o pedido: " : "Pedido a reenviar: ";
+        EXPECT_NE(segunda.saida.find(primeiraLinha + id + caso.segunda[0]), std::string::npos)
+            << segunda.saida;
+        EXPECT_NE(segunda.saida.find(caso.segunda[1] + id), std::string::npos) << segunda.saida;
         EXPECT_EQ(Cupons(), 1);
         const std::string chave = Estado("ultimaVendaChave");
         cab = Consulta("select chave_nfe from pedido where numdav = ?", {venda});
@@ -381,8 +393,10 @@ TEST_F(RecuperacaoPrograma, SatFoldersThatCannotBeWrittenLeaveNoHalfIssuedSale) 
         EXPECT_NE(Le(retorno).find("||6000|"), std::string::npos) << Le(retorno);
         EXPECT_TRUE(fs::is_directory(pasta_ / "SAT" / "CFeVenda"));
         const std::string recibo = Le(pasta_ / "extrato.prn");
+        EXPECT_GT(recibo.size(), 200u);
+
         const Execucao terceira = Roda();
-        EXPECT_EQ(terceira.codigo, 0);
+        EXPECT_EQ(terceira.codigo, 0) << terceira.saida << terceira.erros;
         EXPECT_EQ(terceira.saida.find("Pedido"), std::string::npos) << terceira.saida;
         EXPECT_EQ(Le(pasta_ / "extrato.prn"), recibo);
         EXPECT_EQ(Cupons(), 1);
