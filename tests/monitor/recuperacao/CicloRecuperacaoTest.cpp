@@ -89,6 +89,7 @@ TEST_F(CicloRecuperacaoTest, AFullDiskAfterTheAuthorisationLeavesOnlyTheReturnFi
     const std::string semEspaco = std::make_error_code(std::errc::no_space_on_device).message();
     ASSERT_EQ(Caixas(Kind::Error).size(), 1u);
     EXPECT_NE(Caixas(Kind::Error)[0].find(semEspaco), std::string::npos) << Caixas(Kind::Error)[0];
+    EXPECT_NE(Caixas(Kind::Error)[0].find("Retorno"), std::string::npos) << Caixas(Kind::Error)[0];
     EXPECT_EQ(visor_.informa.back(), "Aguardando...");
     EXPECT_EQ(Retorno("CHEIO-1"), "");
     const db::RowSet cab = Consulta("select id, chave_nfe from pedido where numdav = 'CHEIO-1'");

@@ -294,6 +294,8 @@ TEST_F(RecuperacaoPrograma, TheSatLibraryAbortingInTheSendLeavesTheSaleWaitingAn
     const Execucao abortada = Roda();
     setrlimit(RLIMIT_CORE, &nucleo);
     ASSERT_TRUE(abortada.abortado) << abortada.codigo << "\n" << abortada.saida << abortada.erros;
+    EXPECT_NE(abortada.saida.find("Gerado SAT do pedido: "), std::string::npos) << abortada.saida;
+    EXPECT_EQ(abortada.saida.find("Enviado SAT"), std::string::npos) << abortada.saida;
     EXPECT_EQ(Cupons(), 0);
     std::vector<TextRow> cab =
         Consulta("select id, numerosessao, chave_nfe from pedido where numdav = 'ABORT00001'");
