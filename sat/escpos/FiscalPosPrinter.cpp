@@ -119,7 +119,9 @@ void TFiscalPosPrinter::Desativar() {
 
 void TFiscalPosPrinter::AbrirParaImprimir() {
     if (Ativo()) return;
-    if (!controlePorta_) throw EFiscalPosPrinterErro("Não está Ativo");
+    // A port activated by the caller whose line the printer ended (switched
+    // off and on, an idle line dropped) is opened again rather than refused.
+    if (!controlePorta_ && !port_) throw EFiscalPosPrinterErro("Não está Ativo");
     Ativar();
 }
 

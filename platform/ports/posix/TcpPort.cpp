@@ -4,6 +4,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -50,6 +51,18 @@ posix::UniqueFd ConnectOne(const addrinfo& ai, std::chrono::milliseconds timeout
     return fd;
 }
 
+// Whether the printer ended the connection (it closed it, was switched off and
+// reset it, or dropped an idle line). Bytes it sent before are still there to
+// read, so the line counts as open until they are read.
+bool PeerGone(int fd) {
+    pollfd p{fd, POLLIN | POLLRDHUP, 0};
+    if (::poll(&p, 1, 0) <= 0 || p.revents == 0) return false;
+    char c = 0;
+    const ssize_t n = ::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (n > 0) return false;
+    return n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
 }  // namespace
 
 struct TcpPort::Impl {
@@ -94,7 +107,9 @@ void TcpPort::Close() noexcept {
 }
 
 bool TcpPort::IsOpen() const {
-    return impl_->fd.Valid();
+    // A line the printer ended is not open: the next opening connects again,
+    // so a printer that was switched off and on prints the next receipt.
+    return impl_->fd.Valid() && !PeerGone(impl_->fd.Get());
 }
 
 std::size_t TcpPort::Write(std::string_view bytes, std::chrono::milliseconds timeout) {

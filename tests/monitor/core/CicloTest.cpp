@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
 #include "monitor/core/ModulosMonitor.h"
 #include "sat/cfe/CFe.h"
 #include "tests/monitor/core/MonitorFixture.h"
+#include "tests/platform/ports/TestChannels.h"
 
 namespace {
 
@@ -203,6 +205,58 @@ TEST_F(CicloTest, AfterAnAuthorisationFailuresAreShownAndTheReturnFileStillGoesO
         EXPECT_TRUE(monitor_->Timer1Timer());
         EXPECT_NE(Retorno("F-2").find("||6000|"), std::string::npos);
     }
+}
+
+// A network printer that drops the line in the middle of a receipt. Whether
+// the monitor learns of it depends on whether the kernel had taken the whole
+// receipt before the reset came, so the box is allowed, not required; what
+// must hold is that the coupon is recorded and returned once and that the
+// next receipt goes out whole on a new connection.
+TEST_F(CicloTest, APrinterThatDropsTheLineMidReceiptLosesNoSaleAndTheNextReceiptPrints) {
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    testing_channels::TcpListener impressora;
+    const std::string porta = "TCP:127.0.0.1:" + std::to_string(impressora.Port());
+    modulos_->fiscal->FiscalPosPrinter1.SetPorta(porta);
+    Venda("a.txt", "T-1");
+    Venda("b.txt", "T-2");
+
+    std::string inicio;
+    std::thread queda([&] {
+        try {
+            inicio = testing_channels::ReadExactly(impressora.Accept(), 64);
+            impressora.ResetPeer();
+        } catch (const std::exception&) {
+            // No connection: the checks below say what came instead.
+        }
+    });
+    EXPECT_TRUE(monitor_->Timer1Timer());
+    queda.join();
+    ASSERT_EQ(Resposta().codigoDeRetorno, 6000);
+    EXPECT_EQ(inicio.size(), 64u);
+    EXPECT_EQ(inicio.rfind("\x1b@", 0), 0u) << "the receipt begins with the printer's reset";
+    for (const std::string& caixa : Caixas(Kind::Message))
+        EXPECT_EQ(caixa.rfind("Erro ao enviar dados para a porta: " + porta, 0), 0u) << caixa;
+    EXPECT_TRUE(Caixas(Kind::Error).empty());
+    EXPECT_NE(Retorno("T-1").find("||6000|"), std::string::npos);
+    EXPECT_EQ(db::ValueToInt(Consulta("select count(*) from nfe_xml x join pedido p on p.chave_nfe = x.chave "
+                                      "where p.numdav = 'T-1'")
+                                 .rows.at(0)
+                                 .at(0)),
+              1);
+
+    // The cycle has written the whole receipt once it returns; the line waits
+    // in the listener's queue until it is taken.
+    ui_.ClearCalls();
+    EXPECT_TRUE(monitor_->Timer1Timer());
+    EXPECT_TRUE(Caixas(Kind::Message).empty()) << Caixas(Kind::Message).front();
+    const std::string inteiro =
+        testing_channels::ReadExactly(impressora.Accept(), 1 << 20, std::chrono::milliseconds(200));
+    ASSERT_EQ(Resposta().codigoDeRetorno, 6000);
+    EXPECT_NE(Retorno("T-2").find("||6000|"), std::string::npos);
+    const std::string chave = modulos_->fiscal->FiscalSAT1.CFe().infCFe.ID;
+    EXPECT_EQ(inteiro.rfind("\x1b@", 0), 0u);
+    EXPECT_NE(inteiro.find(chave.substr(chave.size() - 4)), std::string::npos)
+        << "the second receipt arrived whole, access key included";
 }
 
 // An error that leaves the cycle (here the device was never initialised) is

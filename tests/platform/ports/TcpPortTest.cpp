@@ -45,6 +45,35 @@ TEST(TcpPort, PeerThatDropsTheLineGivesAnErrorNamingThePort) {
     }
 }
 
+// A printer switched off and on, or one that ends idle lines, is reached again
+// by the next opening instead of failing the next receipt.
+TEST(TcpPort, ALineThePrinterEndedIsNotOpenAndTheNextOpeningConnectsAgain) {
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "closed");
+        TcpListener listener;
+        auto port = CreatePort("TCP:127.0.0.1:" + std::to_string(listener.Port()));
+        port->Open();
+        const int first = listener.Accept();
+        if (!reset) {
+            // What the printer said before it closed is still there to read.
+            testing_channels::WriteAll(first, "\x12");
+            listener.ClosePeer();
+            EXPECT_TRUE(port->IsOpen());
+            EXPECT_EQ(port->Read(8, 2s), "\x12");
+        } else {
+            listener.ResetPeer();
+        }
+        // On loopback the reset or the end of line reaches the socket before close returns.
+        EXPECT_FALSE(port->IsOpen());
+
+        port->Open();
+        const int second = listener.Accept();
+        ASSERT_TRUE(port->IsOpen());
+        EXPECT_EQ(port->Write("recibo", 1s), 6u);
+        EXPECT_EQ(testing_channels::ReadExactly(second, 6), "recibo");
+    }
+}
+
 TEST(TcpPort, RefusedConnectionNamesThePort) {
     std::uint16_t freePort;
     {

@@ -118,6 +118,12 @@ class TcpListener {
         peer_ = -1;
     }
 
+    // Closes the accepted connection in order, as a printer that ends an idle line.
+    void ClosePeer() {
+        ::close(peer_);
+        peer_ = -1;
+    }
+
   private:
     int fd_ = -1;
     int peer_ = -1;

@@ -319,28 +319,35 @@ TEST(EscPosFiscalPosPrinterRealPorts, InformationComesFromTheSerialLine) {
     EXPECT_EQ(info, "Fabricante=EPSON\nModelo=TM-T20\nFirmware=1.01\nSerial=\n");
 }
 
-TEST(EscPosFiscalPosPrinterRealPorts, TcpPrinterGetsTheBytesAndADroppedLineNamesThePort) {
-    testing_channels::TcpListener impressora;
-    const std::string porta = "TCP:127.0.0.1:" + std::to_string(impressora.Port());
+TEST(EscPosFiscalPosPrinterRealPorts,
+     TcpPrinterGetsTheBytesIsReachedAgainAfterADroppedLineAndNamesThePortWhenGone) {
+    auto impressora = std::make_unique<testing_channels::TcpListener>();
+    const std::string porta = "TCP:127.0.0.1:" + std::to_string(impressora->Port());
     TFiscalPosPrinter p;
     p.SetModelo(M::ppEscPosEpson);
     p.SetPorta(porta);
-    p.Ativar();
-    int conexao = impressora.Accept();
-    p.Imprimir("<qrcode>abc</qrcode>");
     const std::string esperado = kInitEpson850 + p.CodificarTexto("<qrcode>abc</qrcode>");
+    p.Ativar();
+    int conexao = impressora->Accept();
+    p.Imprimir("<qrcode>abc</qrcode>");
     EXPECT_EQ(testing_channels::ReadExactly(conexao, esperado.size()), esperado);
 
-    impressora.ResetPeer();
-    std::string msg;
-    for (int k = 0; k < 100 && msg.empty(); ++k) {
-        try {
-            p.Imprimir(std::string(4096, 'x'));
-        } catch (const EFiscalPosPrinterErro& e) {
-            msg = e.what();
-        }
+    // Switched off and on: the next print connects again and initialises the
+    // printer again.
+    impressora->ResetPeer();
+    p.Imprimir("<qrcode>abc</qrcode>");
+    conexao = impressora->Accept();
+    EXPECT_EQ(testing_channels::ReadExactly(conexao, esperado.size()), esperado);
+
+    // Gone for good: the error names the port.
+    impressora->ResetPeer();
+    impressora.reset();
+    try {
+        p.Imprimir("<qrcode>abc</qrcode>");
+        FAIL() << "a print with nobody listening succeeded";
+    } catch (const EFiscalPosPrinterErro& e) {
+        EXPECT_NE(std::string(e.what()).find(porta), std::string::npos) << e.what();
     }
-    EXPECT_EQ(msg.rfind("Erro ao enviar dados para a porta: " + porta, 0), 0u) << msg;
     EXPECT_FALSE(p.Ativo());
 }
 
