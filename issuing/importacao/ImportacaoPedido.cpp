@@ -11,7 +11,9 @@
 #include "data/settings/FuncoesPAF.h"
 #include "data/ui/user_interface.h"
 #include "issuing/importacao/ArquivoPedido.h"
+#include "issuing/recuperacao/EtapaEnvio.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/PontoDeParada.h"
 #include "platform/core/Utf8.h"
 #include "records/zarvell/DmZarvell.h"
 
@@ -86,6 +88,10 @@ bool TImportacaoPedido::CarregaDadosClientDataSet(const std::filesystem::path& A
     bool apagar = false;
     std::vector<int> gravados;
     try {
+        if (!tabelaGarantida_) {
+            GaranteTabelaEtapas(*db::gConexao);
+            tabelaGarantida_ = true;
+        }
         for (const VendaArquivo& venda : vendas) {
             if (VerificaExistenciaDAV(venda.numDav)) {
                 ui::Current().ShowWarning("O pedido número: " + venda.numDav +
@@ -97,6 +103,12 @@ bool TImportacaoPedido::CarregaDadosClientDataSet(const std::filesystem::path& A
             importado = true;
             apagar = true;
         }
+        if (apagar && espera_.count() > 0) std::this_thread::sleep_for(espera_);
+        // Whole now: from here the sales are sent even when a stop keeps the
+        // file from being deleted (the next scan then finds the first sale
+        // stored, warns and deletes the file). A stop before this leaves them
+        // to the recovery, which removes them so that the file goes in whole.
+        ConcluiImportacao(*db::gConexao, gravados);
     } catch (const std::exception& e) {
         // A sale stored in part would be taken for a duplicate at the next
         // cycle and its file deleted: nothing of this file stays stored, and
@@ -104,20 +116,23 @@ bool TImportacaoPedido::CarregaDadosClientDataSet(const std::filesystem::path& A
         if (!dynamic_cast<const GravacaoRecusada*>(&e) && !dynamic_cast<const db::EAbort*>(&e))
             ui::Current().ShowMessage(e.what());
         try {
-            RemoveVendas(gravados);
+            ApagaPedidos(*db::gConexao, gravados);
             ReabreVazios();
             ui::Current().ShowMessage("O arquivo " + ArquivoTXT.filename().string() +
                                       " não foi importado e permanece na pasta para nova tentativa.");
         } catch (const std::exception& remocao) {
-            ui::Current().ShowError("O arquivo " + ArquivoTXT.filename().string() +
-                                    " foi importado em parte e não pôde ser desfeito: " + remocao.what() +
-                                    ". Remova o pedido do banco de dados antes de importá-lo de novo.");
+            // Its sales keep the mark of an import under way, which the
+            // recovery removes before the next scan.
+            ui::Current().ShowError(
+                "O arquivo " + ArquivoTXT.filename().string() +
+                " foi importado em parte e não pôde ser desfeito agora: " + remocao.what() +
+                ". O pedido será removido do banco de dados antes da próxima importação.");
         }
         return false;
     }
 
     if (apagar) {
-        if (espera_.count() > 0) std::this_thread::sleep_for(espera_);
+        platform::PontoDeParada("apagar");
         std::filesystem::remove(ArquivoTXT, erro);
         if (erro)
             ui::Current().ShowMessage("Não foi possível apagar o arquivo " + ArquivoTXT.string() + ": " +
@@ -129,7 +144,12 @@ bool TImportacaoPedido::CarregaDadosClientDataSet(const std::filesystem::path& A
 void TImportacaoPedido::GravaVenda(const VendaArquivo& venda, std::vector<int>& gravados) {
     db::TClientDataSet& pedidos = dm_.CdsPedidos;
     pedidos.Append();
-    gravados.push_back(static_cast<int>(pedidos.FieldByName("ID").AsInteger()));
+    const int id = static_cast<int>(pedidos.FieldByName("ID").AsInteger());
+    gravados.push_back(id);
+    // Committed before the header: whatever a stop leaves of this sale is
+    // known to be part of an import under way.
+    GravaEtapa(*db::gConexao, id, EtapaEnvio::Importando,
+               DonoDaImportacao(dm_.PAFECF.gCaixa, db::gIDEmpresa));
     Preenche(pedidos, venda.cabecalho);
     const rtl::TDateTime agora = rtl::Now();
     pedidos.FieldByName("DATA_ENTREGA").SetAsDateTime(rtl::DateOf(agora));
@@ -139,6 +159,7 @@ void TImportacaoPedido::GravaVenda(const VendaArquivo& venda, std::vector<int>& 
     pedidos.FieldByName("TIPO_FRETE").SetAsInteger(1);
     pedidos.FieldByName("CAIXA").SetAsString(dm_.PAFECF.gCaixa);
     Grava(pedidos);
+    platform::PontoDeParada("importacao");
 
     for (const Linha& item : venda.itens) {
         dm_.CdsPedidoItens.Append();
@@ -153,23 +174,6 @@ void TImportacaoPedido::GravaVenda(const VendaArquivo& venda, std::vector<int>& 
         Preenche(dm_.CdsPedidoFP, pagamento);
         dm_.CdsPedidoFP.FieldByName("ID_FORMAPAG_CUPOM").SetAsInteger(1);
         Grava(dm_.CdsPedidoFP);
-    }
-}
-
-void TImportacaoPedido::RemoveVendas(const std::vector<int>& gravados) {
-    if (gravados.empty()) return;
-    db::IniciaTransacao();
-    try {
-        for (int id : gravados) {
-            const std::vector<db::Value> chave{std::int64_t{id}};
-            db::gConexao->Execute("delete from pedido_formapag where idpedido = ?", chave);
-            db::gConexao->Execute("delete from pedido_itens where idpedido = ?", chave);
-            db::gConexao->Execute("delete from pedido where id = ?", chave);
-        }
-        db::gConexao->Commit(db::gTransDesc);
-    } catch (...) {
-        db::gConexao->Rollback(db::gTransDesc);
-        throw;
     }
 }
 

@@ -30,6 +30,11 @@ class TImportacaoPedido {
     // while its rows are stored, leaves nothing of its sales in the database
     // and stays in place for a later cycle. A file whose first sale number the
     // company already has is deleted with a warning.
+    //
+    // Each sale carries the stage Importando (PEDIDO_SAT) from before its
+    // header is stored; once every sale of the file is stored, they all go to
+    // Reenviar (to send) in one transaction, and only then is the file
+    // deleted. What a stop leaves under Importando, the recovery removes.
     bool CarregaDadosClientDataSet(const std::filesystem::path& ArquivoTXT);
 
     // Whether the current company already has a header with that sale number.
@@ -37,11 +42,11 @@ class TImportacaoPedido {
 
   private:
     void GravaVenda(const VendaArquivo& venda, std::vector<int>& gravados);
-    void RemoveVendas(const std::vector<int>& gravados);
     void ReabreVazios();
 
     records::TDmZarvell& dm_;
     std::chrono::milliseconds espera_;
+    bool tabelaGarantida_ = false;
 };
 
 }  // namespace issuing

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "data/firebird/TransactionDesc.h"
 #include "data/recordset/Connection.h"
 
 namespace issuing {
@@ -40,6 +41,44 @@ void GravaEtapa(db::Connection& conexao, int idPedido, EtapaEnvio etapa, const s
 
 void ApagaEtapa(db::Connection& conexao, int idPedido) {
     conexao.Execute("delete from pedido_sat where idpedido = ?", {std::int64_t{idPedido}});
+}
+
+std::string DonoDaImportacao(const std::string& caixa, std::int64_t idEmpresa) {
+    return "caixa " + caixa + " empresa " + std::to_string(idEmpresa);
+}
+
+void ConcluiImportacao(db::Connection& conexao, const std::vector<int>& idsPedidos) {
+    if (idsPedidos.empty()) return;
+    std::string lista;
+    std::vector<db::Value> valores;
+    for (int id : idsPedidos) {
+        lista += lista.empty() ? "?" : ", ?";
+        valores.emplace_back(std::int64_t{id});
+    }
+    conexao.Execute(
+        "update pedido_sat set etapa = 'N', mensagem = null, data_hora = current_timestamp "
+        "where etapa = 'I' and idpedido in (" +
+            lista + ")",
+        valores);
+}
+
+void ApagaPedidos(db::Connection& conexao, const std::vector<int>& idsPedidos) {
+    if (idsPedidos.empty()) return;
+    const db::TTransactionDesc transacao{};
+    conexao.StartTransaction(transacao);
+    try {
+        for (int id : idsPedidos) {
+            const std::vector<db::Value> chave{std::int64_t{id}};
+            conexao.Execute("delete from pedido_formapag where idpedido = ?", chave);
+            conexao.Execute("delete from pedido_itens where idpedido = ?", chave);
+            conexao.Execute("delete from pedido where id = ?", chave);
+            conexao.Execute("delete from pedido_sat where idpedido = ?", chave);
+        }
+        conexao.Commit(transacao);
+    } catch (...) {
+        conexao.Rollback(transacao);
+        throw;
+    }
 }
 
 }  // namespace issuing

@@ -57,8 +57,38 @@ int TRecuperacaoSAT::Recupera() {
     }
 }
 
+int TRecuperacaoSAT::DesfazImportacoes() {
+    // Only this process imports for this terminal, and it does not while the
+    // recovery runs: every such row is a stop's leftover. A row whose header
+    // was never stored is known by the owner its import wrote in it.
+    const db::RowSet linhas = Conexao().Select(
+        "select s.idpedido, p.numdav from pedido_sat s left join pedido p on p.id = s.idpedido "
+        "where s.etapa = 'I' and ((p.id is null and s.mensagem = ?) or (p.caixa = ? and p.idempresa = ?)) "
+        "order by s.idpedido",
+        {DonoDaImportacao(dm_.PAFECF.gCaixa, db::gIDEmpresa), dm_.PAFECF.gCaixa,
+         std::int64_t{db::gIDEmpresa}});
+    int desfeitos = 0;
+    for (const std::vector<db::Value>& linha : linhas.rows) {
+        const int id = static_cast<int>(db::ValueToInt(linha[0]));
+        const std::string numero = db::ValueToText(linha[1]);
+        try {
+            ApagaPedidos(Conexao(), {id});
+            ++desfeitos;
+            log_("Importação interrompida desfeita: pedido " + Numero(id) +
+                 (numero.empty() ? std::string() : " (número " + numero + ")") +
+                 "; o arquivo será importado de novo");
+        } catch (const std::exception& e) {
+            log_("Recuperação do pedido " + Numero(id) + " adiada: " + e.what());
+        }
+    }
+    return desfeitos;
+}
+
 int TRecuperacaoSAT::RecuperaPendentes() {
     GaranteTabela();
+    // A sale stored in part would be taken for a duplicate by the scan and
+    // its file deleted.
+    int acertados = DesfazImportacoes();
     // Every send has its stage row before its session is committed, and keeps
     // it until the sale has its key and return file: the small stage table
     // leads, so the sales table is read by key only. Without key, the session
@@ -70,7 +100,6 @@ int TRecuperacaoSAT::RecuperaPendentes() {
         "where s.etapa in ('E', 'R') and p.caixa = ? and p.idempresa = ? "
         "order by p.id",
         {dm_.PAFECF.gCaixa, std::int64_t{db::gIDEmpresa}});
-    int acertados = 0;
     for (const std::vector<db::Value>& linha : linhas.rows) {
         Pendente pedido;
         pedido.id = static_cast<int>(db::ValueToInt(linha[0]));
@@ -209,9 +238,7 @@ int TRecuperacaoSAT::ProximoPedidoAReenviar() {
         "(p.chave_nfe is null or p.chave_nfe = '') order by s.idpedido",
         {dm_.PAFECF.gCaixa, std::int64_t{db::gIDEmpresa}});
     if (linhas.rows.empty()) return 0;
-    const int id = static_cast<int>(db::ValueToInt(linhas.rows[0][0]));
-    ApagaEtapa(Conexao(), id);
-    return id;
+    return static_cast<int>(db::ValueToInt(linhas.rows[0][0]));
 }
 
 }  // namespace issuing

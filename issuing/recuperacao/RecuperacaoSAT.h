@@ -1,6 +1,7 @@
 #pragma once
-// Settles the sales that a stop of the program left between the SAT device and
-// the shop's records: a coupon the device authorised but the database never
+// Settles the sales that a stop of the program left between the hand-off file,
+// the SAT device and the shop's records: a sale stored in part (removed, so
+// that its file, still in `txt`, is imported whole), a coupon the device authorised but the database never
 // got, a sale the device never authorised, a return file never written. It
 // asks the device what became of each committed session (ConsultarNumeroSessao)
 // and records an authorised coupon exactly as the processing cycle records a
@@ -31,20 +32,23 @@ class TRecuperacaoSAT {
     TRecuperacaoSAT(records::TDmZarvell& dm, TDmFiscal& fiscal, TRegistroSAT& registro, Registro log);
 
     // Settles what is open; the number of sales settled (recorded, marked to
-    // be sent again, or given their return file). A sale the device cannot be
-    // asked about now (SAT not initialised, busy, an answer without code) stays
-    // as it is for the next run, with a log line. Leaves the sale record sets
+    // be sent again, given their return file, or removed as an import a stop
+    // cut short). A sale the device cannot be asked about now (SAT not
+    // initialised, busy, an answer without code) stays as it is for the next
+    // run, with a log line. Leaves the sale record sets
     // open empty when it used them. Never throws: a database error is logged.
     int Recupera();
 
-    // The next sale of this terminal marked to be sent again, taken off the
-    // mark (so a sale that cannot be made into a CF-e is not tried every
-    // cycle); 0 when there is none.
+    // The next sale of this terminal marked to be sent (again); 0 when there
+    // is none. The mark stays until the send commits its session, so a stop
+    // before that leaves the sale to send; the cycle takes it off a sale that
+    // cannot be made into a CF-e, which is then not tried every cycle.
     int ProximoPedidoAReenviar();
 
   private:
     struct Pendente;
     int RecuperaPendentes();
+    int DesfazImportacoes();
     bool Acerta(const Pendente& pedido);
     void RegistraAutorizado(const Pendente& pedido, const std::string& origem);
     void RegravaRetorno(const Pendente& pedido);

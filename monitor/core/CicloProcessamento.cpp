@@ -7,8 +7,10 @@
 #include "data/ui/user_interface.h"
 #include "issuing/cfe/GerarSAT.h"
 #include "issuing/recuperacao/EnvioProtegido.h"
+#include "issuing/recuperacao/EtapaEnvio.h"
 #include "monitor/core/EstadoMonitor.h"
 #include "platform/core/Directory.h"
+#include "platform/core/PontoDeParada.h"
 #include "sat/cfe/CFe.h"
 
 namespace monitor {
@@ -57,14 +59,19 @@ bool MonitorSAT::ProcessarPedido() {
 
     Informa("Processando...");
     AbreVendas(e.sIDPedido);
+    // The sale stays marked to send (stage Reenviar) until the send commits
+    // its session: a stop before that leaves it to ProximoPedidoAReenviar.
+    bool enviado = false;
     if (!m.zarvell->CdsPedidos.IsEmpty()) {
         const int idPedido = static_cast<int>(m.zarvell->CdsPedidos.FieldByName("ID").AsInteger());
+        platform::PontoDeParada("gerar");
         if (issuing::GerarSAT(*m.zarvell, *m.produtos, m.config, *m.fiscal, idPedido)) {
             e.visor.AdicionaLinha("Gerado SAT do pedido: " + pedido);
             sat.CFe().GerarXML();
             // The session is committed in the header before the call, so that
             // a stop from here on is settled by the recovery.
             issuing::TEnvioProtegido envio(*db::gConexao, sat, idPedido);
+            enviado = true;
             sat.EnviarDadosVenda();
             const sat::TFiscalSATResposta& resposta = sat.Resposta();
             envio.Respondido(resposta);
@@ -81,12 +88,14 @@ bool MonitorSAT::ProcessarPedido() {
                 } catch (const std::exception& erro) {
                     ui::Current().ShowError(erro.what());
                 }
+                platform::PontoDeParada("extrato");
                 try {
                     sat.ImprimirExtratoResumido();
                 } catch (const std::exception& erro) {
                     ui::Current().ShowMessage(erro.what());
                 }
                 envio.ExtratoImpresso(resposta.mensagemRetorno);
+                platform::PontoDeParada("retorno");
             } else {
                 e.visor.AdicionaLinha("Erro ao enviar SAT do pedido: " + pedido);
                 e.visor.AdicionaLinha("Messagem do retorno: " + resposta.mensagemRetorno);
@@ -97,6 +106,8 @@ bool MonitorSAT::ProcessarPedido() {
             envio.Concluido();
         }
     }
+    // It cannot become a coupon: it is not tried again every cycle.
+    if (!enviado) issuing::ApagaEtapa(*db::gConexao, e.sIDPedido);
     AbreVendas(0);
     Informa("Aguardando...");
     return true;

@@ -299,4 +299,29 @@ TEST_F(Importacao, AMissingFileOrAFolderIsNoSale) {
     EXPECT_TRUE(boxes_.Calls().empty());
 }
 
+// Every sale of a file is marked to send once all of them are stored; a file that fails leaves no
+// mark, as it leaves no row.
+TEST_F(Importacao, TheSalesOfAFileAreMarkedToSendOnlyOnceAllAreStored) {
+    const auto etapas = [](const std::string& numDav) {
+        return Linhas(
+            "select s.etapa, s.mensagem from pedido_sat s join pedido p on p.id = s.idpedido "
+            "where p.numdav = ?",
+            {numDav});
+    };
+    const auto antes = db::ValueToInt(Linhas("select count(*) from pedido_sat").rows.at(0).at(0));
+    const auto recusado = Arquivo("recusa.txt", {LinhaN({{4, "MARCA-1"}}), LinhaI(), LinhaP(),
+                                                 LinhaN({{4, "MARCA-2"}}), LinhaI({{5, "0"}}), LinhaP()});
+    EXPECT_FALSE(Importa(recusado));
+    EXPECT_EQ(db::ValueToInt(Linhas("select count(*) from pedido_sat").rows.at(0).at(0)), antes);
+
+    ASSERT_TRUE(Importa(Arquivo("recusa.txt", {LinhaN({{4, "MARCA-1"}}), LinhaI(), LinhaP(),
+                                               LinhaN({{4, "MARCA-2"}}), LinhaI(), LinhaP()})));
+    for (const char* numDav : {"MARCA-1", "MARCA-2"}) {
+        const db::RowSet r = etapas(numDav);
+        ASSERT_EQ(r.rows.size(), 1u) << numDav;
+        EXPECT_EQ(db::ValueToText(r.rows[0][0]), "N") << numDav;
+        EXPECT_TRUE(db::IsNull(r.rows[0][1])) << numDav;
+    }
+}
+
 }  // namespace

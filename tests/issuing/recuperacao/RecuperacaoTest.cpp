@@ -263,12 +263,14 @@ TEST_F(RecuperacaoTest, ASessionTheDeviceDidNotAuthoriseIsSentAgainWithANewSessi
         EXPECT_FALSE(Le(id).sessao.has_value());
         EXPECT_EQ(recuperacao_->Recupera(), 0);
 
-        // The cycle's send path takes it once.
+        // The cycle's send path takes it; the mark stays until the send commits its session, so
+        // a stop in between leaves it to send.
         ASSERT_EQ(recuperacao_->ProximoPedidoAReenviar(), id);
-        EXPECT_EQ(recuperacao_->ProximoPedidoAReenviar(), 0);
+        EXPECT_EQ(recuperacao_->ProximoPedidoAReenviar(), id);
         ASSERT_TRUE(Gera(id));
         {
             issuing::TEnvioProtegido envio(*connection_, Sat(), id);
+            EXPECT_EQ(recuperacao_->ProximoPedidoAReenviar(), 0);
             EXPECT_NE(envio.Sessao(), primeira);
             Sat().EnviarDadosVenda();
             ASSERT_EQ(Sat().Resposta().codigoDeRetorno, 6000) << Sat().RespostaComando();
@@ -450,6 +452,49 @@ TEST_F(RecuperacaoTest, OnlyThisTerminalsSalesAreSettledAndAnUnreachableDeviceLe
     EXPECT_TRUE(NoLog("FiscalSAT não foi inicializado corretamente"));
     EXPECT_EQ(Le(outro).sessao, 4711);
     EXPECT_EQ(Etapa(outro), "");
+}
+
+// A stop during the import left sales under the mark of an import under way: this terminal's are
+// removed whole (header, items, payments, stage row), also when the header was never stored;
+// another terminal's, possibly being imported right now, are left alone.
+TEST_F(RecuperacaoTest, SalesAStopLeftHalfImportedAreRemovedForThisTerminalOnly) {
+    const int nossa = NovaVenda("I-1");
+    const int outra = NovaVenda("I-2");
+    Executa("update pedido set caixa = '002' where id = ?", {std::int64_t{outra}});
+    const std::string dono = issuing::DonoDaImportacao("001", 1);
+    const std::string outroDono = issuing::DonoDaImportacao("002", 1);
+    issuing::GravaEtapa(*connection_, nossa, issuing::EtapaEnvio::Importando, dono);
+    issuing::GravaEtapa(*connection_, outra, issuing::EtapaEnvio::Importando, outroDono);
+    constexpr int kSemCabecalho = 990001;
+    constexpr int kSemCabecalhoOutro = 990002;
+    issuing::GravaEtapa(*connection_, kSemCabecalho, issuing::EtapaEnvio::Importando, dono);
+    issuing::GravaEtapa(*connection_, kSemCabecalhoOutro, issuing::EtapaEnvio::Importando, outroDono);
+
+    EXPECT_EQ(recuperacao_->Recupera(), 2);
+    EXPECT_TRUE(NoLog("Importação interrompida desfeita: pedido " + std::to_string(nossa) +
+                      " (número I-1); o arquivo será importado de novo"))
+        << (log_.empty() ? "" : log_[0]);
+    EXPECT_TRUE(NoLog("Importação interrompida desfeita: pedido " + std::to_string(kSemCabecalho) +
+                      "; o arquivo será importado de novo"));
+    for (const char* tabela : {"pedido_itens", "pedido_formapag", "pedido_sat"}) {
+        EXPECT_EQ(Conta(std::string("select count(*) from ") + tabela + " where idpedido = ?",
+                        {std::int64_t{nossa}}),
+                  0)
+            << tabela;
+        EXPECT_GT(Conta(std::string("select count(*) from ") + tabela + " where idpedido = ?",
+                        {std::int64_t{outra}}),
+                  0)
+            << tabela;
+    }
+    EXPECT_EQ(Conta("select count(*) from pedido where id = ?", {std::int64_t{nossa}}), 0);
+    EXPECT_EQ(Etapa(kSemCabecalho), "");
+    EXPECT_EQ(Etapa(kSemCabecalhoOutro), "I");
+    EXPECT_EQ(Etapa(outra), "I");
+    EXPECT_EQ(recuperacao_->ProximoPedidoAReenviar(), 0);
+
+    log_.clear();
+    EXPECT_EQ(recuperacao_->Recupera(), 0);
+    EXPECT_TRUE(log_.empty());
 }
 
 }  // namespace

@@ -9,8 +9,12 @@
 #include <string>
 #include <system_error>
 
+#include "issuing/importacao/ImportacaoPedido.h"
+#include "issuing/recuperacao/EtapaEnvio.h"
 #include "monitor/core/ModulosMonitor.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/WriteFault.h"
+#include "tests/issuing/importacao/LinhasPedido.h"
 #include "tests/monitor/core/MonitorFixture.h"
 
 namespace {
@@ -30,6 +34,17 @@ class CicloRecuperacaoTest : public MonitorTest {
         const std::string estado{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         const auto inicio = estado.find("\nultimoNumeroCFe=");
         return inicio == std::string::npos ? 0 : std::stoi(estado.substr(inicio + 17));
+    }
+    std::string Id(const std::string& numDav) {
+        const db::RowSet r = Consulta("select id from pedido where numdav = ?", {numDav});
+        return r.rows.empty() ? std::string() : db::ValueToText(r.rows[0][0]);
+    }
+    std::string Chave(const std::string& numDav) {
+        return db::ValueToText(
+            Consulta("select chave_nfe from pedido where numdav = ?", {numDav}).rows.at(0)[0]);
+    }
+    std::int64_t Conta(const std::string& sql, const std::vector<db::Value>& valores = {}) {
+        return db::ValueToInt(Consulta(sql, valores).rows.at(0).at(0));
     }
 };
 
@@ -115,6 +130,103 @@ TEST_F(CicloRecuperacaoTest, AFullDiskAfterTheAuthorisationLeavesOnlyTheReturnFi
     EXPECT_TRUE(monitor_->Timer1Timer());
     EXPECT_EQ(Retorno("CHEIO-1"), "");
     EXPECT_EQ(Cupons(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Before, only the file's last sale was sent; the others stayed stored and never became coupons.
+TEST_F(CicloRecuperacaoTest, AFileOfTwoSalesIssuesEachOfThemOnce) {
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    const std::string texto = teste::LinhaN({{4, "DUAS-1"}}) + "\r\n" + teste::LinhaI() + "\r\n" +
+                              teste::LinhaP() + "\r\n" + teste::LinhaN({{4, "DUAS-2"}}) + "\r\n" +
+                              teste::LinhaI() + "\r\n" + teste::LinhaP() + "\r\n";
+    std::ofstream(pasta_ / "txt" / "duas.txt", std::ios::binary)
+        << platform::FromUtf8(texto, platform::CodePage::Cp1252);
+
+    EXPECT_TRUE(monitor_->Timer1Timer());
+    EXPECT_TRUE(NoLog("Enviado SAT do pedido: " + Id("DUAS-2")));
+    EXPECT_NE(Retorno("DUAS-2").find("||6000|"), std::string::npos);
+    EXPECT_EQ(Retorno("DUAS-1"), "");
+    EXPECT_EQ(Conta("select count(*) from pedido_sat s join pedido p on p.id = s.idpedido "
+                    "where p.numdav = 'DUAS-1' and s.etapa = 'N'"),
+              1);
+
+    EXPECT_TRUE(monitor_->Timer1Timer());
+    EXPECT_TRUE(NoLog("Pedido reenviado: " + Id("DUAS-1")));
+    EXPECT_NE(Retorno("DUAS-1").find("||6000|"), std::string::npos);
+    EXPECT_EQ(Chave("DUAS-1").size(), 44u);
+    EXPECT_EQ(Chave("DUAS-2").size(), 44u);
+    EXPECT_NE(Chave("DUAS-1"), Chave("DUAS-2"));
+    EXPECT_EQ(Cupons(), 2);
+    EXPECT_EQ(Conta("select count(*) from pedido_sat"), 0);
+
+    const std::size_t linhas = visor_.linhas.size();
+    EXPECT_TRUE(monitor_->Timer1Timer());
+    EXPECT_EQ(visor_.linhas.size(), linhas);
+    EXPECT_EQ(Cupons(), 2);
+}
+
+// What a stop during the import leaves: the header and its item stored under the mark of an
+// import under way, no payment yet, the file still in txt. The next cycle removes the sale and
+// imports the file whole, once.
+TEST_F(CicloRecuperacaoTest, ASaleStoppedHalfWayThroughItsImportIsRemovedAndItsFileImportedWhole) {
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    const std::filesystem::path arquivo = Venda("meio.txt", "MEIO-1");
+    const std::filesystem::path copia = pasta_ / "meio.txt";
+    std::filesystem::copy_file(arquivo, copia);
+    {
+        issuing::TImportacaoPedido importacao(*modulos_->zarvell, std::chrono::milliseconds(0));
+        ASSERT_TRUE(importacao.CarregaDadosClientDataSet(arquivo));
+    }
+    const std::string meio = Id("MEIO-1");
+    Executa("update pedido_sat set etapa = 'I', mensagem = ? where idpedido = ?",
+            {issuing::DonoDaImportacao("001", 1), std::int64_t{std::stoll(meio)}});
+    Executa("delete from pedido_formapag where idpedido = ?", {std::int64_t{std::stoll(meio)}});
+    std::filesystem::rename(copia, arquivo);
+
+    EXPECT_TRUE(monitor_->Timer1Timer());
+    EXPECT_TRUE(NoLog("Importação interrompida desfeita: pedido " + meio + " (número MEIO-1)"));
+    EXPECT_TRUE(Caixas(Kind::Warning).empty());
+    EXPECT_FALSE(std::filesystem::exists(arquivo));
+    const std::string id = Id("MEIO-1");
+    EXPECT_NE(id, meio);
+    EXPECT_EQ(Conta("select count(*) from pedido where numdav = 'MEIO-1'"), 1);
+    EXPECT_EQ(
+        Conta("select count(*) from pedido_formapag where idpedido = ?", {std::int64_t{std::stoll(id)}}), 1);
+    EXPECT_EQ(Conta("select count(*) from pedido_itens where idpedido = ?", {std::int64_t{std::stoll(meio)}}),
+              0);
+    EXPECT_NE(Retorno("MEIO-1").find("||6000|"), std::string::npos);
+    EXPECT_EQ(Chave("MEIO-1").size(), 44u);
+    EXPECT_EQ(Cupons(), 1);
+
+    const std::size_t linhas = visor_.linhas.size();
+    EXPECT_TRUE(monitor_->Timer1Timer());
+    EXPECT_EQ(visor_.linhas.size(), linhas);
+}
+
+// A sale that cannot become a CF-e is shown once and not tried again every cycle.
+TEST_F(CicloRecuperacaoTest, ASaleThatCannotBecomeACouponIsNotTriedAgain) {
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    Venda("a.txt", "SEM-CFE");
+    visor_.aoEvento = [this](const std::string& evento) {
+        if (evento.rfind("linha: Processado o arquivo: ", 0) == 0)
+            Executa(
+                "update pedido_itens set cst = '0' where idpedido = "
+                "(select id from pedido where numdav = 'SEM-CFE')");
+    };
+    EXPECT_TRUE(monitor_->Timer1Timer());
+    visor_.aoEvento = nullptr;
+    EXPECT_EQ(Caixas(Kind::Message), std::vector<std::string>{"'' não é um valor inteiro válido"});
+    EXPECT_EQ(Conta("select count(*) from pedido_sat"), 0);
+    EXPECT_EQ(Retorno("SEM-CFE"), "");
+
+    const std::size_t linhas = visor_.linhas.size();
+    EXPECT_TRUE(monitor_->Timer1Timer());
+    EXPECT_EQ(visor_.linhas.size(), linhas);
+    EXPECT_EQ(Caixas(Kind::Message).size(), 1u);
+    EXPECT_EQ(Cupons(), 0);
 }
 
 }  // namespace
