@@ -17,6 +17,7 @@
 #include "issuing/retorno/RegistroSAT.h"
 #include "sat/cfe/CFe.h"
 #include "tests/issuing/cfe/VendaGravada.h"
+#include "tests/support/EmitidaUmaVez.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ std::string Le(const fs::path& arquivo) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class RecuperacaoTest : public GerarSATTest {
+class RecuperacaoTest : public GerarSATTest, protected EmitidaUmaVez {
   protected:
     void SetUp() override {
         GerarSATTest::SetUp();
@@ -127,6 +128,25 @@ class RecuperacaoTest : public GerarSATTest {
         return false;
     }
 
+    // What EmitidaUmaVez reads; one more run is a recovery pass with the program's memory gone.
+    std::string ChaveDoPedido(const std::string& numDav) override {
+        const db::RowSet r = connection_->Select("select chave_nfe from pedido where numdav = ?", {numDav});
+        return r.rows.size() == 1 ? db::ValueToText(r.rows[0][0]) : std::string();
+    }
+    std::int64_t RespostasGuardadas(const std::string& chave) override {
+        return Conta("select count(*) from nfe_xml where chave = ?", {chave});
+    }
+    fs::path ArquivoDeRetorno(const std::string& numDav) override { return Retorno(numDav); }
+    std::string Recibos() override { return Impresso(); }
+    int CuponsNoSat() override { return CuponsEmitidos(); }
+    void RodaDeNovo() override {
+        EsqueceResposta();
+        log_.clear();
+        EXPECT_EQ(recuperacao_->Recupera(), 0);
+        EXPECT_TRUE(log_.empty()) << log_.at(0);
+        EXPECT_EQ(recuperacao_->ProximoPedidoAReenviar(), 0);
+    }
+
     fs::path impressora_;
     std::unique_ptr<issuing::TRegistroSAT> registro_;
     std::unique_ptr<issuing::TRecuperacaoSAT> recuperacao_;
@@ -200,7 +220,6 @@ TEST_F(RecuperacaoTest, AnAuthorisedCouponNeverRecordedIsRecordedOnceWithReceipt
 
     EXPECT_EQ(recuperacao_->Recupera(), 1);
     const Cabecalho cab = Le(id);
-    EXPECT_EQ(cab.chave, chave);
     EXPECT_EQ(cab.sessao, sessao);
     EXPECT_EQ(Conta("select count(*) from nfe_xml where chave = ? and arquivo = ?", {chave, resposta}), 1);
     EXPECT_EQ(Impresso(), reciboOriginal);
@@ -211,14 +230,7 @@ TEST_F(RecuperacaoTest, AnAuthorisedCouponNeverRecordedIsRecordedOnceWithReceipt
     EXPECT_TRUE(NoLog("Recuperado o pedido: " + std::to_string(id) + " (chave " + chave)) << log_.at(0);
 
     // Again: nothing to settle, nothing written, no second coupon, no second receipt.
-    fs::remove(Retorno("S-3"));
-    log_.clear();
-    EXPECT_EQ(recuperacao_->Recupera(), 0);
-    EXPECT_TRUE(log_.empty());
-    EXPECT_FALSE(fs::exists(Retorno("S-3")));
-    EXPECT_EQ(Impresso(), reciboOriginal);
-    EXPECT_EQ(CuponsEmitidos(), 1);
-    EXPECT_EQ(recuperacao_->ProximoPedidoAReenviar(), 0);
+    EsperaEmitidaUmaVez("S-3", chave);
 }
 
 // The device never authorised the committed session: it never got the sale, or refused it.
@@ -429,10 +441,7 @@ TEST_F(RecuperacaoTest, AKeyedSaleTheDeviceNoLongerKnowsIsFinishedFromTheStoredA
         NoLog("Recuperado o pedido: " + std::to_string(id) + " (chave " + chave + ", resposta guardada"))
         << (log_.empty() ? "" : log_[0]);
     EXPECT_NE(::Le(Retorno("G-1")).find("||6000|" + mensagem + "|"), std::string::npos);
-    EXPECT_GT(Impresso().size(), 200u);
-    EXPECT_EQ(Le(id).chave, chave);
-    EXPECT_EQ(CuponsEmitidos(), 1);
-    EXPECT_EQ(recuperacao_->Recupera(), 0);
+    EsperaEmitidaUmaVez("G-1", chave);
 }
 
 TEST_F(RecuperacaoTest, OnlyThisTerminalsSalesAreSettledAndAnUnreachableDeviceLeavesThemAsTheyAre) {

@@ -3,154 +3,17 @@
 // came back), or on entry of EnviarDadosVenda (before the device saw it). Started again, the
 // monitor settles the sale: the coupon recorded exactly once with its receipt and return file, or
 // the sale sent once with a new session.
-#include <fcntl.h>
-#include <spawn.h>
+#include "tests/monitor/recuperacao/RecuperacaoPrograma.h"
+
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
-#include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <regex>
-#include <string>
-#include <vector>
-
-#include "tests/support/SqlSession.h"
-#include "tests/support/TestDatabase.h"
-
-extern char** environ;
 
 namespace {
 
+using programa::Execucao;
+using programa::Grava;
+using programa::Le;
+using programa::RecuperacaoPrograma;
 namespace fs = std::filesystem;
-
-std::string Le(const fs::path& arquivo) {
-    std::ifstream in(arquivo, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Grava(const fs::path& arquivo, const std::string& texto) {
-    std::ofstream(arquivo, std::ios::binary) << texto;
-}
-
-struct Execucao {
-    bool morto = false;     // ended by SIGKILL
-    bool abortado = false;  // ended by SIGABRT
-    int codigo = -1;        // exit code when it exited
-    std::string saida;
-    std::string erros;
-};
-
-class RecuperacaoPrograma : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dbtools::CreateOptions opcoes;
-        opcoes.demo = true;
-        opcoes.satLibrary = SAT_EMULADOR_LIB;
-        opcoes.printerPort = "extrato.prn";
-        database_ = std::make_unique<TestDatabase>(opcoes);
-        pasta_ = database_->Folder() / "programa";
-        fs::create_directories(pasta_ / "txt");
-        programa_ = pasta_ / "monitor-sat";
-        fs::copy_file(MONITOR_SAT_EXE, programa_);
-        Grava(pasta_ / "config.ini", "[DADOS]\r\nPATH=" + database_->Path() + "\r\nUSUARIO=SYSDBA\r\nSENHA=" +
-                                         TestDatabase::ServerPassword() + "\r\n");
-        Grava(pasta_ / "ArqVerifica.ini", "[PAFECF]\r\nCAIXA=001\r\n[GERAL]\r\nDECIMAIS=2\r\n");
-        const std::string demo =
-            Le(fs::path(std::getenv("PROJECT_SOURCE_DIR")) / "tools" / "db" / "demo.sql");
-        std::smatch assinatura;
-        ASSERT_TRUE(std::regex_search(demo, assinatura, std::regex("'([A-Za-z0-9+/=]{300,})'")));
-        emulador_ = pasta_ / "sat-emulador.ini";
-        iniBase_ =
-            "[CONTRIBUINTE]\nCNPJ=47351928000184\nIE=110332717117\ncRegTrib=3\n"
-            "CNPJSoftwareHouse=16574231000149\nsignAC=" +
-            assinatura[1].str() + "\n[EMULADOR]\nARQUIVO_ESTADO=" + (pasta_ / "sat" / "estado.txt").string() +
-            "\n";
-        Grava(emulador_, iniBase_);
-        setenv("SAT_EMULADOR_INI", emulador_.c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("SAT_EMULADOR_INI");
-        database_.reset();
-    }
-
-    // A sample sale of the demo shop under its own sale number, dropped into txt.
-    void EntregaVenda(const std::string& numero) {
-        std::string venda = Le(fs::path(std::getenv("PROJECT_SOURCE_DIR")) / "samples" / "venda-simples.txt");
-        venda.replace(venda.find("DEMO000001"), 10, numero);
-        Grava(pasta_ / "txt" / (numero + ".txt"), venda);
-    }
-
-    void Falha(const std::string& quando) {
-        Emulador("MatarProximo=" + quando + "\nFuncoes=EnviarDadosVenda\n");
-    }
-    void Emulador(const std::string& falhas) {
-        Grava(emulador_, iniBase_ + (falhas.empty() ? std::string() : "[FALHAS]\n" + falhas));
-    }
-
-    // The monitor, one cycle, in its own folder.
-    Execucao Roda() {
-        posix_spawn_file_actions_t acoes;
-        posix_spawn_file_actions_init(&acoes);
-        posix_spawn_file_actions_addchdir_np(&acoes, pasta_.c_str());
-        const fs::path saida = database_->Folder() / "saida.txt";
-        const fs::path erros = database_->Folder() / "erros.txt";
-        posix_spawn_file_actions_addopen(&acoes, STDOUT_FILENO, saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&acoes, STDERR_FILENO, erros.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        std::vector<std::string> palavras{programa_.string(), "--headless", "--once"};
-        std::vector<char*> argv;
-        for (std::string& p : palavras) argv.push_back(p.data());
-        argv.push_back(nullptr);
-        Execucao e;
-        pid_t pid = 0;
-        const int erro = posix_spawn(&pid, programa_.c_str(), &acoes, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&acoes);
-        if (erro != 0) {
-            ADD_FAILURE() << "monitor-sat did not start: " << erro;
-            return e;
-        }
-        int status = 0;
-        EXPECT_EQ(waitpid(pid, &status, 0), pid);
-        e.morto = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        e.abortado = WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT;
-        if (WIFEXITED(status)) e.codigo = WEXITSTATUS(status);
-        e.saida = Le(saida);
-        e.erros = Le(erros);
-        return e;
-    }
-
-    // Read through a connection of its own, closed again before the next run.
-    std::vector<TextRow> Consulta(const std::string& sql, const std::vector<db::Value>& valores = {}) {
-        SqlSession sessao(database_->Path(), TestDatabase::ServerPassword());
-        return sessao.Query(sql, valores);
-    }
-    static std::string Texto(const std::optional<std::string>& valor) { return valor.value_or(""); }
-    std::string Estado(const std::string& chave) {
-        const std::string estado = Le(pasta_ / "sat" / "estado.txt");
-        const auto inicio = estado.find("\n" + chave + "=");
-        if (inicio == std::string::npos) return {};
-        const auto valor = inicio + chave.size() + 2;
-        return estado.substr(valor, estado.find('\n', valor) - valor);
-    }
-    int Cupons() {
-        const std::string n = Estado("ultimoNumeroCFe");
-        return n.empty() ? 0 : std::stoi(n);
-    }
-
-    std::unique_ptr<TestDatabase> database_;
-    fs::path pasta_;
-    fs::path programa_;
-    fs::path emulador_;
-    std::string iniBase_;
-};
 
 TEST_F(RecuperacaoPrograma, KilledRightAfterTheDeviceAuthorisedTheCouponIsRecordedOnceAtTheNextStart) {
     EntregaVenda("KILL000001");
@@ -174,24 +37,10 @@ TEST_F(RecuperacaoPrograma, KilledRightAfterTheDeviceAuthorisedTheCouponIsRecord
     ASSERT_EQ(segunda.codigo, 0) << segunda.saida << segunda.erros;
     EXPECT_NE(segunda.saida.find("Recuperado o pedido: " + id + " (chave " + chave), std::string::npos)
         << segunda.saida;
-    cab = Consulta("select chave_nfe from pedido where numdav = 'KILL000001'");
-    EXPECT_EQ(Texto(cab[0][0]), chave);
-    EXPECT_EQ(Texto(Consulta("select count(*) from nfe_xml where chave = ?", {chave})[0][0]), "1");
-    const std::string recibo = Le(pasta_ / "extrato.prn");
-    EXPECT_GT(recibo.size(), 200u);
-    EXPECT_NE(recibo.find(chave.substr(0, 4)), std::string::npos);
+    EXPECT_GT(Le(pasta_ / "extrato.prn").size(), 200u);
     EXPECT_NE(Le(retorno).find("KILL000001|40|47351928000184|"), std::string::npos);
-    EXPECT_NE(Le(retorno).find("||6000|"), std::string::npos) << Le(retorno);
-    EXPECT_EQ(Cupons(), 1);
-
     // A third start finds nothing to settle: no second receipt, no second coupon.
-    fs::remove(retorno);
-    const Execucao terceira = Roda();
-    ASSERT_EQ(terceira.codigo, 0) << terceira.saida << terceira.erros;
-    EXPECT_EQ(terceira.saida.find("Recuperado"), std::string::npos) << terceira.saida;
-    EXPECT_EQ(Le(pasta_ / "extrato.prn"), recibo);
-    EXPECT_FALSE(fs::exists(retorno));
-    EXPECT_EQ(Cupons(), 1);
+    EsperaEmitidaUmaVez("KILL000001", chave);
 }
 
 TEST_F(RecuperacaoPrograma, KilledBeforeTheCallTheSaleIsSentOnceWithANewSessionAtTheNextStart) {
@@ -212,16 +61,9 @@ TEST_F(RecuperacaoPrograma, KilledBeforeTheCallTheSaleIsSentOnceWithANewSessionA
         << segunda.saida;
     EXPECT_NE(segunda.saida.find("Pedido reenviado: " + id), std::string::npos) << segunda.saida;
     EXPECT_NE(segunda.saida.find("Enviado SAT do pedido: " + id), std::string::npos) << segunda.saida;
-    EXPECT_EQ(Cupons(), 1);
-    cab = Consulta("select chave_nfe, numerosessao from pedido where numdav = 'KILL000002'");
-    EXPECT_EQ(Texto(cab[0][0]), Estado("ultimaVendaChave"));
-    EXPECT_NE(Texto(cab[0][1]), primeira);
-    EXPECT_NE(Le(pasta_ / "Retorno" / "47351928000184_KILL000002.txt").find("||6000|"), std::string::npos);
-
-    const Execucao terceira = Roda();
-    ASSERT_EQ(terceira.codigo, 0) << terceira.saida << terceira.erros;
-    EXPECT_EQ(terceira.saida.find("reenvi"), std::string::npos) << terceira.saida;
-    EXPECT_EQ(Cupons(), 1);
+    cab = Consulta("select numerosessao from pedido where numdav = 'KILL000002'");
+    EXPECT_NE(Texto(cab[0][0]), primeira);
+    EsperaEmitidaUmaVez("KILL000002", Estado("ultimaVendaChave"));
 }
 
 // Faults the monitor lives through without a stop: what the first run shows and leaves, and what
@@ -318,23 +160,11 @@ TEST_F(RecuperacaoPrograma, TheSatLibraryAbortingInTheSendLeavesTheSaleWaitingAn
         << segunda.saida;
     EXPECT_NE(segunda.saida.find("Pedido reenviado: " + id), std::string::npos) << segunda.saida;
     EXPECT_NE(segunda.saida.find("Enviado SAT do pedido: " + id), std::string::npos) << segunda.saida;
-    EXPECT_EQ(Cupons(), 1);
-    const std::string chave = Estado("ultimaVendaChave");
-    cab = Consulta("select chave_nfe from pedido where numdav = 'ABORT00001'");
-    EXPECT_EQ(Texto(cab[0][0]), chave);
-    EXPECT_EQ(Texto(Consulta("select count(*) from nfe_xml where chave = ?", {chave})[0][0]), "1");
     EXPECT_EQ(Texto(Consulta("select count(*) from pedido_sat where idpedido = ?",
                              {std::int64_t{std::stoll(id)}})[0][0]),
               "0");
-    EXPECT_NE(Le(retorno).find("||6000|"), std::string::npos) << Le(retorno);
-    const std::string recibo = Le(pasta_ / "extrato.prn");
-    EXPECT_GT(recibo.size(), 200u);
-
-    const Execucao terceira = Roda();
-    ASSERT_EQ(terceira.codigo, 0) << terceira.saida << terceira.erros;
-    EXPECT_EQ(terceira.saida.find("Pedido"), std::string::npos) << terceira.saida;
-    EXPECT_EQ(Le(pasta_ / "extrato.prn"), recibo);
-    EXPECT_EQ(Cupons(), 1);
+    EXPECT_GT(Le(pasta_ / "extrato.prn").size(), 200u);
+    EsperaEmitidaUmaVez("ABORT00001", Estado("ultimaVendaChave"));
 }
 
 // The folders the SAT component keeps its XML copies in, not writable: a regular file where the
@@ -387,21 +217,9 @@ TEST_F(RecuperacaoPrograma, SatFoldersThatCannotBeWrittenLeaveTheSaleWaitingUnti
         EXPECT_NE(segunda.saida.find(primeiraLinha + id + caso.segunda[0]), std::string::npos)
             << segunda.saida;
         EXPECT_NE(segunda.saida.find(caso.segunda[1] + id), std::string::npos) << segunda.saida;
-        EXPECT_EQ(Cupons(), 1);
-        const std::string chave = Estado("ultimaVendaChave");
-        cab = Consulta("select chave_nfe from pedido where numdav = ?", {venda});
-        EXPECT_EQ(Texto(cab[0][0]), chave);
-        EXPECT_EQ(Texto(Consulta("select count(*) from nfe_xml where chave = ?", {chave})[0][0]), "1");
-        EXPECT_NE(Le(retorno).find("||6000|"), std::string::npos) << Le(retorno);
         EXPECT_TRUE(fs::is_directory(pasta_ / "SAT" / "CFeVenda"));
-        const std::string recibo = Le(pasta_ / "extrato.prn");
-        EXPECT_GT(recibo.size(), 200u);
-
-        const Execucao terceira = Roda();
-        EXPECT_EQ(terceira.codigo, 0) << terceira.saida << terceira.erros;
-        EXPECT_EQ(terceira.saida.find("Pedido"), std::string::npos) << terceira.saida;
-        EXPECT_EQ(Le(pasta_ / "extrato.prn"), recibo);
-        EXPECT_EQ(Cupons(), 1);
+        EXPECT_GT(Le(pasta_ / "extrato.prn").size(), 200u);
+        EsperaEmitidaUmaVez(venda, Estado("ultimaVendaChave"));
     }
 }
 
