@@ -614,8 +614,10 @@ CREATE TABLE BICOS_ABASTEC (
  * sale's way through the SAT device is not finished, so that a stop of the monitor can be settled
  * at its next start: ETAPA 'E' session committed in PEDIDO.NUMEROSESSAO and the sale sent, outcome
  * not recorded yet; 'R' authorised, recorded and printed, return file not written yet (MENSAGEM is
- * the device's message for it); 'N' the device never authorised it: to be sent again with a new
- * session. Beside PEDIDO rather than in it, since a column of PEDIDO would enter every header's
+ * the device's message for it); 'N' to be sent (again) with a new session: the device never
+ * authorised it, or it was just stored whole from its hand-off file; 'I' being stored from its
+ * hand-off file (MENSAGEM names the terminal and company), removed by the next start if a stop
+ * cut the import short. Beside PEDIDO rather than in it, since a column of PEDIDO would enter every header's
  * record digest. The monitor creates the table in a database made before it.
  */
 CREATE TABLE PEDIDO_SAT (
