@@ -88,7 +88,8 @@ bool TImportacaoPedido::CarregaDadosClientDataSet(const std::filesystem::path& A
     bool apagar = false;
     std::vector<int> gravados;
     try {
-        if (!tabelaGarantida_) {
+        // A file of another terminal's sales touches nothing.
+        if (!tabelaGarantida_ && !vendas.empty()) {
             GaranteTabelaEtapas(*db::gConexao);
             tabelaGarantida_ = true;
         }
