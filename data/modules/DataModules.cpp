@@ -11,9 +11,15 @@
 namespace db {
 
 std::unique_ptr<DataModules> CreateDataModules(const std::filesystem::path& executableDirectory) {
+    auto conexao = TDmConexao::Create(executableDirectory);
+    if (!conexao) return nullptr;
+    return CreateDataModules(executableDirectory, std::move(conexao));
+}
+
+std::unique_ptr<DataModules> CreateDataModules(const std::filesystem::path& executableDirectory,
+                                               std::unique_ptr<TDmConexao> conexao) {
     auto modules = std::make_unique<DataModules>();
-    modules->conexao = TDmConexao::Create(executableDirectory);
-    if (!modules->conexao) return nullptr;
+    modules->conexao = std::move(conexao);
 
     // The work module's start-up: an error ends this module's steps, is shown,
     // and the program goes on, as the other modules do not depend on them.

@@ -37,6 +37,12 @@ std::unique_ptr<TDmConexao> TDmConexao::Create(const std::filesystem::path& exec
     return module;
 }
 
+std::unique_ptr<TDmConexao> TDmConexao::Reopen(const std::filesystem::path& executableDirectory) {
+    auto module = std::make_unique<TDmConexao>(CreateKey{});
+    module->DataModuleCreate(executableDirectory);
+    return module;
+}
+
 void TDmConexao::DataModuleCreate(const std::filesystem::path& executableDirectory) {
     const std::filesystem::path arquivo = executableDirectory / "config.ini";
     {

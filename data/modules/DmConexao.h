@@ -23,6 +23,10 @@ class TDmConexao {
     // failure status); gConexao stays empty.
     static std::unique_ptr<TDmConexao> Create();
     static std::unique_ptr<TDmConexao> Create(const std::filesystem::path& executableDirectory);
+    // The same steps for a connection opened again after the last one was lost: a failure
+    // reaches the caller as the driver's error and nothing is shown (the caller tells the person
+    // once, in its own words); gConexao then still refers to the lost connection.
+    static std::unique_ptr<TDmConexao> Reopen(const std::filesystem::path& executableDirectory);
 
     // DataModuleDestroy: closes the connection; nothing is committed.
     ~TDmConexao();

@@ -19,6 +19,18 @@ struct Connection::State {
     std::unordered_map<std::string, Statement> cache;  // declared last: freed before the attachment
     TransactionOptions options;
     Contagem contagem;
+    bool lost = false;
+
+    // Runs `call`, noting an error that says the attachment is gone.
+    template <typename Call>
+    auto Noting(Call&& call) {
+        try {
+            return call();
+        } catch (const FirebirdError& e) {
+            if (e.ConnectionLost()) lost = true;
+            throw;
+        }
+    }
 
     Attachment& Attached() {
         if (!attachment) throw FirebirdError("a conexão com o banco de dados não está aberta");
@@ -53,6 +65,7 @@ Connection::~Connection() = default;
 void Connection::Open(const ConnectParams& params) {
     Close();
     state_->attachment.emplace(Attachment::Open(params));
+    state_->lost = false;
     params_ = params;
 }
 
@@ -70,11 +83,16 @@ bool Connection::Connected() const {
     return state_->attachment.has_value();
 }
 
+bool Connection::Lost() const {
+    return state_->lost;
+}
+
 void Connection::StartTransaction(const TTransactionDesc& desc) {
     if (state_->explicitTransaction) {
         throw FirebirdError("já existe uma transação ativa nesta conexão");
     }
-    state_->explicitTransaction.emplace(state_->Attached().StartTransaction(state_->options));
+    state_->explicitTransaction.emplace(
+        state_->Noting([this] { return state_->Attached().StartTransaction(state_->options); }));
     state_->explicitId = desc.TransactionID;
 }
 
@@ -86,7 +104,10 @@ void Connection::Commit(const TTransactionDesc& desc) {
     // failed commit rolls back as the guard goes.
     std::optional<Transaction> transaction = std::move(state_->explicitTransaction);
     state_->explicitTransaction.reset();
-    transaction->Commit();
+    state_->Noting([&transaction] {
+        transaction->Commit();
+        return 0;
+    });
     ++state_->contagem.commits;
 }
 
@@ -96,7 +117,10 @@ void Connection::Rollback(const TTransactionDesc& /*desc*/) {
     if (!state_->explicitTransaction) return;
     std::optional<Transaction> transaction = std::move(state_->explicitTransaction);
     state_->explicitTransaction.reset();
-    transaction->Rollback();
+    state_->Noting([&transaction] {
+        transaction->Rollback();
+        return 0;
+    });
 }
 
 Connection::Contagem Connection::Contadores() const {
@@ -108,6 +132,10 @@ bool Connection::InTransaction() const {
 }
 
 RowSet Connection::Select(const std::string& sql, const std::vector<Value>& params) {
+    return state_->Noting([&] { return SelectIn(sql, params); });
+}
+
+RowSet Connection::SelectIn(const std::string& sql, const std::vector<Value>& params) {
     return state_->InTransaction([&](Transaction& transaction) {
         Statement& statement = state_->Prepared(sql, transaction);
         statement.SetParams(params);
@@ -138,17 +166,21 @@ RowSet Connection::Select(const std::string& sql, const std::vector<Value>& para
 }
 
 std::uint64_t Connection::Execute(const std::string& sql, const std::vector<Value>& params) {
-    return state_->InTransaction([&](Transaction& transaction) {
-        Statement& statement = state_->Prepared(sql, transaction);
-        statement.SetParams(params);
-        return statement.Execute(transaction);
+    return state_->Noting([&] {
+        return state_->InTransaction([&](Transaction& transaction) {
+            Statement& statement = state_->Prepared(sql, transaction);
+            statement.SetParams(params);
+            return statement.Execute(transaction);
+        });
     });
 }
 
 void Connection::Prepare(const std::string& sql) {
-    state_->InTransaction([&](Transaction& transaction) {
-        state_->Prepared(sql, transaction);
-        return 0;
+    state_->Noting([&] {
+        return state_->InTransaction([&](Transaction& transaction) {
+            state_->Prepared(sql, transaction);
+            return 0;
+        });
     });
 }
 

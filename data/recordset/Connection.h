@@ -35,6 +35,9 @@ class Connection {
     void Open(const ConnectParams& params);
     void Close();
     bool Connected() const;
+    // A call of this connection failed because its attachment is gone (the server stopped, the
+    // network failed): every later call fails alike until the connection is opened again.
+    bool Lost() const;
     const ConnectParams& Params() const { return params_; }
 
     // The explicit transaction. Only one may be active at a time; Rollback
@@ -65,6 +68,8 @@ class Connection {
     Contagem Contadores() const;
 
   private:
+    RowSet SelectIn(const std::string& sql, const std::vector<Value>& params);
+
     struct State;
     std::unique_ptr<State> state_;
     ConnectParams params_;

@@ -16,6 +16,9 @@
 namespace monitor {
 
 bool MonitorSAT::Timer1Timer() {
+    // A new connection and the start-up again: its recovery settles the sale that the loss left
+    // half-way before anything new is imported.
+    if (ConexaoPerdida() && !FormShow()) return false;
     Estado& e = *estado_;
     try {
         Informa("Verificando...");
@@ -45,7 +48,7 @@ bool MonitorSAT::Timer1Timer() {
     } catch (const std::exception& erro) {
         // The driver switches the timer on again, so the monitor goes back
         // to waiting rather than stopping until a restart.
-        ui::Current().ShowError(erro.what());
+        MostraErro(erro);
         e.visor.MostraInforma("Aguardando...");
         return false;
     }
@@ -86,6 +89,9 @@ bool MonitorSAT::ProcessarPedido() {
                     e.registro.Grava_DadosSAT(idPedido, chave, resposta.codigoSEFAZ, resposta.numeroSessao);
                     e.registro.GravaArquivoXML(chave, resposta.RetornoStr);
                 } catch (const std::exception& erro) {
+                    // With the connection gone the recovery records it all, receipt included,
+                    // once the database is back: nothing more of it is done now.
+                    if (ConexaoPerdida()) throw;
                     ui::Current().ShowError(erro.what());
                 }
                 platform::PontoDeParada("extrato");

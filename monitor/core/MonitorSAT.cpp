@@ -8,6 +8,7 @@
 #include "issuing/configuracao/ConfiguracaoSAT.h"
 #include "issuing/empresa/CarregaDadosEmpresa.h"
 #include "monitor/core/EstadoMonitor.h"
+#include "monitor/core/ModulosMonitor.h"
 
 namespace monitor {
 
@@ -30,6 +31,43 @@ void MonitorSAT::Informa(const char* texto) {
     ui::Current().ProcessMessages();
 }
 
+bool MonitorSAT::Reconecta() {
+    if (!ConexaoPerdida()) return true;
+    const std::string banco = BancoDeDados();
+    std::unique_ptr<ModulosMonitor> novos;
+    try {
+        novos = RecriaModulos(estado_->pastaPrograma);
+    } catch (const std::exception& erro) {
+        ui::Current().ShowError("Sem conexão com o banco de dados " + banco + ": " + erro.what() +
+                                "\nO monitor tentará reconectar no próximo ciclo.");
+        estado_->visor.MostraInforma("Aguardando...");
+        return false;
+    }
+    // What refers to the lost modules goes before them, and they go whole, in the reverse order
+    // of their creation, as at the program's end; the new connection is already the shared one.
+    ModulosMonitor& modulos = estado_->modulos;
+    std::filesystem::path pasta = estado_->pastaPrograma;
+    VisorMonitor& visor = estado_->visor;
+    const OpcoesMonitor opcoes = estado_->opcoes;
+    estado_.reset();
+    {
+        ModulosMonitor perdidos = std::move(modulos);
+        modulos = std::move(*novos);
+    }
+    estado_ = std::make_unique<Estado>(modulos, std::move(pasta), visor, opcoes);
+    visor.AdicionaLinha("Reconectado ao banco de dados: " + BancoDeDados());
+    return true;
+}
+
+void MonitorSAT::MostraErro(const std::exception& erro) {
+    if (ConexaoPerdida()) {
+        ui::Current().ShowError("Conexão com o banco de dados " + BancoDeDados() +
+                                " perdida: " + erro.what() + "\nO monitor vai reconectar no próximo ciclo.");
+    } else {
+        ui::Current().ShowError(erro.what());
+    }
+}
+
 void MonitorSAT::AbreVendas(int idPedido) {
     records::TDmZarvell& zarvell = *estado_->modulos.zarvell;
     zarvell.Dados_Pedido(idPedido, 0);
@@ -38,6 +76,7 @@ void MonitorSAT::AbreVendas(int idPedido) {
 }
 
 bool MonitorSAT::FormShow() {
+    if (!Reconecta()) return false;
     ModulosMonitor& m = estado_->modulos;
     records::TDmZarvell& zarvell = *m.zarvell;
     sat::TFiscalSAT& sat = m.fiscal->FiscalSAT1;
@@ -70,7 +109,7 @@ bool MonitorSAT::FormShow() {
     } catch (const std::exception& e) {
         // The panel must not keep claiming a component this showing switched off.
         if (jaInicializado && !sat.Inicializado()) estado_->visor.MostraStatus(1, "SAT não Inicializado");
-        ui::Current().ShowError(e.what());
+        MostraErro(e);
         return false;
     }
 }

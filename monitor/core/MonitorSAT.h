@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "monitor/core/VisorMonitor.h"
 
@@ -19,6 +21,15 @@ struct ModulosMonitor;  // TDmConexao ... TDmFiscal, created in the program's or
 // not be opened (the person has been told why; the program then ends with a
 // non-zero status).
 std::unique_ptr<ModulosMonitor> CriaModulos(const std::filesystem::path& pastaPrograma);
+
+// Creates the data modules again, on a new connection that replaces the lost one in gConexao.
+// Throws the driver's error, with nothing shown, when the connection cannot be opened.
+std::unique_ptr<ModulosMonitor> RecriaModulos(const std::filesystem::path& pastaPrograma);
+
+// The shared connection has failed because its attachment is gone (server stopped, network cut).
+bool ConexaoPerdida();
+// The database string of the shared connection (config.ini's PATH).
+std::string BancoDeDados();
 
 struct OpcoesMonitor {
     // The import's pause between reading a hand-off file and deleting it, left
@@ -39,11 +50,19 @@ class MonitorSAT {
     // stopped it; the error has been shown. A showing that finds the SAT
     // component initialised switches it off before the set-up and on again at
     // the initialisation step, so the new settings take effect.
+    // After the connection was lost, the data modules are created again on a
+    // new one first (see Timer1Timer).
     bool FormShow();
 
     // One processing cycle (`Timer1Timer`, then `ProcessarPedido` when a sale
     // was imported). False when an error left the cycle; the error has been
     // shown and the next cycle may run.
+    // An error that shows the database connection gone is shown once, naming
+    // the database and saying that the monitor reconnects; the next cycle (or
+    // showing) then creates the data modules again on a new connection and
+    // runs the start-up sequence, whose recovery settles the sale the loss
+    // left half-way, before it scans. While the database cannot be reached,
+    // each cycle shows that once and ends.
     bool Timer1Timer();
 
     bool SatInicializado() const;
@@ -52,6 +71,10 @@ class MonitorSAT {
   private:
     struct Estado;
     bool ProcessarPedido();
+    // False, with the reason shown, when the connection was lost and cannot be opened again yet.
+    bool Reconecta();
+    // `erro` as the person sees it: for a lost connection, the database and what happens next.
+    void MostraErro(const std::exception& erro);
     void Informa(const char* texto);
     void AbreVendas(int idPedido);
 

@@ -4,6 +4,39 @@
 
 namespace db::detail {
 
+namespace {
+
+bool CodeOfLostConnection(intptr_t code) {
+    switch (code) {
+        case isc_network_error:
+        case isc_net_read_err:
+        case isc_net_write_err:
+        case isc_net_connect_err:
+        case isc_lost_db_connection:
+        case isc_conn_lost:
+        case isc_att_shutdown:
+        case isc_shutdown:
+        case isc_shutinprog:
+        case isc_net_server_shutdown:
+        case isc_bad_db_handle:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The first code often only says that a request failed; the cause may come later in the vector.
+bool StatusOfLostConnection(const intptr_t* vector) {
+    if (vector == nullptr) return false;
+    for (std::size_t i = 0; vector[i] != isc_arg_end;) {
+        if (vector[i] == isc_arg_gds && CodeOfLostConnection(vector[i + 1])) return true;
+        i += vector[i] == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
+}
+
+}  // namespace
+
 Firebird::IMaster* Master() {
     return Firebird::fb_get_master_interface();
 }
@@ -28,8 +61,9 @@ void Check(Status& status) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     const intptr_t* vector = w->getErrors();
     long code = (vector && vector[0] == isc_arg_gds) ? static_cast<long>(vector[1]) : 0;
+    const bool lost = StatusOfLostConnection(vector);
     w->init();
-    throw FirebirdError(text.empty() ? "erro do Firebird" : text, code);
+    throw FirebirdError(text.empty() ? "erro do Firebird" : text, code, lost);
 }
 
 ParameterBlock::ParameterBlock(unsigned kind) : builder_(nullptr) {

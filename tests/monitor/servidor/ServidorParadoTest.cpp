@@ -1,0 +1,188 @@
+// The database server stops under a running monitor and comes back: every sale is then either
+// issued and reported (key in the sale, answer in NFE_XML, return file with 6000, one coupon at
+// the device, one receipt) or still waiting in `txt` with nothing of it stored, never half; and
+// the monitor goes on issuing without a restart. The server is a private one (its own port,
+// configuration, lock folder and security database); it stops at fixed points of the cycle,
+// from the monitor's own display events.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "monitor/headless/SemJanela.h"
+#include "platform/core/StopRequests.h"
+#include "tests/monitor/core/MonitorFixture.h"
+#include "tests/support/ServidorPrivado.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = ui::ScriptedUserInterface::Kind;
+
+class ServidorParadoTest : public MonitorTest {
+  protected:
+    void SetUp() override {
+        MonitorTest::SetUp();
+        // From here on only the server opens the database file.
+        servidor_ = std::make_unique<ServidorPrivado>();
+        banco_ = servidor_->Banco(database_->Path());
+        std::ofstream(pasta_ / "config.ini", std::ios::binary | std::ios::trunc)
+            << "[DADOS]\r\nPATH=" << banco_ << "\r\nUSUARIO=SYSDBA\r\nSENHA=" << ServidorPrivado::Senha()
+            << "\r\n";
+    }
+    void TearDown() override {
+        MonitorTest::TearDown();
+        servidor_.reset();
+    }
+
+    db::RowSet NoServidor(const std::string& sql, const std::vector<db::Value>& valores = {}) {
+        db::Connection leitor;
+        leitor.Open({banco_, "SYSDBA", ServidorPrivado::Senha()});
+        return leitor.Select(sql, valores);
+    }
+
+    // Coupons the emulator has issued, from its state file.
+    int Cupons() const {
+        const std::string estado = LeArquivo(pasta_ / "emulador" / "estado.txt");
+        const auto inicio = estado.find("\nultimoNumeroCFe=");
+        return inicio == std::string::npos ? 0 : std::stoi(estado.substr(inicio + 17));
+    }
+    // Receipts printed: each starts by resetting the printer.
+    int Recibos() const {
+        const std::string impresso = LeArquivo(impressora_);
+        int n = 0;
+        for (auto i = impresso.find("\x1b@"); i != std::string::npos; i = impresso.find("\x1b@", i + 2)) ++n;
+        return n;
+    }
+
+    // Issued and reported: key, kept answer, return file with 6000, the hand-off file gone.
+    void Emitida(const std::string& numDav, const std::string& arquivo) {
+        SCOPED_TRACE("venda " + numDav);
+        const db::RowSet venda = NoServidor("select chave_nfe from pedido where numdav = ?", {numDav});
+        ASSERT_EQ(venda.rows.size(), 1u);
+        const std::string chave = db::ValueToText(venda.rows[0][0]);
+        EXPECT_EQ(chave.size(), 44u);
+        EXPECT_EQ(
+            db::ValueToInt(NoServidor("select count(*) from nfe_xml where chave = ?", {chave}).rows[0][0]),
+            1);
+        EXPECT_NE(Retorno(numDav).find("||6000|"), std::string::npos) << Retorno(numDav);
+        EXPECT_FALSE(fs::exists(pasta_ / "txt" / arquivo));
+    }
+    // Still waiting: the file in `txt`, nothing of the sale stored, no return file.
+    void Esperando(const std::string& numDav, const std::string& arquivo) {
+        SCOPED_TRACE("venda " + numDav);
+        EXPECT_TRUE(fs::exists(pasta_ / "txt" / arquivo));
+        EXPECT_TRUE(NoServidor("select id from pedido where numdav = ?", {numDav}).rows.empty());
+        EXPECT_EQ(Retorno(numDav), "");
+    }
+    void ImpressoraDoTeste(const std::string& evento) {
+        // Every showing sends the printer back to the company's port.
+        if (evento == "status 1: SAT Inicializado")
+            modulos_->fiscal->FiscalPosPrinter1.SetPorta(impressora_.string());
+    }
+    bool NoLog(const std::string& trecho) const {
+        for (const std::string& linha : visor_.linhas)
+            if (linha.find(trecho) != std::string::npos) return true;
+        return false;
+    }
+
+    std::unique_ptr<ServidorPrivado> servidor_;
+    std::string banco_;
+};
+
+// The server stops at a point of the sale's way through the cycle: that cycle shows one error
+// naming the database and the reconnection; a cycle while it is down shows one more; once it is
+// up, the next cycle reconnects, settles the sale in flight and issues a new one.
+TEST_F(ServidorParadoTest, StoppedDuringASaleTheMonitorReconnectsAndSettlesItOnce) {
+    const struct {
+        const char* caso;
+        const char* evento;  // the server stops when the monitor shows this
+    } casos[] = {
+        {"o SAT autorizou, nada registrado", "linha: Enviado SAT do pedido: "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TearDown();
+        SetUp();
+        ASSERT_NO_FATAL_FAILURE(Inicia());
+        Venda("a.txt", "PARADO-1");
+        bool parado = false;
+        visor_.aoEvento = [&](const std::string& evento) {
+            ImpressoraDoTeste(evento);
+            if (!parado && evento.rfind(c.evento, 0) == 0) {
+                parado = true;
+                servidor_->Para();
+            }
+        };
+
+        EXPECT_FALSE(monitor_->Timer1Timer());
+        ASSERT_TRUE(parado);
+        std::vector<std::string> erros = Caixas(Kind::Error);
+        ASSERT_EQ(erros.size(), 1u) << ::testing::PrintToString(erros);
+        EXPECT_EQ(erros[0].rfind("Conexão com o banco de dados " + banco_ + " perdida: ", 0), 0u) << erros[0];
+        EXPECT_NE(erros[0].find("O monitor vai reconectar no próximo ciclo."), std::string::npos) << erros[0];
+        EXPECT_EQ(visor_.informa.back(), "Aguardando...");
+
+        // Down: each cycle tells so once and ends; nothing is imported.
+        Venda("b.txt", "PARADO-2");
+        EXPECT_FALSE(monitor_->Timer1Timer());
+        erros = Caixas(Kind::Error);
+        ASSERT_EQ(erros.size(), 2u) << ::testing::PrintToString(erros);
+        EXPECT_EQ(erros[1].rfind("Sem conexão com o banco de dados " + banco_ + ": ", 0), 0u) << erros[1];
+        EXPECT_NE(erros[1].find("O monitor tentará reconectar no próximo ciclo."), std::string::npos);
+        EXPECT_TRUE(fs::exists(pasta_ / "txt" / "b.txt"));
+
+        servidor_->Inicia();
+        Esperando("PARADO-2", "b.txt");
+        for (int ciclo = 0; ciclo < 3; ++ciclo) EXPECT_TRUE(monitor_->Timer1Timer()) << "ciclo " << ciclo;
+        EXPECT_TRUE(NoLog("Reconectado ao banco de dados: " + banco_));
+        EXPECT_EQ(Caixas(Kind::Error).size(), 2u) << ::testing::PrintToString(Caixas(Kind::Error));
+        Emitida("PARADO-1", "a.txt");
+        Emitida("PARADO-2", "b.txt");
+        EXPECT_EQ(Cupons(), 2);
+        EXPECT_EQ(Recibos(), 2);
+        EXPECT_TRUE(NoServidor("select idpedido from pedido_sat").rows.empty());
+    }
+}
+
+// Without a window: the server is down at a tick and up at a later one. The ticks in between
+// fail with one message each, the sale waits in `txt`, and the tick after the server's return
+// reconnects and issues it.
+TEST_F(ServidorParadoTest, DownAtATickUpAtALaterOneTheHeadlessMonitorGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(Cria());
+    platform::StopRequests pedidos;
+    Venda("a.txt", "VOLTA-1");
+    int verificando = 0;
+    int aguardando = 0;
+    visor_.aoEvento = [&](const std::string& evento) {
+        ImpressoraDoTeste(evento);
+        if (evento == "informa: Verificando..." && ++verificando == 1) servidor_->Para();
+        if (evento == "informa: Aguardando..." && ++aguardando == 2) {
+            // Two ticks found it down: the loss, then one failed reconnection.
+            servidor_->Inicia();
+            Esperando("VOLTA-1", "a.txt");
+        }
+        if (evento.rfind("linha: Enviado SAT do pedido: ", 0) == 0) raise(SIGTERM);
+    };
+
+    EXPECT_EQ(monitor::RodaSemJanela(*monitor_, pedidos, std::chrono::milliseconds(0)),
+              monitor::kSaidaNormal);
+    EXPECT_EQ(aguardando, 3);
+    const std::vector<std::string> erros = Caixas(Kind::Error);
+    ASSERT_EQ(erros.size(), 2u) << ::testing::PrintToString(erros);
+    EXPECT_EQ(erros[0].rfind("Conexão com o banco de dados " + banco_ + " perdida: ", 0), 0u) << erros[0];
+    EXPECT_EQ(erros[1].rfind("Sem conexão com o banco de dados " + banco_ + ": ", 0), 0u) << erros[1];
+    Emitida("VOLTA-1", "a.txt");
+    EXPECT_EQ(Cupons(), 1);
+    EXPECT_EQ(Recibos(), 1);
+}
+
+}  // namespace
