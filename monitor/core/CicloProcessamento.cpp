@@ -1,6 +1,7 @@
 // The processing cycle: the scan of the hand-off folder and the issuing of the
 // sale it imported.
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "data/recordset/LibraryState.h"
@@ -34,6 +35,9 @@ bool MonitorSAT::Timer1Timer() {
                 e.visor.AdicionaLinha("Processado o arquivo: " + arquivo.string());
                 break;
             }
+            // Without the connection every other file would fail alike, each with its boxes.
+            if (ConexaoPerdida())
+                throw std::runtime_error("o arquivo " + arquivo.filename().string() + " não foi importado");
         }
         if (e.sIDPedido <= 0) {
             // With no new sale, one the device never authorised goes again.

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "monitor/headless/SemJanela.h"
@@ -151,6 +152,55 @@ TEST_F(ServidorParadoTest, StoppedDuringASaleTheMonitorReconnectsAndSettlesItOnc
         EXPECT_EQ(Recibos(), 2);
         EXPECT_TRUE(NoServidor("select idpedido from pedido_sat").rows.empty());
     }
+}
+
+// A box the scan shows (a sale number already imported) stops the server: the next file's import
+// fails, and the scan ends there rather than failing again for every file left. The files not
+// imported wait in `txt` and are issued after the reconnection.
+TEST_F(ServidorParadoTest, StoppedDuringTheScanTheFilesLeftWaitAndAreIssuedAfterTheReconnection) {
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    Venda("a.txt", "DUP-1");
+    ASSERT_TRUE(monitor_->Timer1Timer());
+    ASSERT_EQ(Recibos(), 1);
+
+    struct UiQueParaOServidor : UiGravada {
+        using UiGravada::UiGravada;
+        void ShowWarning(const std::string& texto) override {
+            UiGravada::ShowWarning(texto);
+            if (servidor != nullptr) std::exchange(servidor, nullptr)->Para();
+        }
+        ServidorPrivado* servidor = nullptr;
+    } ui{eventos_};
+    ui::ScopedUserInterface instalada(ui);
+    ui.servidor = servidor_.get();
+    visor_.aoEvento = [this](const std::string& evento) { ImpressoraDoTeste(evento); };
+    Venda("a.txt", "DUP-1");
+    Venda("b.txt", "NOVA-1");
+    Venda("c.txt", "NOVA-2");
+
+    EXPECT_FALSE(monitor_->Timer1Timer());
+    ASSERT_EQ(ui.servidor, nullptr);
+    const std::vector<std::string> erros = ui.Texts(Kind::Error);
+    ASSERT_FALSE(erros.empty());
+    EXPECT_EQ(
+        erros.back().rfind(
+            "Conexão com o banco de dados " + banco_ + " perdida: o arquivo b.txt não foi importado", 0),
+        0u)
+        << erros.back();
+    // The import's own boxes for b.txt, and one for the loss: none for c.txt.
+    for (const ui::ScriptedUserInterface::Call& caixa : ui.Calls())
+        EXPECT_EQ(caixa.text.find("c.txt"), std::string::npos) << caixa.text;
+    EXPECT_LE(ui.Calls().size(), 5u) << ::testing::PrintToString(ui.Texts(Kind::Message));
+    servidor_->Inicia();
+    Esperando("NOVA-1", "b.txt");
+    Esperando("NOVA-2", "c.txt");
+
+    for (int ciclo = 0; ciclo < 3; ++ciclo) EXPECT_TRUE(monitor_->Timer1Timer()) << "ciclo " << ciclo;
+    Emitida("NOVA-1", "b.txt");
+    Emitida("NOVA-2", "c.txt");
+    EXPECT_EQ(Cupons(), 3);
+    // The printer port of the modules made again starts its file afresh: NOVA-1 and NOVA-2.
+    EXPECT_EQ(Recibos(), 2);
 }
 
 // Without a window: the server is down at a tick and up at a later one. The ticks in between
