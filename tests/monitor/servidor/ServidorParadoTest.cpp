@@ -107,6 +107,8 @@ TEST_F(ServidorParadoTest, StoppedDuringASaleTheMonitorReconnectsAndSettlesItOnc
         const char* caso;
         const char* evento;  // the server stops when the monitor shows this
     } casos[] = {
+        {"importada, ainda não gerada", "linha: Processado o arquivo: "},
+        {"gerada, ainda não enviada", "linha: Gerado SAT do pedido: "},
         {"o SAT autorizou, nada registrado", "linha: Enviado SAT do pedido: "},
     };
     for (const auto& c : casos) {
