@@ -111,6 +111,10 @@ bool TImportacaoPedido::CarregaDadosClientDataSet(const std::filesystem::path& A
         // to the recovery, which removes them so that the file goes in whole.
         ConcluiImportacao(*db::gConexao, gravados);
     } catch (const std::exception& e) {
+        // Without the connection nothing can be undone now: the file stays,
+        // the marks of the import under way go with the recovery after the
+        // reconnection, and the cycle tells about the loss once.
+        if (db::gConexao != nullptr && db::gConexao->Lost()) throw;
         // A sale stored in part would be taken for a duplicate at the next
         // cycle and its file deleted: nothing of this file stays stored, and
         // the file stays for a later cycle to import whole.

@@ -182,17 +182,12 @@ TEST_F(ServidorParadoTest, StoppedDuringTheScanTheFilesLeftWaitAndAreIssuedAfter
 
     EXPECT_FALSE(monitor_->Timer1Timer());
     ASSERT_EQ(ui.servidor, nullptr);
+    // One box for the loss; none of the import's own, and none for c.txt.
     const std::vector<std::string> erros = ui.Texts(Kind::Error);
-    ASSERT_FALSE(erros.empty());
-    EXPECT_EQ(
-        erros.back().rfind(
-            "Conexão com o banco de dados " + banco_ + " perdida: o arquivo b.txt não foi importado", 0),
-        0u)
-        << erros.back();
-    // The import's own boxes for b.txt, and one for the loss: none for c.txt.
-    for (const ui::ScriptedUserInterface::Call& caixa : ui.Calls())
-        EXPECT_EQ(caixa.text.find("c.txt"), std::string::npos) << caixa.text;
-    EXPECT_LE(ui.Calls().size(), 5u) << ::testing::PrintToString(ui.Texts(Kind::Message));
+    ASSERT_EQ(erros.size(), 1u) << ::testing::PrintToString(erros);
+    EXPECT_EQ(erros[0].rfind("Conexão com o banco de dados " + banco_ + " perdida: ", 0), 0u) << erros[0];
+    EXPECT_TRUE(ui.Texts(Kind::Message).empty()) << ::testing::PrintToString(ui.Texts(Kind::Message));
+    EXPECT_EQ(ui.Texts(Kind::Warning).size(), 1u);
     servidor_->Inicia();
     Esperando("NOVA-1", "b.txt");
     Esperando("NOVA-2", "c.txt");
