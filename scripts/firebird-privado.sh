@@ -27,6 +27,13 @@ done
 [ -x "$server" ] && [ -x "$isql" ] || { echo "firebird-privado: $server or $isql missing; run tools/install-deps.sh" >&2; exit 1; }
 
 listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+# The server `$1` itself listens on port `$2` (not another program that took the port first).
+owns_port() {
+  local hex inode
+  hex=$(printf '%04X' "$2")
+  inode=$(awk -v p=":$hex" '$2 ~ p"$" && $4 == "0A" { print $10; exit }' /proc/net/tcp)
+  [ -n "$inode" ] && ls -l "/proc/$1/fd" 2>/dev/null | grep -q "socket:\[$inode\]"
+}
 # Alive and not a zombie (a container's first process may never reap it).
 alive() { [ -r "/proc/$1/stat" ] && ! grep -q '^[0-9]* (.*) Z' "/proc/$1/stat"; }
 port() { cat "$folder/porta"; }
@@ -42,7 +49,8 @@ case "$action" in
     folder="$(cd "$folder" && pwd)"
     chosen=""
     for _ in $(seq 1 50); do
-      candidate=$(( 20000 + RANDOM % 30000 ))
+      # Below the kernel's range of ports for outgoing connections, so none holds it.
+      candidate=$(( 21000 + RANDOM % 11000 ))
       listening "$candidate" || { chosen=$candidate; break; }
     done
     [ -n "$chosen" ] || { echo "firebird-privado: no free port" >&2; exit 1; }
@@ -75,11 +83,13 @@ EOF
     # background process becomes the server itself, so that its number is the server's.
     (
       export FIREBIRD="$folder" FIREBIRD_LOCK="$folder/lock"
-      exec setsid "$server" -p "$(port)" </dev/null >>"$folder/servidor.log" 2>&1
+      # The port and the loopback address come from its firebird.conf (-p would listen on every
+      # address).
+      exec setsid "$server" </dev/null >>"$folder/servidor.log" 2>&1
     ) &
     echo $! > "$folder/pid"
     for _ in $(seq 1 100); do
-      listening "$(port)" && exit 0
+      owns_port "$(cat "$folder/pid")" "$(port)" && exit 0
       alive "$(cat "$folder/pid")" || break
       sleep 0.1
     done
