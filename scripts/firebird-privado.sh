@@ -6,7 +6,10 @@
 #
 #   firebird-privado.sh init  FOLDER PASSWORD   configuration and security database (SYSDBA/PASSWORD);
 #                                               prints the loopback port chosen for this server
-#   firebird-privado.sh start FOLDER            starts the server and waits until it accepts connections
+#   firebird-privado.sh start FOLDER [OWNER]    starts the server and waits until it accepts connections;
+#                                               with OWNER (a process number) the server is stopped
+#                                               when that process ends without stopping it (a test
+#                                               that crashed)
 #   firebird-privado.sh stop  FOLDER            stops it (every attachment is cut) and waits for its end
 #
 # Databases on it: "127.0.0.1/PORT:/full/path.fdb". Remove FOLDER after a final stop.
@@ -23,7 +26,7 @@ for descriptor in /proc/$$/fd/*; do
   n="${descriptor##*/}"
   if [ "$n" -gt 2 ] && [ "$n" -ne 255 ]; then eval "exec $n>&-" 2>/dev/null; fi
 done
-[ -n "$folder" ] || { echo "usage: $0 init FOLDER PASSWORD | start FOLDER | stop FOLDER" >&2; exit 2; }
+[ -n "$folder" ] || { echo "usage: $0 init FOLDER PASSWORD | start FOLDER [OWNER] | stop FOLDER" >&2; exit 2; }
 [ -x "$server" ] && [ -x "$isql" ] || { echo "firebird-privado: $server or $isql missing; run tools/install-deps.sh" >&2; exit 1; }
 
 listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
@@ -88,6 +91,16 @@ EOF
       exec setsid "$server" </dev/null >>"$folder/servidor.log" 2>&1
     ) &
     echo $! > "$folder/pid"
+    owner="${3:-}"
+    if [ -n "$owner" ]; then
+      server_pid="$(cat "$folder/pid")"
+      (
+        exec </dev/null >/dev/null 2>&1
+        while alive "$owner" && alive "$server_pid"; do sleep 1; done
+        alive "$server_pid" && kill -TERM "$server_pid"
+      ) &
+      echo $! > "$folder/vigia"
+    fi
     for _ in $(seq 1 100); do
       owns_port "$(cat "$folder/pid")" "$(port)" && exit 0
       alive "$(cat "$folder/pid")" || break
@@ -97,6 +110,10 @@ EOF
     cat "$folder/servidor.log" >&2
     exit 1 ;;
   stop)
+    if [ -f "$folder/vigia" ]; then
+      kill -TERM "$(cat "$folder/vigia")" 2>/dev/null
+      rm -f "$folder/vigia"
+    fi
     [ -f "$folder/pid" ] || exit 0
     pid="$(cat "$folder/pid")"
     if alive "$pid"; then
@@ -110,5 +127,5 @@ EOF
       while alive "$pid"; do sleep 0.1; done
     fi
     rm -f "$folder/pid" ;;
-  *) echo "usage: $0 init FOLDER PASSWORD | start FOLDER | stop FOLDER" >&2; exit 2 ;;
+  *) echo "usage: $0 init FOLDER PASSWORD | start FOLDER [OWNER] | stop FOLDER" >&2; exit 2 ;;
 esac

@@ -37,7 +37,9 @@ void ServidorPrivado::Para() {
 }
 
 void ServidorPrivado::Inicia() {
-    Roda("start " + Aspas((pasta_ / "servidor").string()));
+    // $PPID of the shell that runs the command is this process: a test that crashes does not
+    // leave its server running.
+    Roda("start " + Aspas((pasta_ / "servidor").string()) + " \"$PPID\"");
 }
 
 std::string ServidorPrivado::Banco(const std::filesystem::path& arquivo) const {
