@@ -61,8 +61,9 @@ class RecuperacaoPrograma : public ::testing::Test, protected EmitidaUmaVez {
         Grava(pasta_ / "config.ini", "[DADOS]\r\nPATH=" + database_->Path() + "\r\nUSUARIO=SYSDBA\r\nSENHA=" +
                                          TestDatabase::ServerPassword() + "\r\n");
         Grava(pasta_ / "ArqVerifica.ini", "[PAFECF]\r\nCAIXA=001\r\n[GERAL]\r\nDECIMAIS=2\r\n");
-        const std::string demo =
-            Le(fs::path(std::getenv("PROJECT_SOURCE_DIR")) / "tools" / "db" / "demo.sql");
+        const char* fontes = std::getenv("PROJECT_SOURCE_DIR");
+        ASSERT_NE(fontes, nullptr) << "PROJECT_SOURCE_DIR is set by ctest; run the test through ctest";
+        const std::string demo = Le(fs::path(fontes) / "tools" / "db" / "demo.sql");
         std::smatch assinatura;
         ASSERT_TRUE(std::regex_search(demo, assinatura, std::regex("'([A-Za-z0-9+/=]{300,})'")));
         emulador_ = pasta_ / "sat-emulador.ini";

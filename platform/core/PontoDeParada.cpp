@@ -1,20 +1,20 @@
 #include "platform/core/PontoDeParada.h"
 
-#include <windows.h>
-
 #include <cstdlib>
 #include <string>
 
 namespace platform {
+namespace detail {
+// Ends the process at once, as a power cut would (posix/ and windows/).
+[[noreturn]] void MataEsteProcesso();
+}  // namespace detail
 
 void PontoDeParada(std::string_view nome) {
     static const std::string escolhido = [] {
         const char* valor = std::getenv("MONITOR_SAT_PARAR_EM");
         return std::string(valor ? valor : "");
     }();
-    if (escolhido.empty() || escolhido != nome) return;
-    ::TerminateProcess(::GetCurrentProcess(), 137);
-    std::_Exit(137);
+    if (!escolhido.empty() && escolhido == nome) detail::MataEsteProcesso();
 }
 
 }  // namespace platform

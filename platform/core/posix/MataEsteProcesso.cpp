@@ -1,0 +1,14 @@
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace platform::detail {
+
+[[noreturn]] void MataEsteProcesso() {
+    ::kill(::getpid(), SIGKILL);
+    // SIGKILL cannot be caught; should the call fail, end without running anything either.
+    std::_Exit(137);
+}
+
+}  // namespace platform::detail
