@@ -16,7 +16,7 @@
 set -uo pipefail
 src="$1"
 build="$(cd "$2" && pwd)"
-n="${3:-${SALES_PER_TERMINAL:-25}}"
+n="${3:-${SALES_PER_TERMINAL:-100}}"
 terminals=(001 002 003 004)
 pw="${FIREBIRD_SYSDBA_PASSWORD:-masterkey}"
 
