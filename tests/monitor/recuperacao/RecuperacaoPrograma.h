@@ -135,6 +135,17 @@ class RecuperacaoPrograma : public ::testing::Test, protected EmitidaUmaVez {
         return sessao.Query(sql, valores);
     }
     static std::string Texto(const std::optional<std::string>& valor) { return valor.value_or(""); }
+    // The run after a stop that kept the device from authorising sale `id`: the
+    // recovery drops its `sessao` and the cycle sends it again, authorised.
+    void EsperaReenviadaComNovaSessao(const Execucao& execucao, const std::string& id,
+                                      const std::string& sessao) {
+        ASSERT_EQ(execucao.codigo, 0) << execucao.saida << execucao.erros;
+        EXPECT_NE(execucao.saida.find("Pedido a reenviar: " + id + " (sessão " + sessao), std::string::npos)
+            << execucao.saida;
+        EXPECT_NE(execucao.saida.find("Pedido reenviado: " + id), std::string::npos) << execucao.saida;
+        EXPECT_NE(execucao.saida.find("Enviado SAT do pedido: " + id), std::string::npos) << execucao.saida;
+    }
+
     std::string Estado(const std::string& chave) {
         const std::string estado = Le(pasta_ / "sat" / "estado.txt");
         const auto inicio = estado.find("\n" + chave + "=");

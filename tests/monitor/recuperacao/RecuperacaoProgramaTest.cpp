@@ -56,11 +56,7 @@ TEST_F(RecuperacaoPrograma, KilledBeforeTheCallTheSaleIsSentOnceWithANewSessionA
     ASSERT_FALSE(primeira.empty());
 
     const Execucao segunda = Roda();
-    ASSERT_EQ(segunda.codigo, 0) << segunda.saida << segunda.erros;
-    EXPECT_NE(segunda.saida.find("Pedido a reenviar: " + id + " (sessão " + primeira), std::string::npos)
-        << segunda.saida;
-    EXPECT_NE(segunda.saida.find("Pedido reenviado: " + id), std::string::npos) << segunda.saida;
-    EXPECT_NE(segunda.saida.find("Enviado SAT do pedido: " + id), std::string::npos) << segunda.saida;
+    ASSERT_NO_FATAL_FAILURE(EsperaReenviadaComNovaSessao(segunda, id, primeira));
     cab = Consulta("select numerosessao from pedido where numdav = 'KILL000002'");
     EXPECT_NE(Texto(cab[0][0]), primeira);
     EsperaEmitidaUmaVez("KILL000002", Estado("ultimaVendaChave"));
@@ -155,11 +151,7 @@ TEST_F(RecuperacaoPrograma, TheSatLibraryAbortingInTheSendLeavesTheSaleWaitingAn
 
     Emulador("");
     const Execucao segunda = Roda();
-    ASSERT_EQ(segunda.codigo, 0) << segunda.saida << segunda.erros;
-    EXPECT_NE(segunda.saida.find("Pedido a reenviar: " + id + " (sessão " + primeira), std::string::npos)
-        << segunda.saida;
-    EXPECT_NE(segunda.saida.find("Pedido reenviado: " + id), std::string::npos) << segunda.saida;
-    EXPECT_NE(segunda.saida.find("Enviado SAT do pedido: " + id), std::string::npos) << segunda.saida;
+    ASSERT_NO_FATAL_FAILURE(EsperaReenviadaComNovaSessao(segunda, id, primeira));
     EXPECT_EQ(Texto(Consulta("select count(*) from pedido_sat where idpedido = ?",
                              {std::int64_t{std::stoll(id)}})[0][0]),
               "0");
