@@ -6,10 +6,8 @@
 #include <chrono>
 #include <memory>
 
-#include "monitor/core/MonitorSAT.h"
-#include "monitor/window/FrmMonitorSAT.h"
 #include "tests/monitor/core/MonitorFixture.h"
-#include "tests/monitor/window/FakeBandeja.h"
+#include "tests/monitor/window/ComJanela.h"
 
 namespace {
 
@@ -17,27 +15,12 @@ using Clique = monitor::IconeBandeja::Clique;
 using Kind = ui::ScriptedUserInterface::Kind;
 const char kEmpresa[] = "Empresa: 1 - MERCADINHO VILA MARIANA LTDA";
 
-class JanelaNoDemo : public MonitorTest {
+class JanelaNoDemo : public ComJanela<MonitorTest> {
   protected:
-    // The program's order: data modules, window, then the core that writes on it.
-    void CriaJanela() {
-        modulos_ = monitor::CriaModulos(pasta_);
-        ASSERT_NE(modulos_, nullptr);
-        janela_ = std::make_unique<monitor::TFrmMonitorSAT>(bandeja_);
-        monitor_ = std::make_unique<monitor::MonitorSAT>(
-            *modulos_, pasta_, *janela_, monitor::OpcoesMonitor{std::chrono::milliseconds(0)});
-        janela_->LigaRotinas(
-            {[this] { return FormShow(); }, [this] { return monitor_->Timer1Timer(); }, nullptr});
-    }
-
     void TearDown() override {
-        monitor_.reset();
-        janela_.reset();
+        FechaJanela();
         MonitorTest::TearDown();
     }
-
-    FakeBandeja bandeja_;
-    std::unique_ptr<monitor::TFrmMonitorSAT> janela_;
 };
 
 TEST_F(JanelaNoDemo, TheStatusBarAfterTheStartUp) {

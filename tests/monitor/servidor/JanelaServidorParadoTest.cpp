@@ -9,17 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "monitor/core/MonitorSAT.h"
-#include "monitor/window/FrmMonitorSAT.h"
 #include "tests/monitor/servidor/ServidorParadoFixture.h"
-#include "tests/monitor/window/FakeBandeja.h"
+#include "tests/monitor/window/ComJanela.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Kind = ui::ScriptedUserInterface::Kind;
 
-class JanelaServidorParado : public ServidorParadoTest {
+class JanelaServidorParado : public ComJanela<ServidorParadoTest> {
   protected:
     void SetUp() override {
         ServidorParadoTest::SetUp();
@@ -29,25 +27,12 @@ class JanelaServidorParado : public ServidorParadoTest {
         fs::current_path(pasta_);
     }
     void TearDown() override {
-        monitor_.reset();
-        janela_.reset();
+        FechaJanela();
         fs::current_path(anterior_);
         ServidorParadoTest::TearDown();
     }
-    // The program's order: data modules, window, then the core that writes on it.
-    void CriaJanela() {
-        modulos_ = monitor::CriaModulos(pasta_);
-        ASSERT_NE(modulos_, nullptr);
-        janela_ = std::make_unique<monitor::TFrmMonitorSAT>(bandeja_);
-        monitor_ = std::make_unique<monitor::MonitorSAT>(
-            *modulos_, pasta_, *janela_, monitor::OpcoesMonitor{std::chrono::milliseconds(0)});
-        janela_->LigaRotinas(
-            {[this] { return FormShow(); }, [this] { return monitor_->Timer1Timer(); }, nullptr});
-    }
 
     fs::path anterior_;
-    FakeBandeja bandeja_;
-    std::unique_ptr<monitor::TFrmMonitorSAT> janela_;
 };
 
 TEST_F(JanelaServidorParado, TicksWhileTheServerIsDownShowOneBoxEachAndTheNextOneAfterItIssues) {
