@@ -148,6 +148,7 @@ void TFuncoesPAF::LeChaves(const IniFile& ini) {
     gAbastCupom = ini.ReadInteger("GERAL", "ABAST_CUPOM", 2);
     gVLEnvio = ini.ReadString("GERAL", "VIDALINK_ENVIO", "");
     gVLResposta = ini.ReadString("GERAL", "VIDALINK_RESPOSTA", "");
+    gTraducaoCST = ini.ReadString("SAT", "TRADUCAO_CST", "");
     gUFAlternada = ini.ReadString("GERAL", "UF_ALTERNADA", "");
     gArqTXTDav = ini.ReadBool("GERAL", "ARQ_TXT_DAV", false);
     gTXTAutomatico = ini.ReadBool("GERAL", "TXT_AUTOMATICO", false);

@@ -153,6 +153,11 @@ class TFuncoesPAF {
     // Working value of the operations that this program does not run; never filled here.
     std::string gNomeOperador;
 
+    // [SAT] TRADUCAO_CST, read by this monitor alone: the ICMS codes that have
+    // no CF-e group under the normal regime and the code each goes out as, as
+    // the shop's accountant decides ("10=90, 70=90, 30=40"); empty by default.
+    std::string gTraducaoCST;
+
   private:
     void LeFallback();
     void LeChaves(const IniFile& ini);

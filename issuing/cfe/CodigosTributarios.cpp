@@ -1,5 +1,7 @@
 #include "issuing/cfe/CodigosTributarios.h"
 
+#include "platform/core/Text.h"
+
 namespace issuing {
 
 namespace {
@@ -24,10 +26,12 @@ constexpr Codigo<cfe::TCSTIcms> kCST[] = {
     {70, cfe::cst70}, {80, cfe::cst80}, {81, cfe::cst81}, {90, cfe::cst90},
 };
 
-// Simples Nacional has no situation per CST; each CST falls to the CSOSN that
-// taxes the item alike.
+// Simples Nacional has no situation per CST; each CST falls to the CSOSN of
+// the CF-e that taxes the item alike: taxed in full to 102 (the coupon gives
+// no credit, so not 101), exempt and not taxed to 400, tax already paid by
+// substitution to 500, every other case to 900.
 constexpr Codigo<cfe::TCSOSNIcms> kCSOSN[] = {
-    {0, cfe::csosn101},  {10, cfe::csosn203}, {20, cfe::csosn900}, {30, cfe::csosn900}, {40, cfe::csosn103},
+    {0, cfe::csosn102},  {10, cfe::csosn900}, {20, cfe::csosn900}, {30, cfe::csosn900}, {40, cfe::csosn400},
     {41, cfe::csosn400}, {45, cfe::csosn900}, {50, cfe::csosn900}, {51, cfe::csosn900}, {60, cfe::csosn500},
     {70, cfe::csosn900}, {80, cfe::csosn900}, {81, cfe::csosn900}, {90, cfe::csosn900},
 };
@@ -60,6 +64,30 @@ std::optional<cfe::TCSTIcms> CSTIcms(int k) {
 
 std::optional<cfe::TCSOSNIcms> CSOSNIcms(int k) {
     return Procura(kCSOSN, k);
+}
+
+bool TemGrupoNoCFe(cfe::TCSTIcms cst) {
+    switch (cst) {
+        case cfe::cst00:
+        case cfe::cst20:
+        case cfe::cst90:
+        case cfe::cst40:
+        case cfe::cst41:
+        case cfe::cst60:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::optional<cfe::TCSOSNIcms> CSOSNDoLeiaute(std::string_view csosn) {
+    const std::string_view c = platform::Trim(csosn);
+    if (c == "101" || c == "102") return cfe::csosn102;
+    if (c == "300") return cfe::csosn300;
+    if (c == "400") return cfe::csosn400;
+    if (c == "500") return cfe::csosn500;
+    if (c == "900") return cfe::csosn900;
+    return std::nullopt;
 }
 
 std::optional<cfe::TCstPis> CstPis(int numero) {

@@ -8,7 +8,10 @@
 #include "data/settings/FuncoesPAF.h"
 #include "data/ui/user_interface.h"
 #include "data/util/Library.h"
-#include "issuing/cfe/CodigosTributarios.h"
+#include "issuing/cfe/CamposVenda.h"
+#include "issuing/cfe/ImpostosItem.h"
+#include "issuing/cfe/TraducaoCST.h"
+#include "issuing/cfe/VendaNaoEnviada.h"
 #include "issuing/empresa/ConfigEmpresa.h"
 #include "issuing/empresa/NumeroCaixa.h"
 #include "issuing/fiscal/DmFiscal.h"
@@ -17,6 +20,8 @@
 #include "records/produtos/DmProdutos.h"
 #include "records/zarvell/DmZarvell.h"
 #include "sat/cfe/CFe.h"
+#include "sat/cfe/CFeValores.h"
+#include "sat/cfe/DocumentosFiscais.h"
 
 namespace issuing {
 
@@ -25,24 +30,15 @@ namespace {
 using db::TClientDataSet;
 using rtl::Currency;
 
-// The document's four decimal places, ties to even.
-Currency Fixo(double valor) {
-    const double escalado = std::nearbyint(valor * 10000.0);
-    if (!std::isfinite(escalado) || std::fabs(escalado) >= 9.2e18) {
-        throw std::out_of_range("valor fora do intervalo do CF-e: " + std::to_string(valor));
-    }
-    return Currency::FromScaled(static_cast<std::int64_t>(escalado));
+bool Preenchido(std::string_view texto) {
+    return !platform::Trim(texto).empty();
 }
 
-std::string Texto(const TClientDataSet& cds, const char* coluna) {
-    return cds.FieldByName(coluna).AsString();
-}
-
-double Real(const TClientDataSet& cds, const char* coluna) {
-    return cds.FieldByName(coluna).AsFloat();
-}
-
-// A consumer without a document (or with the placeholder CPF) buys as "CONSUMIDOR".
+// A consumer without a document (or with the placeholder CPF) buys as
+// "CONSUMIDOR". A document alone ("CPF na nota") goes in dest; the delivery
+// address goes out only when every field the layout requires is there, since
+// a device refuses an entrega group with an empty street, number, district,
+// city or state.
 void PreencheDestinatario(const TClientDataSet& pedido, cfe::TCFe& cfe) {
     const std::string documento(platform::Trim(Texto(pedido, "CNPJCPF")));
     if (documento.empty() || documento == "11111111111") {
@@ -51,63 +47,27 @@ void PreencheDestinatario(const TClientDataSet& pedido, cfe::TCFe& cfe) {
     }
     cfe.Dest.CNPJCPF = Texto(pedido, "CNPJCPF");
     cfe.Dest.xNome = Texto(pedido, "CLIENTE");
-    cfe.Entrega.xLgr = Texto(pedido, "END_ENTREGA");
-    cfe.Entrega.nro = Texto(pedido, "NUM_END_ENTREGA");
-    cfe.Entrega.xCpl = Texto(pedido, "COMPL_END_ENTREGA");
-    cfe.Entrega.xBairro = Texto(pedido, "BAIRRO_END_ENTREGA");
-    cfe.Entrega.xMun = Texto(pedido, "CID_END_ENTREGA");
-    cfe.Entrega.UF = Texto(pedido, "UF_END_ENTREGA");
-}
-
-// The CST's situation code: its second and third characters.
-int CodigoSituacao(const std::string& cst) {
-    return TextoParaInteiro(cst.size() > 1 ? cst.substr(1, 2) : std::string());
-}
-
-void PreencheICMS(const TClientDataSet& item, cfe::TRegTrib regime, cfe::TICMS& icms) {
-    icms.orig = cfe::oeNacional;
-    const int k = CodigoSituacao(Texto(item, "CST"));
-    if (regime == cfe::RTRegimeNormal) {
-        if (const auto cst = CSTIcms(k)) icms.CST = *cst;
-    } else if (const auto csosn = CSOSNIcms(k)) {
-        icms.CSOSN = *csosn;
-    }
-    icms.pICMS = Fixo(Real(item, "ALIQ_ICMS"));
-    icms.vICMS = Fixo(Real(item, "VALOR_ICMS"));
-}
-
-// The number of a PIS or COFINS situation, when the stored code has digits.
-std::optional<int> NumeroSituacao(const std::string& cst) {
-    const std::string digitos = util::SomenteDigitos(cst);
-    if (digitos.empty()) return std::nullopt;
-    return TextoParaInteiro(digitos);
-}
-
-void PreenchePisCofins(const TClientDataSet& item, cfe::TImposto& imposto) {
-    if (Real(item, "VALOR_PIS") > 0) {
-        if (const auto numero = NumeroSituacao(Texto(item, "CST_PIS"))) {
-            if (const auto cst = CstPis(*numero)) imposto.PIS.CST = *cst;
-            imposto.PIS.vBC = Fixo(Real(item, "BASE_PIS"));
-            imposto.PIS.pPIS = Fixo(Real(item, "ALIQ_PIS"));
-            imposto.PIS.vPIS = Fixo(Real(item, "VALOR_PIS"));
-        }
-    }
-    if (Real(item, "VALOR_COFINS") > 0) {
-        if (const auto numero = NumeroSituacao(Texto(item, "CST_COFINS"))) {
-            if (const auto cst = CstCofins(*numero)) imposto.COFINS.CST = *cst;
-            imposto.COFINS.vBC = Fixo(Real(item, "BASE_COFINS"));
-            imposto.COFINS.pCOFINS = Fixo(Real(item, "ALIQ_COFINS"));
-            imposto.COFINS.vCOFINS = Fixo(Real(item, "VALOR_COFINS"));
-        }
-    }
+    cfe::TEntrega entrega;
+    entrega.xLgr = Texto(pedido, "END_ENTREGA");
+    entrega.nro = Texto(pedido, "NUM_END_ENTREGA");
+    entrega.xCpl = Texto(pedido, "COMPL_END_ENTREGA");
+    entrega.xBairro = Texto(pedido, "BAIRRO_END_ENTREGA");
+    entrega.xMun = Texto(pedido, "CID_END_ENTREGA");
+    entrega.UF = Texto(pedido, "UF_END_ENTREGA");
+    if (Preenchido(entrega.xLgr) && Preenchido(entrega.nro) && Preenchido(entrega.xBairro) &&
+        Preenchido(entrega.xMun) && Preenchido(entrega.UF))
+        cfe.Entrega = entrega;
 }
 
 void PreencheItem(const TClientDataSet& item, const TClientDataSet& produto, cfe::TRegTrib regime,
-                  cfe::TDet& det) {
+                  const TTraducaoCST& traducao, cfe::TDet& det, std::vector<cfe::TProblemaCFe>& problemas) {
     det.nItem = static_cast<int>(item.FieldByName("NUM_ITEM").AsInteger());
     cfe::TProd& prod = det.Prod;
     prod.cProd = std::to_string(item.FieldByName("IDPRODUTO").AsInteger());
-    prod.cEAN = Texto(item, "EAN13");
+    // A code whose check digit fails (the product rule's zero-padded id, nine times in ten) would
+    // have the coupon refused; the coupon goes without it and the stored code stays as it is.
+    const std::string ean(platform::Trim(Texto(item, "EAN13")));
+    if (cfe::GTINValido(ean)) prod.cEAN = ean;
     prod.xProd = Texto(item, "DESCRICAO");
     prod.NCM = Texto(produto, "CODIGO_NCM");
     prod.CFOP = Texto(item, "CFOP");
@@ -117,8 +77,23 @@ void PreencheItem(const TClientDataSet& item, const TClientDataSet& produto, cfe
     prod.vUnCom = Real(item, "VALOR");
     prod.vDesc = Fixo(Real(item, "DESCONTO"));
     prod.vOutro = Fixo(Real(item, "ACRESCIMO"));
-    PreencheICMS(item, regime, det.Imposto.ICMS);
-    PreenchePisCofins(item, det.Imposto);
+    PreencheImpostos(item, regime, traducao, det, problemas);
+}
+
+// The coupon's total is the sale's stored total: what the header holds beyond
+// its items (a discount or surcharge given on the whole sale) goes to the
+// subtotal's discount or surcharge. A header without a total (0) leaves the
+// items' sum.
+void AjustaTotal(const TClientDataSet& pedido, cfe::TCFe& cfe) {
+    const rtl::Currency armazenado = cfe::ComoEscrito(Real(pedido, "VALOR_TOTAL"), 2);
+    if (armazenado <= rtl::Currency()) return;
+    rtl::Currency itens;
+    for (const cfe::TDet& det : cfe.Det) itens += cfe::ValorItem(det.Prod);
+    cfe.Total.DescAcrEntr = {};
+    if (itens > armazenado)
+        cfe.Total.DescAcrEntr.vDescSubtot = itens - armazenado;
+    else if (armazenado > itens)
+        cfe.Total.DescAcrEntr.vAcresSubtot = armazenado - itens;
 }
 
 // Adds one MP per payment row of a known kind; returns the change given in cash.
@@ -178,14 +153,22 @@ void Preenche(records::TDmZarvell& zarvell, records::TDmProdutos& produtos, cons
     PreencheDestinatario(pedido, cfe);
     const double cargaTributaria = Real(pedido, "VALOR_CARGA_TRIB");
 
+    std::vector<cfe::TProblemaCFe> problemas;
+    TTraducaoCST traducao;
+    try {
+        traducao = TTraducaoCST::Le(terminal.gTraducaoCST);
+    } catch (const std::invalid_argument& e) {
+        problemas.push_back({0, {}, "ArqVerifica.ini [SAT] TRADUCAO_CST", e.what()});
+    }
+
     const cfe::TRegTrib regime = sat.Config().emit_cRegTrib;
     TClientDataSet& itens = zarvell.CdsPedidoItens;
     for (itens.First(); !itens.Eof(); itens.Next()) {
         produtos.Dados_Produto(static_cast<int>(itens.FieldByName("IDPRODUTO").AsInteger()));
-        PreencheItem(itens, produtos.CdsProdutos, regime, cfe.Det.New());
+        PreencheItem(itens, produtos.CdsProdutos, regime, traducao, cfe.Det.New(), problemas);
     }
 
-    cfe.Total.DescAcrEntr.vDescSubtot = Currency();
+    AjustaTotal(pedido, cfe);
     cfe.Total.vCFeLei12741 = Fixo(cargaTributaria);
 
     const double troco = PreenchePagamentos(zarvell.CdsPedidoFP, cfe.Pagto);
@@ -195,6 +178,7 @@ void Preenche(records::TDmZarvell& zarvell, records::TDmProdutos& produtos, cons
         observacoes += "Valor do troco: R$" + rtl::FormatFloat(terminal.gMascaraDec, troco) + "\r\n";
     observacoes += "OPERADOR: " + terminal.gNomeOperador + " - Caixa: " + terminal.gCaixa + "\r\n";
     cfe.InfAdic.infCpl = observacoes;
+    if (!problemas.empty()) throw EVendaNaoEnviada(std::move(problemas));
 }
 
 }  // namespace
@@ -205,6 +189,8 @@ bool GerarSAT(records::TDmZarvell& zarvell, records::TDmProdutos& produtos, cons
         if (!zarvell.Dados_Pedido(idPedido, 0)) return false;
         Preenche(zarvell, produtos, config, fiscal, idPedido);
         return true;
+    } catch (const EVendaNaoEnviada&) {
+        throw;
     } catch (const std::exception& e) {
         ui::Current().ShowMessage(e.what());
         return false;

@@ -17,9 +17,17 @@ struct TConfigEmpresa;
 // configuration (InicializaCFe), recipient, items with their tax groups,
 // payments and remarks. Each item's product is loaded into `produtos`.
 //
-// False without a header row (document untouched). Any error while filling
-// (a terminal number or an item CST that is not a number, a database error)
-// is shown in a plain message box and gives false, the document partly filled.
+// Each item's tax groups follow its stored codes (ImpostosItem.h); the
+// coupon's total is the header's stored total (a discount or surcharge held
+// on the header alone goes to the subtotal's).
+//
+// False without a header row (document untouched). Stored data the CF-e
+// cannot carry (an ICMS code without a CF-e group and without the shop's
+// translation, an empty or unknown PIS/COFINS code, ...) throws
+// EVendaNaoEnviada with every such problem, once the document is filled.
+// Any other error while filling (a terminal number that is not a number, a
+// database error) is shown in a plain message box and gives false, the
+// document partly filled.
 bool GerarSAT(records::TDmZarvell& zarvell, records::TDmProdutos& produtos, const TConfigEmpresa& config,
               TDmFiscal& fiscal, int idPedido);
 

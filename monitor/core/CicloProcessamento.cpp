@@ -6,6 +6,7 @@
 
 #include "data/recordset/LibraryState.h"
 #include "data/ui/user_interface.h"
+#include "issuing/cfe/ConfereCFe.h"
 #include "issuing/cfe/GerarSAT.h"
 #include "issuing/recuperacao/EnvioProtegido.h"
 #include "issuing/recuperacao/EtapaEnvio.h"
@@ -72,7 +73,20 @@ bool MonitorSAT::ProcessarPedido() {
     if (!m.zarvell->CdsPedidos.IsEmpty()) {
         const int idPedido = static_cast<int>(m.zarvell->CdsPedidos.FieldByName("ID").AsInteger());
         platform::PontoDeParada("gerar");
-        if (issuing::GerarSAT(*m.zarvell, *m.produtos, m.config, *m.fiscal, idPedido)) {
+        bool gerado = false;
+        try {
+            gerado = issuing::GerarSAT(*m.zarvell, *m.produtos, m.config, *m.fiscal, idPedido);
+            if (gerado) issuing::ConfereAntesDoEnvio(sat.CFe());
+        } catch (const issuing::EVendaNaoEnviada& naoEnviada) {
+            // The device never sees it: the front end learns why from the return file, with the
+            // program's own code, and the sale waits for its correction.
+            gerado = false;
+            e.visor.AdicionaLinha("Venda não enviada ao SAT do pedido: " + pedido + " (" +
+                                  std::to_string(naoEnviada.Codigo()) + ")");
+            e.visor.AdicionaLinha(naoEnviada.what());
+            e.registro.GravaArquivoRetornoSAT(std::to_string(naoEnviada.Codigo()), naoEnviada.what());
+        }
+        if (gerado) {
             e.visor.AdicionaLinha("Gerado SAT do pedido: " + pedido);
             sat.CFe().GerarXML();
             // The session is committed in the header before the call, so that

@@ -51,7 +51,7 @@ rtl::Currency ValorProduto(const TProd& prod) {
     const bool corta = prod.EhCombustivel;
     const std::int64_t quantidade = ComoEscrito(prod.qCom, 4).Scaled();                // 10^-4
     const std::int64_t preco = ComoEscrito(prod.vUnCom, corta ? 3 : 2).Scaled() / 10;  // 10^-3
-    std::int64_t produto = 0;  // 10^-7
+    std::int64_t produto = 0;                                                          // 10^-7
     if (__builtin_mul_overflow(quantidade, preco, &produto)) {
         // Beyond any sale a shop makes; a long double keeps the cents of it.
         const long double exato = static_cast<long double>(quantidade) * preco / 100000.0L;

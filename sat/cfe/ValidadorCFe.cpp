@@ -115,8 +115,9 @@ class Validador {
                                  " dígitos; o CF-e aceita de 2 a 12: corrija-a no cadastro da empresa");
         const std::string_view im = platform::Trim(emit.IM);
         if (!im.empty() && (!platform::AllDigits(im) || im.size() > 15))
-            Venda("emit/IM", "inscrição municipal \"" + std::string(im) +
-                                 "\" deve ter de 1 a 15 dígitos, só números: corrija-a no cadastro da empresa");
+            Venda("emit/IM",
+                  "inscrição municipal \"" + std::string(im) +
+                      "\" deve ter de 1 a 15 dígitos, só números: corrija-a no cadastro da empresa");
     }
 
     void Dest() {
@@ -144,7 +145,8 @@ class Validador {
 
     void Entrega() {
         const TEntrega& e = cfe_.Entrega;
-        if (Vazio(e.xLgr) && Vazio(e.nro) && Vazio(e.xCpl) && Vazio(e.xBairro) && Vazio(e.xMun) && Vazio(e.UF))
+        if (Vazio(e.xLgr) && Vazio(e.nro) && Vazio(e.xCpl) && Vazio(e.xBairro) && Vazio(e.xMun) &&
+            Vazio(e.UF))
             return;
         auto relata = DaVenda();
         Texto(relata, "entrega/xLgr", e.xLgr, 2, 60, true, "logradouro da entrega");
@@ -154,7 +156,8 @@ class Validador {
         Texto(relata, "entrega/xMun", e.xMun, 2, 60, true, "município da entrega");
         const std::string uf(platform::Trim(e.UF));
         if (std::find(kUFs.begin(), kUFs.end(), uf) == kUFs.end())
-            Venda("entrega/UF", "UF da entrega \"" + uf + "\" não é a sigla de um estado: corrija-a na venda");
+            Venda("entrega/UF",
+                  "UF da entrega \"" + uf + "\" não é a sigla de um estado: corrija-a na venda");
     }
 
     void Itens() {
@@ -166,7 +169,8 @@ class Validador {
         for (const TDet& det : cfe_.Det) {
             if (det.nItem != ++esperado)
                 Item(det, "det/nItem",
-                     "item numerado " + std::to_string(det.nItem) + " na posição " + std::to_string(esperado) +
+                     "item numerado " + std::to_string(det.nItem) + " na posição " +
+                         std::to_string(esperado) +
                          ": os itens de um CF-e são numerados 1, 2, 3... na ordem da venda");
             Produto(det);
             Imposto(det);
@@ -182,29 +186,34 @@ class Validador {
         if (!ean.empty() && !GTINValido(ean))
             Item(det, "prod/cEAN",
                  "código de barras \"" + std::string(ean) +
-                     "\" não é um GTIN-8, 12, 13 ou 14 válido (dígito verificador): corrija o código de barras "
+                     "\" não é um GTIN-8, 12, 13 ou 14 válido (dígito verificador): corrija o código de "
+                     "barras "
                      "do produto ou deixe-o vazio");
         Texto(relata, "prod/xProd", p.xProd, 1, 120, true, "descrição do produto");
         const std::string_view ncm = platform::Trim(p.NCM);
         if (!ncm.empty() && (!platform::AllDigits(ncm) || (ncm.size() != 8 && ncm.size() != 2)))
-            Item(det, "prod/NCM", "NCM \"" + std::string(ncm) + "\" deve ter 8 dígitos: corrija a NCM do produto");
+            Item(det, "prod/NCM",
+                 "NCM \"" + std::string(ncm) + "\" deve ter 8 dígitos: corrija a NCM do produto");
         const std::string_view cest = platform::Trim(p.CEST);
         if (!cest.empty() && cfe_.infCFe.versaoDadosEnt >= 0.075 &&
             (!platform::AllDigits(cest) || cest.size() != 7))
-            Item(det, "prod/CEST", "CEST \"" + std::string(cest) + "\" deve ter 7 dígitos: corrija o CEST do produto");
+            Item(det, "prod/CEST",
+                 "CEST \"" + std::string(cest) + "\" deve ter 7 dígitos: corrija o CEST do produto");
         const std::string cfop = platform::DigitsOnly(p.CFOP);
         if (cfop.size() != 4 || cfop[0] < '5' || cfop[0] > '7')
-            Item(det, "prod/CFOP", "CFOP \"" + p.CFOP +
-                                       "\" não é um CFOP de saída (4 dígitos, iniciado por 5, 6 ou 7): corrija o "
-                                       "CFOP do produto");
+            Item(det, "prod/CFOP",
+                 "CFOP \"" + p.CFOP +
+                     "\" não é um CFOP de saída (4 dígitos, iniciado por 5, 6 ou 7): corrija o "
+                     "CFOP do produto");
         Texto(relata, "prod/uCom", p.uCom, 1, 6, true, "unidade do produto");
         if (ComoEscrito(p.qCom, 4) <= Currency())
             Item(det, "prod/qCom", "quantidade " + FormataDecimal(p.qCom, 4) + " deve ser maior que zero");
         if (p.vDesc < Currency() || p.vOutro < Currency())
             Item(det, "prod/vDesc", "desconto ou acréscimo do item negativo: corrija o item da venda");
         else if (ComoEscrito(p.vDesc, 2) > ValorProduto(p))
-            Item(det, "prod/vDesc", "desconto do item (" + Reais(p.vDesc) + ") maior que o valor do produto (" +
-                                        Reais(ValorProduto(p)) + "): corrija o item da venda");
+            Item(det, "prod/vDesc",
+                 "desconto do item (" + Reais(p.vDesc) + ") maior que o valor do produto (" +
+                     Reais(ValorProduto(p)) + "): corrija o item da venda");
         if (p.obsFiscoDet.size() > kMaximoObsFiscoDet)
             Item(det, "prod/obsFiscoDet", "mais de 10 observações do fisco no item");
     }
@@ -213,12 +222,14 @@ class Validador {
         const TImposto& imposto = det.Imposto;
         if (imposto.ISSQN.cNatOp > 0) {
             if (imposto.ISSQN.cNatOp > 8)
-                Item(det, "imposto/ISSQN/cNatOp", "natureza da operação do ISSQN " +
-                                                      std::to_string(imposto.ISSQN.cNatOp) + " fora de 01 a 08");
+                Item(det, "imposto/ISSQN/cNatOp",
+                     "natureza da operação do ISSQN " + std::to_string(imposto.ISSQN.cNatOp) +
+                         " fora de 01 a 08");
             if (Vazio(cfe_.Emit.IM))
-                Item(det, "emit/IM",
-                     "item de serviço (ISSQN) sem a inscrição municipal do emitente: informe-a no cadastro da "
-                     "empresa");
+                Item(
+                    det, "emit/IM",
+                    "item de serviço (ISSQN) sem a inscrição municipal do emitente: informe-a no cadastro da "
+                    "empresa");
         } else if (cfe_.Emit.cRegTrib == RTRegimeNormal) {
             IcmsNormal(det);
         } else {
@@ -282,8 +293,8 @@ class Validador {
         if (!normal) {
             if (cst != "49")
                 Item(det, campo,
-                     "CST do " + nome + " " + cst +
-                         " sob o Simples Nacional: o grupo " + nome + "SN só aceita o CST 49");
+                     "CST do " + nome + " " + cst + " sob o Simples Nacional: o grupo " + nome +
+                         "SN só aceita o CST 49");
             return;
         }
         static constexpr std::array<std::string_view, 4> kPorValor{"01", "02", "05", "99"};
@@ -299,7 +310,8 @@ class Validador {
         Item(det, campo,
              "CST do " + nome + " " + cst +
                  " não é de uma venda (é de entrada ou crédito): o CF-e aceita 01 a 09, 49 e 99; corrija o "
-                 "CST do " + nome + " do produto");
+                 "CST do " +
+                 nome + " do produto");
     }
 
     void Total() {
@@ -335,8 +347,8 @@ class Validador {
         }
         const Currency total = ValorTotal(cfe_);
         if (!pagto.empty() && pago < total)
-            Venda("pgto", "os pagamentos somam " + Reais(pago) + ", menos que o total do cupom (" + Reais(total) +
-                              "): corrija os pagamentos da venda");
+            Venda("pgto", "os pagamentos somam " + Reais(pago) + ", menos que o total do cupom (" +
+                              Reais(total) + "): corrija os pagamentos da venda");
     }
 
     const TCFe& cfe_;

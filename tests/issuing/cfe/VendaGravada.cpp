@@ -2,6 +2,7 @@
 
 #include "data/recordset/GravaAlteracoes.h"
 #include "issuing/cfe/GerarSAT.h"
+#include "issuing/cfe/VendaNaoEnviada.h"
 #include "sat/cfe/CFe.h"
 
 void GerarSATTest::SetUp() {
@@ -58,6 +59,16 @@ int GerarSATTest::Grava(const Venda& venda) {
 
 bool GerarSATTest::Gera(int idPedido) {
     return issuing::GerarSAT(*zarvell_, *produtos_, config_, *fiscal_, idPedido);
+}
+
+std::vector<cfe::TProblemaCFe> GerarSATTest::Problemas(int idPedido) {
+    try {
+        Gera(idPedido);
+    } catch (const issuing::EVendaNaoEnviada& e) {
+        return e.Problemas();
+    }
+    ADD_FAILURE() << "GerarSAT não parou a venda " << idPedido;
+    return {};
 }
 
 void GerarSATTest::Regime(int crt) {

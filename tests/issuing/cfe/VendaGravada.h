@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sat/cfe/ValidadorCFe.h"
 #include "tests/issuing/comum/IssuingFixture.h"
 
 struct ItemVenda {
@@ -45,4 +46,8 @@ class GerarSATTest : public IssuingTest {
 
     // The demo company's regime: CRT 0 (Simples Nacional) or 2 (normal), then the set-up again.
     void Regime(int crt);
+
+    // GerarSAT that stops the sale (EVendaNaoEnviada): its problems. A test
+    // failure, and nothing, when it does not stop it.
+    std::vector<cfe::TProblemaCFe> Problemas(int idPedido);
 };

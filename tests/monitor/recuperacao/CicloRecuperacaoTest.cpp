@@ -2,6 +2,7 @@
 // SAT was not initialised) is sent once the SAT is up, by the first cycle that imports no file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -206,7 +207,10 @@ TEST_F(CicloRecuperacaoTest, ASaleStoppedHalfWayThroughItsImportIsRemovedAndItsF
     EXPECT_EQ(visor_.linhas.size(), linhas);
 }
 
-// A sale that cannot become a CF-e is shown once and not tried again every cycle.
+// A sale whose stored data cannot become a valid CF-e (here an item CST that
+// is no code) is not sent: its return file carries the program's own code and
+// what to correct, the log says so, no box holds the cycle, and it is not tried
+// again every cycle.
 TEST_F(CicloRecuperacaoTest, ASaleThatCannotBecomeACouponIsNotTriedAgain) {
     ASSERT_NO_FATAL_FAILURE(Inicia());
     Venda("a.txt", "SEM-CFE");
@@ -218,14 +222,24 @@ TEST_F(CicloRecuperacaoTest, ASaleThatCannotBecomeACouponIsNotTriedAgain) {
     };
     EXPECT_TRUE(monitor_->Timer1Timer());
     visor_.aoEvento = nullptr;
-    EXPECT_EQ(Caixas(Kind::Message), std::vector<std::string>{"'' não é um valor inteiro válido"});
+    EXPECT_TRUE(Caixas(Kind::Message).empty());
     EXPECT_EQ(Conta("select count(*) from pedido_sat"), 0);
-    EXPECT_EQ(Retorno("SEM-CFE"), "");
+    // Windows-1252, as the front end reads it: only its ASCII parts are compared.
+    EXPECT_NE(Retorno("SEM-CFE").find("|90010|Venda n"), std::string::npos) << Retorno("SEM-CFE");
+    EXPECT_NE(
+        Retorno("SEM-CFE").find(" enviada ao SAT: item 1, produto 1, imposto/ICMS/CST: CST do ICMS \"0\""),
+        std::string::npos)
+        << Retorno("SEM-CFE");
+    EXPECT_NE(std::find_if(visor_.linhas.begin(), visor_.linhas.end(),
+                           [](const std::string& l) {
+                               return l.rfind("Venda não enviada ao SAT do pedido: ", 0) == 0;
+                           }),
+              visor_.linhas.end());
 
     const std::size_t linhas = visor_.linhas.size();
     EXPECT_TRUE(monitor_->Timer1Timer());
     EXPECT_EQ(visor_.linhas.size(), linhas);
-    EXPECT_EQ(Caixas(Kind::Message).size(), 1u);
+    EXPECT_TRUE(Caixas(Kind::Message).empty());
     EXPECT_EQ(Cupons(), 0);
 }
 

@@ -18,8 +18,8 @@ TEST(CFeValores, ProductValueFromTheWrittenQuantityAndPriceRoundedOrCutByTheRule
         {1.235, 5.999, false, 741},  // 1.235 x 6.00 (the price as written)
         {3, 2.49, false, 747},
         {0.333, 10, false, 333},
-        {1.5, 3.333, false, 500},  // 1.5 x 3.33 = 4.995, rounded
-        {1.5, 3.333, true, 499},   // fuel: 1.5 x 3.333 = 4.9995, cut
+        {1.5, 3.333, false, 500},                       // 1.5 x 3.33 = 4.995, rounded
+        {1.5, 3.333, true, 499},                        // fuel: 1.5 x 3.333 = 4.9995, cut
         {1000000, 9999999.99, false, 999999999000000},  // past 64 bits in ten-millionths
     };
     for (const auto& c : casos) {

@@ -67,11 +67,8 @@ TEST(ValidadorCFe, EachRuleNamesItemProductAndField) {
              c.Entrega.UF = "SP";
          },
          0, "entrega/xLgr", "vazio"},
-        {"entrega UF",
-         [](TCFe& c) {
-             c.Entrega = {"RUA A", "1", "", "CENTRO", "SAO PAULO", "XX"};
-         },
-         0, "entrega/UF", "XX"},
+        {"entrega UF", [](TCFe& c) { c.Entrega = {"RUA A", "1", "", "CENTRO", "SAO PAULO", "XX"}; }, 0,
+         "entrega/UF", "XX"},
         {"numeração", [](TCFe& c) { c.Det[1].nItem = 3; }, 3, "det/nItem", "posição 2"},
         {"GTIN", [](TCFe& c) { c.Det[1].Prod.cEAN = "0000000000007"; }, 2, "prod/cEAN", "0000000000007"},
         {"NCM", [](TCFe& c) { c.Det[1].Prod.NCM = "1006302"; }, 2, "prod/NCM", "8 dígitos"},
@@ -80,10 +77,11 @@ TEST(ValidadorCFe, EachRuleNamesItemProductAndField) {
         {"unidade", [](TCFe& c) { c.Det[1].Prod.uCom = "CAIXINHA"; }, 2, "prod/uCom", "de 1 a 6"},
         {"quantidade", [](TCFe& c) { c.Det[1].Prod.qCom = {}; }, 2, "prod/qCom", "maior que zero"},
         {"desconto", [](TCFe& c) { c.Det[1].Prod.vDesc = M(1.01); }, 2, "prod/vDesc", "maior que o valor"},
-        {"ICMS sem grupo", [](TCFe& c) { c.Det[1].Imposto.ICMS.CST = cst10; }, 2, "imposto/ICMS/CST", "CST do ICMS 10"},
+        {"ICMS sem grupo", [](TCFe& c) { c.Det[1].Imposto.ICMS.CST = cst10; }, 2, "imposto/ICMS/CST",
+         "CST do ICMS 10"},
         {"ICMS 50", [](TCFe& c) { c.Det[1].Imposto.ICMS.CST = cst50; }, 2, "imposto/ICMS/CST", "40, 41 e 60"},
-        {"alíquota ICMS", [](TCFe& c) { c.Det[0].Imposto.ICMS.pICMS = M(180); }, 1, "imposto/ICMS/ICMS00/pICMS",
-         "180.00"},
+        {"alíquota ICMS", [](TCFe& c) { c.Det[0].Imposto.ICMS.pICMS = M(180); }, 1,
+         "imposto/ICMS/ICMS00/pICMS", "180.00"},
         {"CSOSN",
          [](TCFe& c) {
              c.Emit.cRegTrib = RTSimplesNacional;
@@ -117,11 +115,12 @@ TEST(ValidadorCFe, EachRuleNamesItemProductAndField) {
              c.Det[1].Imposto.PIS.CST = pis01;
          },
          2, "imposto/PIS/CST", "só aceita o CST 49"},
-        {"alíquota PIS em percentual", [](TCFe& c) { c.Det[0].Imposto.PIS.pPIS = M(1.65); }, 1, "imposto/PIS/pPIS",
-         "1.6500"},
+        {"alíquota PIS em percentual", [](TCFe& c) { c.Det[0].Imposto.PIS.pPIS = M(1.65); }, 1,
+         "imposto/PIS/pPIS", "1.6500"},
         {"COFINS de entrada", [](TCFe& c) { c.Det[1].Imposto.COFINS.CST = cof50; }, 2, "imposto/COFINS/CST",
          "COFINS 50"},
-        {"PISOutr 98", [](TCFe& c) { c.Det[0].Imposto.PIS.CST = pis98; }, 1, "imposto/PIS/CST", "01 a 09, 49 e 99"},
+        {"PISOutr 98", [](TCFe& c) { c.Det[0].Imposto.PIS.CST = pis98; }, 1, "imposto/PIS/CST",
+         "01 a 09, 49 e 99"},
         {"pagamento curto", [](TCFe& c) { c.Pagto[0].vMP = M(1.99); }, 0, "pgto", "1.99"},
         {"sem pagamento", [](TCFe& c) { c.Pagto.Clear(); }, 0, "pgto/MP", "forma de pagamento"},
         {"desconto e acréscimo",
@@ -144,7 +143,8 @@ TEST(ValidadorCFe, EachRuleNamesItemProductAndField) {
         EXPECT_EQ(problemas[0].cProd, c.nItem == 0 ? "" : cfe.Det[c.nItem == 3 ? 1 : c.nItem - 1].Prod.cProd)
             << c.caso;
         EXPECT_EQ(problemas[0].campo, c.campo) << c.caso;
-        EXPECT_NE(problemas[0].mensagem.find(c.trecho), std::string::npos) << c.caso << ": " << problemas[0].mensagem;
+        EXPECT_NE(problemas[0].mensagem.find(c.trecho), std::string::npos)
+            << c.caso << ": " << problemas[0].mensagem;
     }
 }
 
@@ -157,7 +157,8 @@ TEST(ValidadorCFe, EveryProblemAtOnceAndTheirText) {
     ASSERT_EQ(problemas.size(), 3u);
     EXPECT_EQ(problemas[0].campo, "dest/CPF");
     EXPECT_EQ(problemas[1].Texto().rfind("item 2, produto 7, prod/cEAN: ", 0), 0u) << problemas[1].Texto();
-    EXPECT_EQ(problemas[2].Texto().rfind("item 2, produto 7, imposto/ICMS/CST: CST do ICMS 70 sem grupo", 0), 0u)
+    EXPECT_EQ(problemas[2].Texto().rfind("item 2, produto 7, imposto/ICMS/CST: CST do ICMS 70 sem grupo", 0),
+              0u)
         << problemas[2].Texto();
     EXPECT_EQ(problemas[0].Texto().rfind("dest/CPF: CPF do consumidor", 0), 0u) << problemas[0].Texto();
 }
