@@ -6,9 +6,12 @@
 
 namespace satemu::codes {
 
-// ICMS40 also takes CST 50: sources disagree on it and one writer routes it there.
+// The layout's lists, strict: ICMS40 takes 40, 41 and 60 (not 50, the suspension, though one writer
+// routes it there); PISSN and COFINSSN take 49 only, PISOutr and COFINSOutr 99 only (writers that send
+// *SN with any CST under Simples Nacional or *Outr for every CST from 49 on are refused, as a device
+// that follows the lists refuses them).
 inline const std::vector<std::string> kIcms00Cst{"00", "20", "90"};
-inline const std::vector<std::string> kIcms40Cst{"40", "41", "50", "60"};
+inline const std::vector<std::string> kIcms40Cst{"40", "41", "60"};
 inline const std::vector<std::string> kIcmsSn102Csosn{"102", "300", "400", "500"};
 inline const std::vector<std::string> kIcmsSn900Csosn{"900"};
 inline const std::vector<std::string> kOrig{"0", "1", "2", "3", "4", "5", "6", "7", "8"};
@@ -16,14 +19,8 @@ inline const std::vector<std::string> kOrig{"0", "1", "2", "3", "4", "5", "6", "
 inline const std::vector<std::string> kPisAliqCst{"01", "02", "05"};
 inline const std::vector<std::string> kPisQtdeCst{"03"};
 inline const std::vector<std::string> kPisNtCst{"04", "06", "07", "08", "09"};
-// The strict lists are 49 for *SN and 99 for *Outr; sources disagree (writers send *Outr for
-// every CST from 49 on and *SN for any CST under Simples Nacional), so both take the whole table.
-inline const std::vector<std::string> kPisAnyCst{
-    "01", "02", "03", "04", "05", "06", "07", "08", "09", "49", "50", "51", "52", "53", "54", "55", "56",
-    "60", "61", "62", "63", "64", "65", "66", "67", "70", "71", "72", "73", "74", "75", "98", "99"};
-inline const std::vector<std::string> kPisOutrCst{"49", "50", "51", "52", "53", "54", "55", "56",
-                                                  "60", "61", "62", "63", "64", "65", "66", "67",
-                                                  "70", "71", "72", "73", "74", "75", "98", "99"};
+inline const std::vector<std::string> kPisSnCst{"49"};
+inline const std::vector<std::string> kPisOutrCst{"99"};
 
 // Both lists of payment codes: the newer codes are not tied to one layout version.
 inline const std::vector<std::string> kCMP{"01", "02", "03", "04", "05", "10", "11", "12",

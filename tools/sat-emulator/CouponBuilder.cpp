@@ -121,7 +121,7 @@ std::int64_t BuildContribution(xmlNode* imposto, const xmlNode* group, const std
     } else if (kind == "NT") {
         AddText(out, "CST", Code(in, "CST", {"04", "06", "07", "08", "09"}, sub));
     } else if (kind == "SN") {
-        AddText(out, "CST", Code(in, "CST", codes::kPisAnyCst, sub));
+        AddText(out, "CST", Code(in, "CST", codes::kPisSnCst, sub));
     } else if (kind == "Outr") {
         AddText(out, "CST", Code(in, "CST", codes::kPisOutrCst, sub));
         value = RateOrQuantity(out, in, rate.c_str(), sub, Child(in, "qBCProd") != nullptr);

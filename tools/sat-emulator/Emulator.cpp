@@ -39,7 +39,10 @@ DeviceState LoadState(const EmulatorSettings& s, std::vector<std::string>& log) 
         log.push_back("estado inexistente em " + s.stateFile.string() + "; iniciando um estado novo");
         state.activated = s.activatedInitially;
         if (state.activated) {
-            // A kit leaves the factory activated: its log starts with that activation.
+            // A kit leaves the factory activated and has talked to SEFAZ since: its status carries the
+            // time of that last transmission, never an empty one.
+            state.lastCommunication = NowStamp();
+            // Its log starts with that activation.
             const TaxpayerSettings& t = s.taxpayer;
             log.push_back("SAT ativado: numero de serie " + s.serialNumber + ", cUF " +
                           std::to_string(s.cUF) +
@@ -51,12 +54,18 @@ DeviceState LoadState(const EmulatorSettings& s, std::vector<std::string>& log) 
         return state;
     }
     std::string problem;
-    if (state.Parse(*text, problem)) return state;
+    if (state.Parse(*text, problem)) {
+        // A state kept by an older emulator: activated, but no transmission recorded yet.
+        if (state.activated && state.lastCommunication.empty()) state.lastCommunication = NowStamp();
+        return state;
+    }
     const std::string aside = s.stateFile.string() + ".corrompido-" + NowStamp();
     std::error_code ec;
     std::filesystem::rename(s.stateFile, aside, ec);
     log.push_back("estado corrompido (" + problem + "); guardado como " + aside + " e reiniciado");
-    return DeviceState();
+    DeviceState fresh;
+    if (fresh.activated) fresh.lastCommunication = NowStamp();
+    return fresh;
 }
 
 void AppendLog(const std::filesystem::path& file, const std::vector<std::string>& lines) {

@@ -113,7 +113,7 @@ ContributionSchemas MakeContribution(const std::string& tax) {
     ContributionSchemas c{Contribution(tax, &codes::kPisAliqCst, true, false, false),
                           Contribution(tax, &codes::kPisQtdeCst, false, true, false),
                           Contribution(tax, &codes::kPisNtCst, false, false, false),
-                          Contribution(tax, &codes::kPisAnyCst, false, false, false),
+                          Contribution(tax, &codes::kPisSnCst, false, false, false),
                           Contribution(tax, &codes::kPisOutrCst, true, true, true),
                           Contribution(tax, nullptr, true, true, true),
                           {}};

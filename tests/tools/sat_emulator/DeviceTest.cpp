@@ -26,6 +26,20 @@ TEST_F(EmulatorTest, StatusHasEveryField) {
     EXPECT_EQ(f[27], "0");
 }
 
+// A client that reads DH_ULTIMA as a date fails on an empty field: a device activated at the
+// factory has transmitted since, and each coupon moves the time on.
+TEST_F(EmulatorTest, StatusCarriesTheLastTransmissionFromActivationOn) {
+    const auto fresco = Fields(Status());
+    ASSERT_EQ(fresco.size(), 28u);
+    EXPECT_EQ(fresco[24].size(), 14u) << fresco[24];
+    EXPECT_EQ(fresco[24].find_first_not_of("0123456789"), std::string::npos) << fresco[24];
+    EXPECT_EQ(fresco[23], "");  // no coupon yet
+    const std::string stamp = Fields(Sale(SaleXml()))[7];
+    const auto depois = Fields(Status());
+    EXPECT_EQ(depois[23], stamp);
+    EXPECT_EQ(depois[24], stamp);
+}
+
 TEST_F(EmulatorTest, BlockingStopsSalesUntilUnblocked) {
     std::string code = "12345678";
     EXPECT_EQ(Fields(Sat().BloquearSAT(1, code.data()))[1], "16000");

@@ -165,17 +165,7 @@ INSTANTIATE_TEST_SUITE_P(RegimeNormal, WriterSale,
                                                         Goods(cfe).Prod.CEST = "1700700";
                                                         Pay(cfe, 20);
                                                     },
-                                                    20, "<CEST>1700700</CEST>", 0.08},
-                                           // Codes the sources disagree on, which the writer sends: taken.
-                                           SaleCase{"Icms40WithCst50AndPisOutrWithCst50",
-                                                    [](cfe::TCFe& cfe) {
-                                                        cfe::TDet& det = Goods(cfe);
-                                                        det.Imposto.ICMS.CST = cfe::cst50;
-                                                        det.Imposto.PIS.CST = cfe::pis50;
-                                                        det.Imposto.COFINS.CST = cfe::cof50;
-                                                        Pay(cfe, 20);
-                                                    },
-                                                    20, "<ICMS40><Orig>0</Orig><CST>50</CST></ICMS40>"}),
+                                                    20, "<CEST>1700700</CEST>", 0.08}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // What the writer sends that the layout's firm rules refuse: the device refuses it too, and the
@@ -212,6 +202,22 @@ INSTANTIATE_TEST_SUITE_P(
                         Pay(f.CFe(), 20);
                     },
                     "emit/IM \"1.234.567-8\" deve ter somente digitos"},
+        // Codes the sources disagree on, which the writer sends: the layout's lists refuse them (the
+        // monitor stops such a sale before sending it).
+        RefusedCase{"Icms40WithCst50",
+                    [](sat::TFiscalSAT& f) {
+                        Goods(f.CFe()).Imposto.ICMS.CST = cfe::cst50;
+                        Pay(f.CFe(), 20);
+                    },
+                    "ICMS40/CST \"50\" fora da lista"},
+        RefusedCase{"PisOutrWithCst50",
+                    [](sat::TFiscalSAT& f) {
+                        cfe::TDet& det = Goods(f.CFe());
+                        det.Imposto.PIS.CST = cfe::pis50;
+                        det.Imposto.COFINS.CST = cfe::cof50;
+                        Pay(f.CFe(), 20);
+                    },
+                    "PISOutr/CST \"50\" fora da lista"},
         // An ICMS CST without a CF-e group leaves ICMS empty.
         RefusedCase{"IcmsCstWithoutGroup",
                     [](sat::TFiscalSAT& f) {
