@@ -1,5 +1,5 @@
-#include "issuing/cfe/CamposVenda.h"
 #include "issuing/cfe/ImpostosItem.h"
+#include "issuing/cfe/CamposVenda.h"
 
 #include <cmath>
 #include <cstdint>
@@ -56,20 +56,22 @@ class Impostos {
         const std::optional<int> k = Situacao();
         const std::optional<cfe::TCSTIcms> cst = k ? CSTIcms(*k) : std::nullopt;
         if (!cst) {
-            Problema("imposto/ICMS/CST", "CST do ICMS \"" + armazenado +
-                                             "\" não é um CST (origem e dois dígitos, como 000 ou 060): corrija "
-                                             "o CST do produto");
+            Problema("imposto/ICMS/CST",
+                     "CST do ICMS \"" + armazenado +
+                         "\" não é um CST (origem e dois dígitos, como 000 ou 060): corrija "
+                         "o CST do produto");
             return;
         }
         icms.CST = *cst;
         if (!TemGrupoNoCFe(*cst)) {
             const std::optional<int> traduzido = traducao.Traduz(*k);
             if (!traduzido) {
-                Problema("imposto/ICMS/CST",
-                         "CST do ICMS " + cfe::ToCode(*cst) +
-                             " sem grupo no CF-e (aceita 00, 20, 90, 40, 41 e 60): corrija o CST do produto ou "
-                             "informe como a loja o declara em ArqVerifica.ini, [SAT] TRADUCAO_CST (por exemplo " +
-                             cfe::ToCode(*cst) + "=90)");
+                Problema(
+                    "imposto/ICMS/CST",
+                    "CST do ICMS " + cfe::ToCode(*cst) +
+                        " sem grupo no CF-e (aceita 00, 20, 90, 40, 41 e 60): corrija o CST do produto ou "
+                        "informe como a loja o declara em ArqVerifica.ini, [SAT] TRADUCAO_CST (por exemplo " +
+                        cfe::ToCode(*cst) + "=90)");
                 return;
             }
             icms.CST = *CSTIcms(*traduzido);
@@ -85,10 +87,11 @@ class Impostos {
             if (const std::optional<int> k = Situacao()) csosn = CSOSNIcms(*k);
         }
         if (!csosn) {
-            Problema("imposto/ICMS/CSOSN", "CSOSN \"" + std::string(platform::Trim(Texto(item_, "CSOSN"))) +
-                                               "\" e CST \"" + std::string(platform::Trim(Texto(item_, "CST"))) +
-                                               "\" sem CSOSN do CF-e que os represente: informe no produto um "
-                                               "CSOSN do CF-e (102, 300, 400, 500 ou 900)");
+            Problema("imposto/ICMS/CSOSN",
+                     "CSOSN \"" + std::string(platform::Trim(Texto(item_, "CSOSN"))) + "\" e CST \"" +
+                         std::string(platform::Trim(Texto(item_, "CST"))) +
+                         "\" sem CSOSN do CF-e que os represente: informe no produto um "
+                         "CSOSN do CF-e (102, 300, 400, 500 ou 900)");
             return;
         }
         icms.CSOSN = *csosn;
@@ -101,7 +104,8 @@ class Impostos {
     };
 
     // The stored PIS or COFINS of the normal regime; empty numero when its CST cannot be read.
-    Contribuicao Le(const char* nome, const char* cst, const char* base, const char* aliquota, const char* valor) {
+    Contribuicao Le(const char* nome, const char* cst, const char* base, const char* aliquota,
+                    const char* valor) {
         Contribuicao c;
         const std::string armazenado = Texto(item_, cst);
         const std::string digitos = platform::DigitsOnly(armazenado);
@@ -126,8 +130,8 @@ class Impostos {
 
     void CstDesconhecido(const char* nome, int numero) {
         Problema(std::string("imposto/") + nome + "/CST",
-                 std::string("CST do ") + nome + " " + std::to_string(numero) + " não é um CST: informe o CST do " +
-                     nome + " do produto (01 a 09, 49 ou 99)");
+                 std::string("CST do ") + nome + " " + std::to_string(numero) +
+                     " não é um CST: informe o CST do " + nome + " do produto (01 a 09, 49 ou 99)");
     }
 
     void PisCofinsNormal() {

@@ -14,13 +14,14 @@ bool TemGrupo(int codigo) {
 }
 
 [[noreturn]] void Invalida(std::string_view entrada, const std::string& motivo) {
-    throw std::invalid_argument("tradução de CST \"" + std::string(entrada) + "\" inválida em ArqVerifica.ini, [SAT] TRADUCAO_CST: " +
-                                motivo);
+    throw std::invalid_argument("tradução de CST \"" + std::string(entrada) +
+                                "\" inválida em ArqVerifica.ini, [SAT] TRADUCAO_CST: " + motivo);
 }
 
 int Codigo(std::string_view texto, std::string_view entrada) {
     const std::string_view t = platform::Trim(texto);
-    if (t.size() != 2 || !platform::AllDigits(t)) Invalida(entrada, "escreva dois códigos de dois dígitos, como 10=90");
+    if (t.size() != 2 || !platform::AllDigits(t))
+        Invalida(entrada, "escreva dois códigos de dois dígitos, como 10=90");
     return (t[0] - '0') * 10 + (t[1] - '0');
 }
 
@@ -34,7 +35,8 @@ TTraducaoCST TTraducaoCST::Le(std::string_view texto) {
         texto = fim == std::string_view::npos ? std::string_view() : texto.substr(fim + 1);
         if (entrada.empty()) continue;
         const std::size_t igual = entrada.find('=');
-        if (igual == std::string_view::npos) Invalida(entrada, "escreva dois códigos de dois dígitos, como 10=90");
+        if (igual == std::string_view::npos)
+            Invalida(entrada, "escreva dois códigos de dois dígitos, como 10=90");
         const int de = Codigo(entrada.substr(0, igual), entrada);
         const int para = Codigo(entrada.substr(igual + 1), entrada);
         if (!TemGrupo(para))
