@@ -22,3 +22,5 @@ endif()
 if(MONITOR_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+# cpp-httplib (Debian builds it as a library with TLS): the SAT hub and its client library.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)   # PkgConfig::HTTPLIB
