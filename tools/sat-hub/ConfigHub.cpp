@@ -15,7 +15,8 @@ void ConfereSigilo(const std::filesystem::path& arquivo) {
     if ((p & (perms::group_all | perms::others_all)) != perms::none)
         throw std::runtime_error(arquivo.string() +
                                  " guarda o código de ativação e pode ser lido por outros usuários; "
-                                 "rode: chmod 600 " + arquivo.string());
+                                 "rode: chmod 600 " +
+                                 arquivo.string());
 #else
     (void)arquivo;
 #endif
@@ -24,8 +25,8 @@ void ConfereSigilo(const std::filesystem::path& arquivo) {
 int Inteiro(const settings::IniFile& ini, const char* chave, int padrao, int minimo, int maximo) {
     const int v = ini.ReadInteger("HUB", chave, padrao);
     if (v < minimo || v > maximo)
-        throw std::runtime_error(std::string("[HUB] ") + chave + " fora de " + std::to_string(minimo) + " a " +
-                                 std::to_string(maximo) + " em " + ini.Path().string());
+        throw std::runtime_error(std::string("[HUB] ") + chave + " fora de " + std::to_string(minimo) +
+                                 " a " + std::to_string(maximo) + " em " + ini.Path().string());
     return v;
 }
 
@@ -62,8 +63,8 @@ ConfigHub LeConfigHub(const std::filesystem::path& arquivo) {
         throw std::runtime_error("[HUB] CERTIFICADO e CHAVE vão juntos em " + arquivo.string() +
                                  "; informe os dois arquivos PEM para TLS, ou nenhum");
     const std::string sessoes = ini.ReadString("HUB", "ARQUIVO_SESSOES", "");
-    c.arquivoSessoes = sessoes.empty() ? arquivo.parent_path() / "sat-hub-sessoes.txt"
-                                       : std::filesystem::path(sessoes);
+    c.arquivoSessoes =
+        sessoes.empty() ? arquivo.parent_path() / "sat-hub-sessoes.txt" : std::filesystem::path(sessoes);
     if (c.arquivoSessoes.is_relative()) c.arquivoSessoes = arquivo.parent_path() / c.arquivoSessoes;
     c.sessoesGuardadas = Inteiro(ini, "SESSOES_GUARDADAS", c.sessoesGuardadas, 10, 500000);
     for (const std::string& terminal : ini.ReadSection("TOKENS")) {
@@ -76,8 +77,9 @@ ConfigHub LeConfigHub(const std::filesystem::path& arquivo) {
         }
         const std::string token = ini.ReadString("TOKENS", terminal, "");
         if (caixa < 0 || caixa > 998 || token.size() < 16)
-            throw std::runtime_error("[TOKENS] " + terminal + " em " + arquivo.string() +
-                                     ": o nome é o número do caixa (0 a 998) e o token tem 16 caracteres ou mais");
+            throw std::runtime_error(
+                "[TOKENS] " + terminal + " em " + arquivo.string() +
+                ": o nome é o número do caixa (0 a 998) e o token tem 16 caracteres ou mais");
         c.tokens[caixa] = token;
     }
     return c;

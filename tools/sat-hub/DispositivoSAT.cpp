@@ -25,19 +25,22 @@ int Inteiro(const CampoDaChamada& campo, std::string_view nome) {
 
 DispositivoSAT::DispositivoSAT(const std::string& biblioteca, bool cdecl, std::string codigoAtivacao)
     : sat_(std::make_unique<sat::TFiscalSAT>()), codigo_(std::move(codigoAtivacao)) {
-    sat_->SetModelo(cdecl ? sat::TFiscalSATModelo::satDinamico_cdecl : sat::TFiscalSATModelo::satDinamico_stdcall);
+    sat_->SetModelo(cdecl ? sat::TFiscalSATModelo::satDinamico_cdecl
+                          : sat::TFiscalSATModelo::satDinamico_stdcall);
     sat_->SetNomeDLL(biblioteca);
     sat_->SetInicializado(true);
     if (biblioteca_.Load(sat_->NomeDLL()))
-        ultimaSessaoFiscal_ = reinterpret_cast<UltimaSessao>(biblioteca_.Symbol("ConsultarUltimaSessaoFiscal"));
+        ultimaSessaoFiscal_ =
+            reinterpret_cast<UltimaSessao>(biblioteca_.Symbol("ConsultarUltimaSessaoFiscal"));
 }
 
 DispositivoSAT::~DispositivoSAT() = default;
 
 std::string DispositivoSAT::UltimaSessaoFiscal(int sessao) {
     if (ultimaSessaoFiscal_ == nullptr)
-        return LinhaDeRecusa(sessao, 11, 99,
-                             "a biblioteca deste SAT não tem ConsultarUltimaSessaoFiscal; use ConsultarNumeroSessao");
+        return LinhaDeRecusa(
+            sessao, 11, 99,
+            "a biblioteca deste SAT não tem ConsultarUltimaSessaoFiscal; use ConsultarNumeroSessao");
     std::string codigo = codigo_;
     const char* resposta = ultimaSessaoFiscal_(sessao, codigo.data());
     return resposta != nullptr ? std::string(resposta) : std::string();
@@ -47,21 +50,37 @@ std::string DispositivoSAT::Chama(const FuncaoHub& funcao, int sessao, const Cam
     sat::TFiscalSATClass& d = sat_->SAT();
     const std::string& c = codigo_;
     switch (funcao.familia * 100 + (funcao.nome == "ConsultarUltimaSessaoFiscal" ? 1 : 0)) {
-        case 400: return d.AtivarSAT(sessao, Inteiro(campo, "tipo_certificado"), c, campo("cnpj"), Inteiro(campo, "codigo_uf"));
-        case 500: return d.ComunicarCertificadoICPBRASIL(sessao, c, campo("certificado"));
-        case 600: return d.EnviarDadosVenda(sessao, c, campo("dados_venda"));
-        case 700: return d.CancelarUltimaVenda(sessao, c, campo("chave_cfe"), campo("dados_cancelamento"));
-        case 800: return d.ConsultarSAT(sessao);
-        case 900: return d.TesteFimAFim(sessao, c, campo("dados_venda"));
-        case 1000: return d.ConsultarStatusOperacional(sessao, c);
-        case 1100: return d.ConsultarNumeroSessao(sessao, c, Inteiro(campo, "numero_sessao"));
-        case 1101: return UltimaSessaoFiscal(sessao);
-        case 1200: return d.ConfigurarInterfaceDeRede(sessao, c, campo("configuracao"));
-        case 1300: return d.AssociarAssinatura(sessao, c, campo("sequencia_cnpj"), campo("assinatura_ac"));
-        case 1400: return d.AtualizarSoftwareSAT(sessao, c);
-        case 1500: return d.ExtrairLogs(sessao, c);
-        case 1600: return d.BloquearSAT(sessao, c);
-        case 1700: return d.DesbloquearSAT(sessao, c);
+        case 400:
+            return d.AtivarSAT(sessao, Inteiro(campo, "tipo_certificado"), c, campo("cnpj"),
+                               Inteiro(campo, "codigo_uf"));
+        case 500:
+            return d.ComunicarCertificadoICPBRASIL(sessao, c, campo("certificado"));
+        case 600:
+            return d.EnviarDadosVenda(sessao, c, campo("dados_venda"));
+        case 700:
+            return d.CancelarUltimaVenda(sessao, c, campo("chave_cfe"), campo("dados_cancelamento"));
+        case 800:
+            return d.ConsultarSAT(sessao);
+        case 900:
+            return d.TesteFimAFim(sessao, c, campo("dados_venda"));
+        case 1000:
+            return d.ConsultarStatusOperacional(sessao, c);
+        case 1100:
+            return d.ConsultarNumeroSessao(sessao, c, Inteiro(campo, "numero_sessao"));
+        case 1101:
+            return UltimaSessaoFiscal(sessao);
+        case 1200:
+            return d.ConfigurarInterfaceDeRede(sessao, c, campo("configuracao"));
+        case 1300:
+            return d.AssociarAssinatura(sessao, c, campo("sequencia_cnpj"), campo("assinatura_ac"));
+        case 1400:
+            return d.AtualizarSoftwareSAT(sessao, c);
+        case 1500:
+            return d.ExtrairLogs(sessao, c);
+        case 1600:
+            return d.BloquearSAT(sessao, c);
+        case 1700:
+            return d.DesbloquearSAT(sessao, c);
         case 1800: {
             const int opcao = Inteiro(campo, "opcao");
             const std::string novo = campo("novo_codigo_ativacao");
@@ -75,7 +94,8 @@ std::string DispositivoSAT::Chama(const FuncaoHub& funcao, int sessao, const Cam
             }
             return resposta;
         }
-        default: throw std::invalid_argument("função desconhecida: " + std::string(funcao.nome));
+        default:
+            throw std::invalid_argument("função desconhecida: " + std::string(funcao.nome));
     }
 }
 

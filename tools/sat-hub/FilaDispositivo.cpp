@@ -33,4 +33,9 @@ int FilaDispositivo::Esperando() const {
     return esperando_;
 }
 
+bool FilaDispositivo::Ocupada() const {
+    std::lock_guard<std::mutex> trava(mutex_);
+    return atendendo_ != proximo_;
+}
+
 }  // namespace sathub

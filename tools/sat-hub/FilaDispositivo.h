@@ -37,6 +37,8 @@ class FilaDispositivo {
 
     // Calls waiting now, not counting the one at the device.
     int Esperando() const;
+    // A call is at the device now.
+    bool Ocupada() const;
 
   private:
     void Libera();

@@ -11,10 +11,10 @@ namespace {
 
 // ConsultarStatusOperacional's fields from 5 on, as the device gives them.
 constexpr std::array<const char*, 23> kCamposStatus{
-    "NSERIE",          "TIPO_LAN",     "LAN_IP",        "LAN_MAC",       "LAN_MASK",        "LAN_GW",
-    "LAN_DNS_1",       "LAN_DNS_2",    "STATUS_LAN",    "NIVEL_BATERIA", "MT_TOTAL",        "MT_USADA",
-    "DH_ATUAL",        "VER_SB",       "VER_LAYOUT",    "ULTIMO_CF_E_SAT", "LISTA_INICIAL", "LISTA_FINAL",
-    "DH_CFE",          "DH_ULTIMA",    "CERT_EMISSAO",  "CERT_VENCIMENTO", "ESTADO_OPERACAO"};
+    "NSERIE",    "TIPO_LAN",  "LAN_IP",       "LAN_MAC",         "LAN_MASK",       "LAN_GW",
+    "LAN_DNS_1", "LAN_DNS_2", "STATUS_LAN",   "NIVEL_BATERIA",   "MT_TOTAL",       "MT_USADA",
+    "DH_ATUAL",  "VER_SB",    "VER_LAYOUT",   "ULTIMO_CF_E_SAT", "LISTA_INICIAL",  "LISTA_FINAL",
+    "DH_CFE",    "DH_ULTIMA", "CERT_EMISSAO", "CERT_VENCIMENTO", "ESTADO_OPERACAO"};
 
 std::string Caixa3(int caixa) {
     std::string s = std::to_string(caixa);
@@ -27,11 +27,20 @@ std::string EscapaHtml(const std::string& texto) {
     std::string s;
     for (const char c : texto) {
         switch (c) {
-            case '<': s += "&lt;"; break;
-            case '>': s += "&gt;"; break;
-            case '&': s += "&amp;"; break;
-            case '"': s += "&quot;"; break;
-            default: s += c;
+            case '<':
+                s += "&lt;";
+                break;
+            case '>':
+                s += "&gt;";
+                break;
+            case '&':
+                s += "&amp;";
+                break;
+            case '"':
+                s += "&quot;";
+                break;
+            default:
+                s += c;
         }
     }
     return s;
@@ -65,8 +74,8 @@ std::string PaginaStatus(const DadosStatus& d) {
         std::size_t campo = 5;
         for (std::size_t i = 0; i < kCamposStatus.size() && campo < n; ++i) {
             if (n < 28 && std::string(kCamposStatus[i]) == "LISTA_FINAL") continue;
-            h += "<tr><th>" + std::string(kCamposStatus[i]) + "</th><td>" + EscapaHtml(r.RetornoLst[campo++]) +
-                 "</td></tr>\n";
+            h += "<tr><th>" + std::string(kCamposStatus[i]) + "</th><td>" +
+                 EscapaHtml(r.RetornoLst[campo++]) + "</td></tr>\n";
         }
         h += "</table>\n";
     }

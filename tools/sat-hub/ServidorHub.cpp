@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <thread>
 
 #include "sat/device/FiscalSATResposta.h"
 #include "sat/device/SATEmRede.h"
@@ -126,17 +127,36 @@ void ServidorHub::Liga() {
 }
 
 void ServidorHub::Serve() {
-    if (porta_ > 0) servidor_->listen_after_bind();
+    {
+        std::lock_guard<std::mutex> trava(servicoMutex_);
+        if (parado_ || porta_ <= 0) return;
+        servindo_ = true;
+    }
+    servidor_->listen_after_bind();
+    terminou_ = true;
 }
 
-void ServidorHub::Para() { servidor_->stop(); }
+void ServidorHub::Para() {
+    {
+        std::lock_guard<std::mutex> trava(servicoMutex_);
+        parado_ = true;
+        if (!servindo_) return;
+    }
+    // The library's stop() does nothing until the service loop has begun: a
+    // stop asked right after the start is asked again until it took.
+    while (!terminou_) {
+        servidor_->stop();
+        std::this_thread::yield();
+    }
+}
 
 void ServidorHub::Registra(const std::string& linha) {
     std::lock_guard<std::mutex> trava(logMutex_);
     log_ << AgoraUtc() << ' ' << linha << std::endl;
 }
 
-void ServidorHub::Recusa(const httplib::Request& req, httplib::Response& res, int status, const std::string& motivo) {
+void ServidorHub::Recusa(const httplib::Request& req, httplib::Response& res, int status,
+                         const std::string& motivo) {
     res.status = status;
     res.set_content(ErroJson(motivo), "application/json");
     const std::string caixa = req.has_param(kCampoCaixa) ? req.get_param_value(kCampoCaixa) : "-";
@@ -161,9 +181,9 @@ void ServidorHub::Chamada(const httplib::Request& req, httplib::Response& res) {
         return Recusa(req, res, 400,
                       std::string(kCampoCaixa) + " ausente ou fora de 0 a 998 (999 é do próprio hub)");
     if (!TokenConfere(caixa, req.get_header_value(kCabecalhoToken)))
-        return Recusa(req, res, 401,
-                      "token ausente ou errado para o caixa " + Caixa3(caixa) + " (cabeçalho " +
-                          kCabecalhoToken + ")");
+        return Recusa(
+            req, res, 401,
+            "token ausente ou errado para o caixa " + Caixa3(caixa) + " (cabeçalho " + kCabecalhoToken + ")");
     int sessao = -1;
     if (req.has_param(kCampoSessao)) {
         sessao = NumeroEntre(req.get_param_value(kCampoSessao), 0, 999999);
@@ -182,10 +202,13 @@ void ServidorHub::Chamada(const httplib::Request& req, httplib::Response& res) {
                                          " usada por outro caixa; sorteie outro numero de sessao");
         } else {
             if (sessao < 0) sessao = sessoes_.Sorteia(caixa);
-            const auto campo = [&req](std::string_view nome) { return req.get_param_value(std::string(nome).c_str()); };
+            const auto campo = [&req](std::string_view nome) {
+                return req.get_param_value(std::string(nome).c_str());
+            };
             // Another terminal's session is never looked up for this one.
-            const int consultada =
-                funcao->caminho == "consultarnumerosessao" ? NumeroEntre(campo("numero_sessao"), 0, 999999) : -1;
+            const int consultada = funcao->caminho == "consultarnumerosessao"
+                                       ? NumeroEntre(campo("numero_sessao"), 0, 999999)
+                                       : -1;
             const int donoConsultada = consultada >= 0 ? sessoes_.Dono(consultada) : -1;
             if (donoConsultada >= 0 && donoConsultada != caixa) {
                 resposta = LinhaDeRecusa(sessao, funcao->familia, sat::kFinalSessaoDeOutroCaixa,
@@ -210,15 +233,19 @@ void ServidorHub::Chamada(const httplib::Request& req, httplib::Response& res) {
 
     const std::string codigo = CodigoDaLinha(resposta);
     const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
-    Registra("cliente=" + req.remote_addr + " caixa=" + Caixa3(caixa) + " funcao=" + std::string(funcao->nome) +
-             " sessao=" + std::to_string(std::max(sessao, 0)) + " codigo=" + codigo + " ms=" + std::to_string(ms));
-    estatisticas_.Conta(caixa, std::string(funcao->nome), codigo, codigo.size() < 3 || codigo.substr(codigo.size() - 3) != "000");
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio)
+            .count();
+    Registra("cliente=" + req.remote_addr + " caixa=" + Caixa3(caixa) +
+             " funcao=" + std::string(funcao->nome) + " sessao=" + std::to_string(std::max(sessao, 0)) +
+             " codigo=" + codigo + " ms=" + std::to_string(ms));
+    estatisticas_.Conta(caixa, std::string(funcao->nome), codigo,
+                        codigo.size() < 3 || codigo.substr(codigo.size() - 3) != "000");
     res.set_content(RespostaJson(funcao->nome, resposta), "application/json");
 }
 
 void ServidorHub::Saude(httplib::Response& res) {
-    res.set_content("{\"estado\": \"ok\", \"fila\": " + std::to_string(fila_.Esperando()) +
+    res.set_content("{\"estado\": \"ok\", \"ocupado\": " + std::string(fila_.Ocupada() ? "true" : "false") +
+                        ", \"fila\": " + std::to_string(fila_.Esperando()) +
                         ", \"fila_maxima\": " + std::to_string(config_.filaMaxima) + "}",
                     "application/json");
 }

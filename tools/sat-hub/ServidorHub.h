@@ -6,6 +6,7 @@
 // another terminal used lately with the ending 097 (sat/device/SATEmRede.h).
 // Writes one line per call to `log`. The device and the log must outlive it.
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -38,8 +39,9 @@ class ServidorHub {
     // Binds ENDERECO:PORTA (PORTA 0: any free port); throws std::runtime_error when it cannot.
     void Liga();
     int Porta() const { return porta_; }
-    // Serves until Para(); returns at once when Liga() was not called.
+    // Serves until Para(); returns at once when Liga() was not called or Para() came first.
     void Serve();
+    // Stops the service and returns once Serve() has returned (or will not serve).
     void Para();
 
   private:
@@ -60,6 +62,10 @@ class ServidorHub {
     EstatisticasHub estatisticas_;
     std::unique_ptr<httplib::Server> servidor_;
     int porta_ = 0;
+    std::mutex servicoMutex_;
+    bool servindo_ = false;
+    bool parado_ = false;
+    std::atomic<bool> terminou_{false};
 
     std::mutex statusMutex_;
     std::string statusResposta_;

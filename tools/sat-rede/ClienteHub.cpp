@@ -12,7 +12,8 @@ namespace satrede {
 namespace {
 
 std::string SemResposta(const sathub::FuncaoHub& funcao, int sessao, const std::string& motivo) {
-    return sathub::LinhaDeRecusa(sessao, funcao.familia, sat::kFinalSemRespostaDoHub, "SAT em rede: " + motivo);
+    return sathub::LinhaDeRecusa(sessao, funcao.familia, sat::kFinalSemRespostaDoHub,
+                                 "SAT em rede: " + motivo);
 }
 
 std::string Numero3(int n) {
@@ -50,12 +51,14 @@ std::string ChamaHub(const sathub::FuncaoHub& funcao, int sessao, const Campos& 
         httplib::Headers cabecalhos{{"User-Agent", "sat-rede/1"}};
         if (!config.token.empty()) cabecalhos.emplace(sathub::kCabecalhoToken, config.token);
 
-        const httplib::Result r = cliente.Post(config.base + "/" + std::string(funcao.caminho), cabecalhos, form);
+        const httplib::Result r =
+            cliente.Post(config.base + "/" + std::string(funcao.caminho), cabecalhos, form);
         if (!r)
-            return SemResposta(funcao, sessao,
-                               "sem resposta do hub em " + onde + " (" + httplib::to_string(r.error()) +
-                                   "); verifique se o sat-hub está no ar e a rede até ele. Uma venda em curso "
-                                   "é conferida pela sua sessão");
+            return SemResposta(
+                funcao, sessao,
+                "sem resposta do hub em " + onde + " (" + httplib::to_string(r.error()) +
+                    "); verifique se o sat-hub está no ar e a rede até ele. Uma venda em curso "
+                    "é conferida pela sua sessão");
         if (r->status != 200) {
             const auto erro = sathub::CampoDoJson(r->body, "erro");
             return SemResposta(funcao, sessao,

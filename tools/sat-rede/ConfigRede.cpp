@@ -13,7 +13,8 @@ namespace {
 // "scheme://host:port/path" split at the first "/" after the host.
 void SeparaUrl(const std::string& url, ConfigRede& c) {
     const auto esquema = url.find("://");
-    if (esquema == std::string::npos || (url.compare(0, esquema, "http") != 0 && url.compare(0, esquema, "https") != 0))
+    if (esquema == std::string::npos ||
+        (url.compare(0, esquema, "http") != 0 && url.compare(0, esquema, "https") != 0))
         throw std::runtime_error("URL do hub inválida em " + c.arquivo.string() + ": \"" + url +
                                  "\"; use http://ENDERECO:PORTA ou https://ENDERECO:PORTA");
     const auto caminho = url.find('/', esquema + 3);
@@ -34,8 +35,9 @@ std::filesystem::path ArquivoConfigRede() {
 
 ConfigRede LeConfigRede(const std::filesystem::path& arquivo) {
     if (!std::filesystem::exists(arquivo))
-        throw std::runtime_error("arquivo de configuração " + arquivo.string() +
-                                 " não encontrado; crie-o com [HUB] URL= e CAIXA= ou aponte SAT_REDE_INI para ele");
+        throw std::runtime_error(
+            "arquivo de configuração " + arquivo.string() +
+            " não encontrado; crie-o com [HUB] URL= e CAIXA= ou aponte SAT_REDE_INI para ele");
     const settings::IniFile ini(arquivo);
     ConfigRede c;
     c.arquivo = arquivo;

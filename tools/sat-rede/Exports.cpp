@@ -20,7 +20,9 @@ char* Responde(std::string resposta) {
     return buffer.data();
 }
 
-std::string Texto(const char* c) { return c != nullptr ? std::string(c) : std::string(); }
+std::string Texto(const char* c) {
+    return c != nullptr ? std::string(c) : std::string();
+}
 
 char* Chama(const char* nome, int sessao, const satrede::Campos& campos = {}) {
     try {

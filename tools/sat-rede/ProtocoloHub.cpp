@@ -92,11 +92,21 @@ std::optional<std::string> LeTexto(std::string_view json, std::size_t& i) {
         }
         if (++i >= json.size()) return std::nullopt;
         switch (json[i]) {
-            case 'n': texto += '\n'; break;
-            case 'r': texto += '\r'; break;
-            case 't': texto += '\t'; break;
-            case 'b': texto += '\b'; break;
-            case 'f': texto += '\f'; break;
+            case 'n':
+                texto += '\n';
+                break;
+            case 'r':
+                texto += '\r';
+                break;
+            case 't':
+                texto += '\t';
+                break;
+            case 'b':
+                texto += '\b';
+                break;
+            case 'f':
+                texto += '\f';
+                break;
             case 'u': {
                 if (i + 4 >= json.size()) return std::nullopt;
                 unsigned ponto = 0;
@@ -117,7 +127,9 @@ std::optional<std::string> LeTexto(std::string_view json, std::size_t& i) {
                     AcrescentaUtf8(texto, ponto);
                 break;
             }
-            default: texto += json[i]; break;  // \" \\ \/
+            default:
+                texto += json[i];
+                break;  // \" \\ \/
         }
     }
     return std::nullopt;
@@ -129,7 +141,9 @@ void PulaBrancos(std::string_view json, std::size_t& i) {
 
 }  // namespace
 
-std::span<const FuncaoHub> Funcoes() { return kFuncoes; }
+std::span<const FuncaoHub> Funcoes() {
+    return kFuncoes;
+}
 
 const FuncaoHub* FuncaoPorCaminho(std::string_view caminho) {
     for (const FuncaoHub& f : kFuncoes)
@@ -175,8 +189,10 @@ std::optional<std::string> CampoDoJson(std::string_view json, std::string_view c
         if (!valor) return std::nullopt;  // only flat objects of texts
         if (*chave == campo) retorno = *valor;
         PulaBrancos(json, i);
-        if (i < json.size() && json[i] == ',') ++i;
-        else if (i >= json.size() || json[i] != '}') return std::nullopt;
+        if (i < json.size() && json[i] == ',')
+            ++i;
+        else if (i >= json.size() || json[i] != '}')
+            return std::nullopt;
     }
 }
 
