@@ -6,6 +6,7 @@
 #include "issuing/recuperacao/EtapaEnvio.h"
 #include "sat/device/FiscalSAT.h"
 #include "sat/device/FiscalSATResposta.h"
+#include "sat/device/SATEmRede.h"
 
 namespace issuing {
 
@@ -52,12 +53,27 @@ TEnvioProtegido::~TEnvioProtegido() {
     sat_.OnGetNumeroSessao = anterior_;
 }
 
+bool TEnvioProtegido::NovaSessaoSeDeOutroCaixa(const sat::TFiscalSATResposta& resposta) {
+    if (!sat::SessaoDeOutroCaixa(resposta) || resposta.numeroSessao != sessao_ ||
+        sorteiosExtras_ >= kSorteiosMaximos)
+        return false;
+    ++sorteiosExtras_;
+    // The device never saw the refused number: replacing it in the header
+    // leaves nothing of it for the recovery to ask about.
+    sessao_ = SorteiaSessaoLivre(conexao_, sat_);
+    conexao_.Execute("update pedido set numerosessao = ? where id = ?",
+                     {std::int64_t{sessao_}, std::int64_t{idPedido_}});
+    usada_ = false;
+    return true;
+}
+
 void TEnvioProtegido::ExtratoImpresso(const std::string& mensagemRetorno) {
     GravaEtapa(conexao_, idPedido_, EtapaEnvio::ExtratoImpresso, mensagemRetorno);
 }
 
 void TEnvioProtegido::Respondido(const sat::TFiscalSATResposta& resposta) {
     autorizada_ = resposta.codigoDeRetorno == 6000;
+    if (sat::SemRespostaDoHub(resposta)) return;
     const bool recusaDestaSessao = resposta.numeroSessao == sessao_ && resposta.codigoDeRetorno > 6000 &&
                                    resposta.codigoDeRetorno < 7000;
     if (!recusaDestaSessao) return;

@@ -40,16 +40,22 @@ class TEnvioProtegido {
 
     int Sessao() const { return sessao_; }
 
+    // A SAT shared through a hub refuses, before the device sees the call, a
+    // session number another terminal used lately (sat/device/SATEmRede.h).
+    // Draws and commits another number for the next command; false once the
+    // draws allowed for one sale are spent.
+    bool NovaSessaoSeDeOutroCaixa(const sat::TFiscalSATResposta& resposta);
+
     // The authorised sale's key, answer and receipt are done: only the return
     // file is left, written with `mensagemRetorno` if a stop comes first.
     void ExtratoImpresso(const std::string& mensagemRetorno);
 
-    // The device's answer, right after the call. A refusal the device gave to
-    // this very session is final: the session is cleared and the sale stays
-    // without key, as refused sales do (its return file is not followed: sent
-    // again, it would only be refused again). An answer that carries another
-    // session or no code at all leaves the sale to the recovery, which asks
-    // the device what became of the session.
+    // The device's answer, right after the call. A hub that gave no answer
+    // (sat/device/SATEmRede.h) leaves the outcome to the recovery, like a
+    // stop. A refusal the device gave to this very session is final: the session is cleared and the sale
+    // stays without key, as refused sales do (its return file is not followed: sent again, it would only be
+    // refused again). An answer that carries another session or no code at all leaves the sale to the
+    // recovery, which asks the device what became of the session.
     void Respondido(const sat::TFiscalSATResposta& resposta);
 
     // The return file is written: an authorised sale whose header has its key
@@ -62,6 +68,7 @@ class TEnvioProtegido {
     int idPedido_;
     int sessao_ = 0;
     bool usada_ = false;
+    int sorteiosExtras_ = 0;
     bool autorizada_ = false;
     std::function<void(int&)> anterior_;
 };

@@ -94,6 +94,7 @@ bool MonitorSAT::ProcessarPedido() {
             issuing::TEnvioProtegido envio(*db::gConexao, sat, idPedido);
             enviado = true;
             sat.EnviarDadosVenda();
+            while (envio.NovaSessaoSeDeOutroCaixa(sat.Resposta())) sat.EnviarDadosVenda();
             const sat::TFiscalSATResposta& resposta = sat.Resposta();
             envio.Respondido(resposta);
             if (resposta.codigoDeRetorno == 6000) {

@@ -20,8 +20,12 @@ inline constexpr int kFinalSessaoDeOutroCaixa = 97;
 inline constexpr int kFinalOcupado = 98;
 
 // The family of an answer code (6 for 06096), and its last three digits.
-inline int FamiliaDoCodigo(int codigo) { return codigo / 1000; }
-inline int FinalDoCodigo(int codigo) { return codigo % 1000; }
+inline int FamiliaDoCodigo(int codigo) {
+    return codigo / 1000;
+}
+inline int FinalDoCodigo(int codigo) {
+    return codigo % 1000;
+}
 
 inline bool SemRespostaDoHub(const TFiscalSATResposta& r) {
     return r.codigoDeRetorno > 0 && FinalDoCodigo(r.codigoDeRetorno) == kFinalSemRespostaDoHub;
