@@ -44,7 +44,8 @@ void HubTest::Emulador(const std::string& linhas) {
 
 void HubTest::Liga() {
     if (!dispositivo_)
-        dispositivo_ = std::make_unique<sathub::DispositivoSAT>(config_.biblioteca, false, config_.codigoAtivacao);
+        dispositivo_ =
+            std::make_unique<sathub::DispositivoSAT>(config_.biblioteca, false, config_.codigoAtivacao);
     servidor_ = std::make_unique<sathub::ServidorHub>(config_, *dispositivo_, log_);
     servidor_->Liga();
     config_.porta = servidor_->Porta();
@@ -58,7 +59,8 @@ void HubTest::Desliga() {
     servidor_.reset();
 }
 
-void HubTest::Rede(int caixa, const std::string& token, const std::string& extra, const std::string& esquema) {
+void HubTest::Rede(int caixa, const std::string& token, const std::string& extra,
+                   const std::string& esquema) {
     const auto ini = pasta_ / "sat-rede.ini";
     std::ofstream(ini, std::ios::trunc) << "[HUB]\nURL=" << esquema << "://127.0.0.1:" << config_.porta
                                         << "\nCAIXA=" << caixa << "\nTOKEN=" << token << "\n"

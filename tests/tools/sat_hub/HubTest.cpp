@@ -42,9 +42,7 @@ TEST_F(HubTest, EverySixteenFunctionsReachTheDeviceWithTheCallersSessionAndTheHu
          },
          "06000"},
         {"ConsultarNumeroSessao", 103, [&] { return sat.ConsultarNumeroSessao(104, c, 103); }, "06000"},
-        {"ConsultarUltimaSessaoFiscal", 103,
-         [&] { return UltimaSessaoFiscal(105); },
-         "06000"},
+        {"ConsultarUltimaSessaoFiscal", 103, [&] { return UltimaSessaoFiscal(105); }, "06000"},
         {"CancelarUltimaVenda", 106,
          [&] {
              std::ifstream in(std::filesystem::path(SAT_EMULADOR_FIXTURES) / "cancelamento.xml");
@@ -55,18 +53,26 @@ TEST_F(HubTest, EverySixteenFunctionsReachTheDeviceWithTheCallersSessionAndTheHu
          "07000"},
         {"TesteFimAFim", 107, [&] { return sat.TesteFimAFim(107, c, saleXml_); }, "09000"},
         {"ConfigurarInterfaceDeRede", 108,
-         [&] { return sat.ConfigurarInterfaceDeRede(108, c, "<config><tipoInter>ETHE</tipoInter><tipoLan>DHCP</tipoLan></config>"); },
+         [&] {
+             return sat.ConfigurarInterfaceDeRede(
+                 108, c, "<config><tipoInter>ETHE</tipoInter><tipoLan>DHCP</tipoLan></config>");
+         },
          "12"},
         {"AssociarAssinatura", 109,
-         [&] { return sat.AssociarAssinatura(109, c, "1122233300018161754786000127", "AssinaturaDeTesteDoAplicativoComercial"); },
+         [&] {
+             return sat.AssociarAssinatura(109, c, "1122233300018161754786000127",
+                                           "AssinaturaDeTesteDoAplicativoComercial");
+         },
          "13"},
         {"AtualizarSoftwareSAT", 110, [&] { return sat.AtualizarSoftwareSAT(110, c); }, "14000"},
         {"ExtrairLogs", 111, [&] { return sat.ExtrairLogs(111, c); }, "15000"},
         {"BloquearSAT", 112, [&] { return sat.BloquearSAT(112, c); }, "16000"},
         {"DesbloquearSAT", 113, [&] { return sat.DesbloquearSAT(113, c); }, "17000"},
-        {"ComunicarCertificadoICPBRASIL", 114, [&] { return sat.ComunicarCertificadoICPBRASIL(114, c, "CERTIFICADO"); }, "05"},
+        {"ComunicarCertificadoICPBRASIL", 114,
+         [&] { return sat.ComunicarCertificadoICPBRASIL(114, c, "CERTIFICADO"); }, "05"},
         {"AtivarSAT", 115, [&] { return sat.AtivarSAT(115, 1, c, "61754786000127", 35); }, "04"},
-        {"TrocarCodigoDeAtivacao", 116, [&] { return sat.TrocarCodigoDeAtivacao(116, c, 1, "11223344", "11223344"); }, "18000"},
+        {"TrocarCodigoDeAtivacao", 116,
+         [&] { return sat.TrocarCodigoDeAtivacao(116, c, 1, "11223344", "11223344"); }, "18000"},
     };
     for (const Caso& k : casos) {
         const std::string r = k.chama();
@@ -76,7 +82,8 @@ TEST_F(HubTest, EverySixteenFunctionsReachTheDeviceWithTheCallersSessionAndTheHu
             EXPECT_EQ(Codigo(r), esperado) << k.funcao << ": " << r;
         else
             EXPECT_EQ(Codigo(r).substr(0, 2), esperado) << k.funcao << ": " << r;
-        EXPECT_LT(std::stoi(Codigo(r).substr(2)), 90) << k.funcao << " answered by the hub, not the device: " << r;
+        EXPECT_LT(std::stoi(Codigo(r).substr(2)), 90)
+            << k.funcao << " answered by the hub, not the device: " << r;
     }
     EXPECT_FALSE(chave.empty());
     // The hub now holds the new code: calls go on, and the old one is gone.
@@ -102,7 +109,8 @@ TEST_F(HubTest, APublicClientWithoutSessionGetsOneDrawnByTheHubAndTheApisAnswer)
     EXPECT_EQ(Codigo(*retorno), "08000");
     const int sessao = std::stoi(Campos(*retorno)[0]);
     // A number now the hub's for terminal 7: another terminal may not take it.
-    const auto outra = Post("consultarsat", {{"numero_caixa", "8"}, {sathub::kCampoSessao, std::to_string(sessao)}});
+    const auto outra =
+        Post("consultarsat", {{"numero_caixa", "8"}, {sathub::kCampoSessao, std::to_string(sessao)}});
     ASSERT_TRUE(outra);
     EXPECT_EQ(Codigo(*sathub::CampoDoJson(outra->body, "retorno")), "08097");
 
@@ -279,16 +287,18 @@ TEST_F(HubTest, TheStatusPageShowsTheDeviceTheTerminalsAndTheQueueInPlainHtml) {
     EXPECT_EQ(Get("/"), pagina.substr(0, 0) + Get("/"));
     Desliga();
     std::size_t consultas = 0;
-    for (auto p = Log().find("caixa=999 "); p != std::string::npos; p = Log().find("caixa=999 ", p + 1)) ++consultas;
+    for (auto p = Log().find("caixa=999 "); p != std::string::npos; p = Log().find("caixa=999 ", p + 1))
+        ++consultas;
     EXPECT_EQ(consultas, 0u) << "the page's own queries are not terminals' calls";
 }
 
 TEST_F(HubTest, OverTlsTheLibraryChecksTheHubsCertificate) {
     const auto cert = pasta_ / "hub.pem";
     const auto chave = pasta_ / "hub.key";
-    const std::string comando = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
-                                "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
-                                chave.string() + "' -out '" + cert.string() + "' >/dev/null 2>&1";
+    const std::string comando =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
+        chave.string() + "' -out '" + cert.string() + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(comando.c_str()), 0);
     config_.certificado = cert.string();
     config_.chave = chave.string();
@@ -304,9 +314,11 @@ TEST_F(HubTest, OverTlsTheLibraryChecksTheHubsCertificate) {
 TEST(ConfigHubTest, TheSettingsFileMustBeTheHubsAloneAndComplete) {
     TempFolder pasta("sat-hub-config-");
     const auto ini = pasta / "sat-hub.ini";
-    std::ofstream(ini) << "[HUB]\nPORTA=9000\nBIBLIOTECA=/opt/sat/lib.so\nCONVENCAO=cdecl\nCODIGO_ATIVACAO=12345678\n"
-                          "CLIENTES=192.168.0.0/24\n[TOKENS]\n001=abcdefghijklmnop\n2=qrstuvwxyz0123456\n";
-    std::filesystem::permissions(ini, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+    std::ofstream(ini)
+        << "[HUB]\nPORTA=9000\nBIBLIOTECA=/opt/sat/lib.so\nCONVENCAO=cdecl\nCODIGO_ATIVACAO=12345678\n"
+           "CLIENTES=192.168.0.0/24\n[TOKENS]\n001=abcdefghijklmnop\n2=qrstuvwxyz0123456\n";
+    std::filesystem::permissions(ini, std::filesystem::perms::owner_read |
+                                          std::filesystem::perms::owner_write |
                                           std::filesystem::perms::group_read);
     try {
         sathub::LeConfigHub(ini);
@@ -314,7 +326,8 @@ TEST(ConfigHubTest, TheSettingsFileMustBeTheHubsAloneAndComplete) {
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("chmod 600"), std::string::npos) << e.what();
     }
-    std::filesystem::permissions(ini, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(ini,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     const sathub::ConfigHub c = sathub::LeConfigHub(ini);
     EXPECT_EQ(c.endereco, "127.0.0.1");
     EXPECT_EQ(c.porta, 9000);
@@ -325,8 +338,8 @@ TEST(ConfigHubTest, TheSettingsFileMustBeTheHubsAloneAndComplete) {
     EXPECT_EQ(c.arquivoSessoes, pasta / "sat-hub-sessoes.txt");
 
     for (const char* errado : {"[HUB]\nBIBLIOTECA=/x.so\n", "[HUB]\nCODIGO_ATIVACAO=1\n",
-                                      "[HUB]\nBIBLIOTECA=/x.so\nCODIGO_ATIVACAO=1\n[TOKENS]\n001=curto\n",
-                                      "[HUB]\nBIBLIOTECA=/x.so\nCODIGO_ATIVACAO=1\nCERTIFICADO=/c.pem\n"}) {
+                               "[HUB]\nBIBLIOTECA=/x.so\nCODIGO_ATIVACAO=1\n[TOKENS]\n001=curto\n",
+                               "[HUB]\nBIBLIOTECA=/x.so\nCODIGO_ATIVACAO=1\nCERTIFICADO=/c.pem\n"}) {
         std::ofstream(ini, std::ios::trunc) << errado;
         EXPECT_THROW(sathub::LeConfigHub(ini), std::runtime_error) << errado;
     }

@@ -45,8 +45,9 @@ TEST(ProtocoloHubTest, EveryAnswerComesBackByteForByte) {
 }
 
 TEST(ProtocoloHubTest, FieldsOfOtherServersJsonAreRead) {
-    EXPECT_EQ(sathub::CampoDoJson(R"( { "retorno" : "1|08000|ok|0000|" , "funcao":"ConsultarSAT" } )", "retorno"),
-              "1|08000|ok|0000|");
+    EXPECT_EQ(
+        sathub::CampoDoJson(R"( { "retorno" : "1|08000|ok|0000|" , "funcao":"ConsultarSAT" } )", "retorno"),
+        "1|08000|ok|0000|");
     EXPECT_EQ(sathub::CampoDoJson(R"({"retorno": "emiss\u00e3o \u20ac"})", "retorno"),
               "emiss\xE3o \xE2\x82\xAC");
     EXPECT_EQ(sathub::CampoDoJson(R"({"erro": "x"})", "retorno"), std::nullopt);
