@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# quatro_terminais.sh SOURCE_DIR BUILD_DIR [SALES_PER_TERMINAL]
+# quatro_terminais.sh SOURCE_DIR BUILD_DIR [SALES_PER_TERMINAL] [--hub]
 #
 # Four terminals (001 to 004) of one shop share one database on the local Firebird server, each
 # with its own program folder, SAT (an emulator with its own serial number and state) and receipt
@@ -11,19 +11,27 @@
 # ids and internal sale numbers are unique; each SAT issued exactly its terminal's sales; each
 # printer received one receipt per sale.
 #
+# --hub: the four terminals share one SAT instead, an emulator behind a sat-hub process on
+# loopback, each monitor loading libsat-rede.so with its own terminal number. Then the one SAT
+# issued all the sales, its coupon numbers run 1, 2, ... without a gap, and each coupon (the copy
+# the monitor keeps in SAT/CFeVenda) carries its own terminal's numeroCaixa.
+#
 # The database goes to the server as "127.0.0.1:/path" with SYSDBA and FIREBIRD_SYSDBA_PASSWORD
 # (default masterkey); the server creates the file, so its own user can read and write it.
 set -uo pipefail
 src="$1"
 build="$(cd "$2" && pwd)"
 n="${3:-${SALES_PER_TERMINAL:-100}}"
+hub=0
+[ "${4:-}" = "--hub" ] && hub=1
 terminals=(001 002 003 004)
 pw="${FIREBIRD_SYSDBA_PASSWORD:-masterkey}"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/monitor-4t.XXXXXX")"
 chmod 0777 "$work"  # the server's user creates the database here
 keep="${KEEP_WORK:-0}"
-trap '[ "$keep" = 1 ] && echo "work folder kept: $work" || rm -rf "$work"' EXIT
+hub_pid=""
+trap '[ -n "$hub_pid" ] && kill "$hub_pid" 2>/dev/null; [ "$keep" = 1 ] && echo "work folder kept: $work" || rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -33,11 +41,29 @@ db="127.0.0.1:$work/loja.fdb"
 # emulator is one library whose settings each process names, and the printer file is relative to
 # each monitor's working folder (not a ".txt" name: such a file is emptied at every opening, and
 # this one keeps every receipt).
+satlib="$build/tools/sat-emulator/libsat-emulador.so"
+[ $hub = 1 ] && satlib="$build/tools/sat-rede/libsat-rede.so"
 "$build/tools/db/monitor-db-create" "$db" --demo --password "$pw" \
-    --sat-lib "$build/tools/sat-emulator/libsat-emulador.so" --printer-port extrato.prn >/dev/null ||
+    --sat-lib "$satlib" --printer-port extrato.prn >/dev/null ||
   { echo "FAIL: cannot create $db"; exit 1; }
 
 sign=$(sed -n "s/^  '\([A-Za-z0-9+\/=]\{300,\}\)');\$/\1/p" "$src/tools/db/demo.sql")
+if [ $hub = 1 ]; then
+  port=$((20000 + RANDOM % 10000))  # below the ephemeral range
+  mkdir -p "$work/sat"
+  printf '[SAT]\nArquivoEstado=%s\n[CONTRIBUINTE]\nCNPJ=47351928000184\nIE=110332717117\ncRegTrib=3\nCNPJSoftwareHouse=16574231000149\nsignAC=%s\n' \
+    "$work/sat/estado.txt" "$sign" >"$work/sat-emulador.ini"
+  (umask 077 && printf '[HUB]\nPORTA=%s\nBIBLIOTECA=%s\nCODIGO_ATIVACAO=12345678\n' \
+    "$port" "$build/tools/sat-emulator/libsat-emulador.so" >"$work/sat-hub.ini")
+  SAT_EMULADOR_INI="$work/sat-emulador.ini" "$build/tools/sat-hub/sat-hub" --config "$work/sat-hub.ini" \
+    >"$work/hub.log" 2>"$work/hub.err" &
+  hub_pid=$!
+  for i in $(seq 1 200); do
+    grep -q "escutando" "$work/hub.log" 2>/dev/null && break
+    kill -0 "$hub_pid" 2>/dev/null || { echo "FAIL: sat-hub: $(cat "$work/hub.err")"; exit 1; }
+    sleep 0.05
+  done
+fi
 for t in "${terminals[@]}"; do
   dir="$work/caixa$t"
   mkdir -p "$dir/txt" "$dir/sat-emulador"
@@ -46,6 +72,7 @@ for t in "${terminals[@]}"; do
   printf '[PAFECF]\r\nCAIXA=%s\r\n[GERAL]\r\nDECIMAIS=2\r\n' "$t" >"$dir/ArqVerifica.ini"
   printf '[SAT]\nNumeroSerie=90000401%s\nArquivoEstado=%s\n[CONTRIBUINTE]\nCNPJ=47351928000184\nIE=110332717117\ncRegTrib=3\nCNPJSoftwareHouse=16574231000149\nsignAC=%s\n' \
     "${t: -1}" "$dir/sat-emulador/estado.txt" "$sign" >"$dir/sat-emulador.ini"
+  printf '[HUB]\nURL=http://127.0.0.1:%s\nCAIXA=%s\n' "${port:-0}" "$t" >"$dir/sat-rede.ini"
   for i in $(seq 1 "$n"); do
     num=$(printf 'C%s-%05d' "$t" "$i")
     {
@@ -63,7 +90,8 @@ run_terminal() {
   cd "$dir" || return 1
   while compgen -G "txt/*.txt" >/dev/null && [ $runs -lt $((n + 5)) ]; do
     runs=$((runs + 1))
-    SAT_EMULADOR_INI="$dir/sat-emulador.ini" ./monitor-sat --once >>saida.log 2>>erros.log
+    SAT_EMULADOR_INI="$dir/sat-emulador.ini" SAT_REDE_INI="$dir/sat-rede.ini" ./monitor-sat --once \
+      >>saida.log 2>>erros.log
     rc=$?
     echo "$rc" >>status.log
   done
@@ -93,8 +121,15 @@ for t in "${terminals[@]}"; do
   [ "$returns" -eq "$n" ] || fail "terminal $t: $returns return files, $n expected"
   ok=$(cat "$dir"/Retorno/*.txt 2>/dev/null | grep -c '^C'"$t"'-[0-9]*|40|47351928000184|[0-9/]*||6000|')
   [ "$ok" -eq "$n" ] || fail "terminal $t: $ok return files carry 6000, $n expected"
-  issued=$(sed -n 's/^ultimoNumeroCFe=//p' "$dir/sat-emulador/estado.txt")
-  [ "${issued:-0}" -eq "$n" ] || fail "terminal $t: its SAT issued ${issued:-0} coupons, $n expected"
+  if [ $hub = 0 ]; then
+    issued=$(sed -n 's/^ultimoNumeroCFe=//p' "$dir/sat-emulador/estado.txt")
+    [ "${issued:-0}" -eq "$n" ] || fail "terminal $t: its SAT issued ${issued:-0} coupons, $n expected"
+  else
+    own=$(grep -l "<numeroCaixa>$t</numeroCaixa>" "$dir"/SAT/CFeVenda/*.xml 2>/dev/null | wc -l)
+    [ "$own" -eq "$n" ] || fail "terminal $t: $own coupons with numeroCaixa $t, $n expected"
+    other=$(grep -L "<numeroCaixa>$t</numeroCaixa>" "$dir"/SAT/CFeVenda/*.xml 2>/dev/null | wc -l)
+    [ "$other" -eq 0 ] || fail "terminal $t: $other coupons of another terminal"
+  fi
   receipts=$(grep -ac "Caixa: $t"$'\r'"\$" "$dir/extrato.prn" 2>/dev/null)
   [ "${receipts:-0}" -eq "$n" ] || fail "terminal $t: $receipts receipts printed, $n expected"
   stored=$(isql "select count(*) from pedido where caixa = '$t' and char_length(chave_nfe) = 44 and numerosessao > 0;")
@@ -112,6 +147,17 @@ pays=$(isql "select count(*) from pedido_formapag;")
 stray=$(isql "select count(*) from pedido where numdav not starting with 'C' || caixa || '-';")
 [ "$stray" = 0 ] || fail "$stray sales stored by a terminal other than their own"
 
+if [ $hub = 1 ]; then
+  issued=$(sed -n 's/^ultimoNumeroCFe=//p' "$work/sat/estado.txt")
+  [ "${issued:-0}" -eq "$total" ] || fail "the shared SAT issued ${issued:-0} coupons, $total expected"
+  numbers=$(cat "$work"/caixa*/SAT/CFeVenda/*.xml | grep -o '<nCFe>[0-9]*</nCFe>' | tr -dc '0-9\n' |
+    sed 's/^0*//' | sort -n | tr '\n' ' ')
+  [ "$numbers" = "$(seq -s ' ' 1 "$total") " ] || fail "coupon numbers not 1..$total without a gap: $numbers"
+  grep -q "12345678" "$work/hub.log" "$work/hub.err" && fail "the activation code is in the hub's log"
+  calls=$(grep -c " funcao=EnviarDadosVenda .* codigo=06000" "$work/hub.log")
+  [ "$calls" -eq "$total" ] || fail "$calls authorised sales in the hub's log, $total expected"
+  echo "one SAT through sat-hub: coupons 1..$total, each with its terminal's numeroCaixa"
+fi
 echo "four terminals: $total sales in ${elapsed}s"
 [ $failures -eq 0 ] && echo "four terminals: every sale issued once"
 exit $((failures > 0))
