@@ -23,6 +23,10 @@ report() {  # report NAME OUTPUT RC
 set +e
 out=$(systemd-analyze verify "$prefix/monitor-sat/share/monitor-sat.service" 2>&1); rc=$?
 report "systemd-analyze verify monitor-sat.service" "$out" $rc
+if [ -f "$prefix/monitor-sat/share/sat-hub.service" ]; then
+  out=$(systemd-analyze verify "$prefix/monitor-sat/share/sat-hub.service" 2>&1); rc=$?
+  report "systemd-analyze verify sat-hub.service" "$out" $rc
+fi
 for entry in "$root/packaging/monitor-sat.desktop" "$prefix/monitor-sat/share/autostart/monitor-sat.desktop"; do
   out=$(desktop-file-validate "$entry" 2>&1); rc=$?
   report "desktop-file-validate $entry" "$out" $rc

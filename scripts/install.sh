@@ -83,6 +83,17 @@ fi
 subst() { sed "s#/opt/monitor-sat#$prefix#g" "$1" > "$2"; chmod 0644 "$2"; }
 subst "$root/packaging/monitor-sat.service" "$prefix/share/monitor-sat.service"
 subst "$root/packaging/monitor-sat.desktop" "$prefix/share/monitor-sat.desktop"
+# One SAT for several checkouts, where built: the hub (its unit is enabled by hand, on the machine
+# with the device) and the library the terminals load in its place, each with example settings.
+if [ -x "$build/tools/sat-hub/sat-hub" ] && [ -f "$build/tools/sat-rede/libsat-rede.so" ]; then
+  install -m 0755 "$build/tools/sat-hub/sat-hub" "$prefix/sat-hub"
+  install -m 0644 "$build/tools/sat-rede/libsat-rede.so" "$prefix/libsat-rede.so"
+  subst "$root/packaging/sat-hub.service" "$prefix/share/sat-hub.service"
+  printf '; sat-hub settings (see README.md); copy to sat-hub.ini, chmod 600.\n[HUB]\nENDERECO=127.0.0.1\nPORTA=8095\nBIBLIOTECA=/caminho/da/biblioteca/do/fabricante.so\nCONVENCAO=stdcall\nCODIGO_ATIVACAO=\nCLIENTES=127.0.0.0/8,::1\n[TOKENS]\n' \
+    > "$prefix/sat-hub.ini.exemplo"
+  printf '; libsat-rede.so settings (see README.md); copy to sat-rede.ini beside the library.\n[HUB]\nURL=http://127.0.0.1:8095\nCAIXA=001\nTOKEN=\nTEMPO_LIMITE=60\n' \
+    > "$prefix/sat-rede.ini.exemplo"
+fi
 mkdir -p "$prefix/share/autostart"
 install -m 0644 "$prefix/share/monitor-sat.desktop" "$prefix/share/autostart/monitor-sat.desktop"
 install -m 0644 "$root/README.md" "$prefix/share/README.md"

@@ -13,6 +13,7 @@ PACKAGES=(
   cmake g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev clang
   libclang-rt-14-dev ninja-build clang-format
   systemd desktop-file-utils
+  libcpp-httplib-dev chromium curl
 )
 
 missing=()
