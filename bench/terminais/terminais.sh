@@ -2,7 +2,7 @@
 # Sales per minute of one shop with 1, 2 and 4 terminals on one database served by the local
 # Firebird server (127.0.0.1, SYSDBA, FIREBIRD_SYSDBA_PASSWORD or masterkey).
 #
-#   bench/terminais/terminais.sh BUILD_DIR [--check] [--sales N] [--repetitions R]
+#   bench/terminais/terminais.sh BUILD_DIR [--check] [--sales N] [--repetitions R] [--hub]
 #
 # One process per terminal (terminal_bench: the monitor's start-up and processing cycles from the
 # core library, in-process), each with its own program folder, SAT emulator (own serial number and
@@ -16,17 +16,21 @@
 # Every sale must be authorised (the worker counts the SAT's 6000 answers; the database must hold
 # each sale once with its key), or the run fails.
 #   --check: one repetition of 3 sales per terminal, for scripts/bench.sh --check.
+#   --hub: the terminals share one SAT instead: one emulator behind a sat-hub process on loopback,
+#   each terminal loading libsat-rede.so with its own terminal number.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(cd "$1" && pwd)"
 shift
 sales=40
 reps=5
+hub=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --check) sales=3; reps=1 ;;
     --sales) sales="$2"; shift ;;
     --repetitions) reps="$2"; shift ;;
+    --hub) hub=1 ;;
     --benchmark_*) ;;  # scripts/bench.sh's options for Google Benchmark programs
     *) echo "terminais: unknown option $1" >&2; exit 2 ;;
   esac
@@ -38,13 +42,31 @@ pw="${FIREBIRD_SYSDBA_PASSWORD:-masterkey}"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/monitor-bench-terminais.XXXXXX")"
 chmod 0777 "$work"
-trap 'rm -rf "$work"' EXIT
+hub_pid=""
+trap '[ -n "$hub_pid" ] && kill "$hub_pid" 2>/dev/null; rm -rf "$work"' EXIT
 bash "$root/scripts/firebird-server.sh" start
 db="127.0.0.1:$work/loja.fdb"
+satlib="$build/tools/sat-emulator/libsat-emulador.so"
+[ $hub = 1 ] && satlib="$build/tools/sat-rede/libsat-rede.so"
 "$build/tools/db/monitor-db-create" "$db" --demo --password "$pw" \
-    --sat-lib "$build/tools/sat-emulator/libsat-emulador.so" --printer-port extrato.prn >/dev/null
+    --sat-lib "$satlib" --printer-port extrato.prn >/dev/null
 
 sign=$(sed -n "s/^  '\([A-Za-z0-9+\/=]\{300,\}\)');\$/\1/p" "$root/tools/db/demo.sql")
+port=0
+if [ $hub = 1 ]; then
+  port=$((20000 + RANDOM % 10000))  # below the ephemeral range
+  printf '[SAT]\nArquivoEstado=%s\n[CONTRIBUINTE]\nCNPJ=47351928000184\nIE=110332717117\ncRegTrib=3\nCNPJSoftwareHouse=16574231000149\nsignAC=%s\n[FALHAS]\nAtrasoMs=0\n' \
+    "$work/sat/estado.txt" "$sign" >"$work/sat-emulador.ini"
+  (umask 077 && printf '[HUB]\nPORTA=%s\nBIBLIOTECA=%s\nCODIGO_ATIVACAO=12345678\n' "$port" \
+    "$build/tools/sat-emulator/libsat-emulador.so" >"$work/sat-hub.ini")
+  SAT_EMULADOR_INI="$work/sat-emulador.ini" "$build/tools/sat-hub/sat-hub" --config "$work/sat-hub.ini" \
+    >"$work/hub.log" 2>&1 &
+  hub_pid=$!
+  until grep -q escutando "$work/hub.log" 2>/dev/null; do
+    kill -0 "$hub_pid" 2>/dev/null || { cat "$work/hub.log" >&2; exit 1; }
+    sleep 0.05
+  done
+fi
 for t in 1 2 3 4; do
   dir="$work/caixa00$t"
   mkdir -p "$dir/txt" "$dir/sat-emulador"
@@ -52,6 +74,7 @@ for t in 1 2 3 4; do
   printf '[PAFECF]\r\nCAIXA=00%s\r\n[GERAL]\r\nDECIMAIS=2\r\n' "$t" >"$dir/ArqVerifica.ini"
   printf '[SAT]\nNumeroSerie=90000402%s\nArquivoEstado=%s\n[CONTRIBUINTE]\nCNPJ=47351928000184\nIE=110332717117\ncRegTrib=3\nCNPJSoftwareHouse=16574231000149\nsignAC=%s\n[FALHAS]\nAtrasoMs=0\n' \
     "$t" "$dir/sat-emulador/estado.txt" "$sign" >"$dir/sat-emulador.ini"
+  printf '[HUB]\nURL=http://127.0.0.1:%s\nCAIXA=00%s\n' "$port" "$t" >"$dir/sat-rede.ini"
 done
 
 # Sales of one measurement: terminal t of measurement m gets numbers "m<m>-<t>-<seq>".
@@ -74,7 +97,7 @@ measure() {
     rm -f "$fifo" && mkfifo "$fifo"
     exec {fd}<>"$fifo"  # held open read-write: the worker's open does not wait for a writer
     fds+=("$fd")
-    (cd "$work/caixa00$t" && SAT_EMULADOR_INI="$PWD/sat-emulador.ini" exec "$worker" . \
+    (cd "$work/caixa00$t" && SAT_EMULADOR_INI="$PWD/sat-emulador.ini" SAT_REDE_INI="$PWD/sat-rede.ini" exec "$worker" . \
         <"$fifo" >"$work/out$t" 2>"$work/err$t") &
     pids+=($!)
   done
@@ -117,6 +140,7 @@ given=$((reps * 7 * sales))
 row=$(isql-fb -q -user SYSDBA -password "$pw" "$db" <<<"set heading off; select count(*) || '/' || count(distinct numdav) || '/' || count(distinct chave_nfe) from pedido where char_length(chave_nfe) = 44;" | tr -d ' \n')
 [ "$row" = "$given/$given/$given" ] || { echo "terminais: stored/sale numbers/keys $row, $given expected" >&2; exit 1; }
 
+[ $hub = 1 ] && echo "One SAT shared through sat-hub (one emulator, libsat-rede.so in every terminal):"
 echo "Sales per minute, one database on the local server, $sales sales per terminal, median of $reps"
 echo "(without the import's 1 s pause and with no SAT delay; every sale authorised once):"
 base=$(echo "${rates[1]}" | tr ' ' '\n' | grep . | median)

@@ -13,7 +13,8 @@ class SatEmRedeTest : public MonitorTest {
   protected:
     db::RowSet Pedido(const std::string& numDav) {
         return Consulta(
-            "select p.numerosessao, p.chave_nfe, s.etapa from pedido p left join pedido_sat s on s.idpedido = p.id "
+            "select p.numerosessao, p.chave_nfe, s.etapa from pedido p left join pedido_sat s on s.idpedido "
+            "= p.id "
             "where p.numdav = ?",
             {numDav});
     }
@@ -53,10 +54,11 @@ TEST_F(SatEmRedeTest, NoAnswerFromTheHubLeavesTheSaleToTheRecoveryWhichIssuesItO
     EXPECT_EQ(db::ValueToText(p.rows[0][1]).size(), 44u);
     EXPECT_TRUE(db::IsNull(p.rows[0][2]));
     EXPECT_NE(Retorno("REDE-2").find("||6000|"), std::string::npos) << Retorno("REDE-2");
-    EXPECT_EQ(db::ValueToInt(Consulta("select count(*) from pedido where chave_nfe is not null and chave_nfe <> ''")
-                                 .rows.at(0)
-                                 .at(0)),
-              1);
+    EXPECT_EQ(
+        db::ValueToInt(Consulta("select count(*) from pedido where chave_nfe is not null and chave_nfe <> ''")
+                           .rows.at(0)
+                           .at(0)),
+        1);
 }
 
 }  // namespace
