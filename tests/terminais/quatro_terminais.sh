@@ -97,8 +97,12 @@ run_terminal() {
   done
 }
 start=$(date +%s.%N)
-for t in "${terminals[@]}"; do run_terminal "$work/caixa$t" & done
-wait
+pids=()
+for t in "${terminals[@]}"; do
+  run_terminal "$work/caixa$t" &
+  pids+=($!)
+done
+wait "${pids[@]}"  # the terminals, not the hub
 elapsed=$(echo "$(date +%s.%N) - $start" | bc)
 
 isql() {

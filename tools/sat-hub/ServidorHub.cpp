@@ -103,7 +103,7 @@ ServidorHub::ServidorHub(const ConfigHub& config, DispositivoSAT& dispositivo, s
             Recusa(req, res, 413,
                    "pedido maior que TAMANHO_MAXIMO (" + std::to_string(config_.tamanhoMaximo) + " bytes)");
         else
-            Recusa(req, res, res.status, "caminho ou método desconhecido: " + req.method + " " + req.path);
+            Recusa(req, res, res.status, "caminho ou método desconhecido");
     });
     servidor_->Post(R"(/hub/v1/([a-z]+))",
                     [this](const httplib::Request& req, httplib::Response& res) { Chamada(req, res); });
@@ -159,11 +159,14 @@ void ServidorHub::Recusa(const httplib::Request& req, httplib::Response& res, in
                          const std::string& motivo) {
     res.status = status;
     res.set_content(ErroJson(motivo), "application/json");
-    const std::string caixa = req.has_param(kCampoCaixa) ? req.get_param_value(kCampoCaixa) : "-";
-    Registra("cliente=" + req.remote_addr + " caixa=" + caixa + " caminho=" + req.path +
-             " recusado=" + std::to_string(status) + " motivo=\"" + motivo + "\"");
-    const int numero = NumeroEntre(caixa, 0, 999);
-    if (numero >= 0) estatisticas_.Conta(numero, req.path, "HTTP " + std::to_string(status), true);
+    // What the caller sent reaches the log only as a number or without line breaks.
+    const int numero = NumeroEntre(req.get_param_value(kCampoCaixa), 0, 999);
+    std::string caminho = req.path.substr(0, 80);
+    for (char& c : caminho)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '"') c = '?';
+    Registra("cliente=" + req.remote_addr + " caixa=" + (numero >= 0 ? Caixa3(numero) : "-") + " caminho=" +
+             caminho + " recusado=" + std::to_string(status) + " motivo=\"" + motivo + "\"");
+    if (numero >= 0) estatisticas_.Conta(numero, caminho, "HTTP " + std::to_string(status), true);
 }
 
 bool ServidorHub::TokenConfere(int caixa, const std::string& token) const {
@@ -175,7 +178,7 @@ bool ServidorHub::TokenConfere(int caixa, const std::string& token) const {
 void ServidorHub::Chamada(const httplib::Request& req, httplib::Response& res) {
     const auto inicio = std::chrono::steady_clock::now();
     const FuncaoHub* funcao = FuncaoPorCaminho(req.matches[1].str());
-    if (funcao == nullptr) return Recusa(req, res, 404, "função desconhecida: " + req.matches[1].str());
+    if (funcao == nullptr) return Recusa(req, res, 404, "função desconhecida");
     const int caixa = NumeroEntre(req.get_param_value(kCampoCaixa), 0, kCaixaDoServidor - 1);
     if (caixa < 0)
         return Recusa(req, res, 400,
