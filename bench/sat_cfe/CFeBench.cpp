@@ -1,4 +1,4 @@
-// Time to write a 100-item coupon (both forms) and to read it back, beside
+// Time to write a 100-item coupon (both forms), to read it back and to check it before sending, beside
 // libxml2 parsing the very same text into a tree and freeing it. At the end
 // the run prints each CF-e operation's CPU time per coupon and its multiple of
 // libxml2's (CPU time, so that a busy machine does not skew the ratio).
@@ -18,6 +18,7 @@
 #include "sat/cfe/CFe.h"
 #include "sat/cfe/CFeR.h"
 #include "sat/cfe/CFeW.h"
+#include "sat/cfe/ValidadorCFe.h"
 #include "tests/sat/cfe_reader/DocumentoCompleto.h"
 
 namespace {
@@ -69,6 +70,21 @@ void CFe_Read(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * texto.size()));
 }
 
+// The check before sending, on the same coupon: it reads the model only, so it should cost a small
+// part of writing the coupon it guards.
+void CFe_Validate(benchmark::State& state) {
+    const cfe::TCFe cupom = cfe::teste::DocumentoCompleto(kItens);
+    const std::size_t problemas = cfe::ValidaCFe(cupom).size();
+    for (auto _ : state) {
+        const auto achados = cfe::ValidaCFe(cupom);
+        if (achados.size() != problemas) {
+            state.SkipWithError("a verificacao mudou de resultado");
+            break;
+        }
+        benchmark::DoNotOptimize(achados.data());
+    }
+}
+
 void Libxml2_ParseAndFree(benchmark::State& state) {
     const std::string& texto = TextoCompleto();
     xmlDocPtr primeiro =
@@ -90,6 +106,7 @@ void Libxml2_ParseAndFree(benchmark::State& state) {
 BENCHMARK(CFe_WriteFull)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CFe_WriteApp)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CFe_Read)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CFe_Validate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Libxml2_ParseAndFree)->Unit(benchmark::kMicrosecond);
 
 // The console report, then each operation's median time per coupon against

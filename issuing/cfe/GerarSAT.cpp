@@ -46,7 +46,10 @@ void PreencheDestinatario(const TClientDataSet& pedido, cfe::TCFe& cfe) {
         return;
     }
     cfe.Dest.CNPJCPF = Texto(pedido, "CNPJCPF");
-    cfe.Dest.xNome = Texto(pedido, "CLIENTE");
+    // The name is optional and takes 2 to 60 characters: a shorter one stays out rather than stop
+    // the sale.
+    const std::string cliente = Texto(pedido, "CLIENTE");
+    if (platform::Trim(cliente).size() >= 2) cfe.Dest.xNome = cliente;
     cfe::TEntrega entrega;
     entrega.xLgr = Texto(pedido, "END_ENTREGA");
     entrega.nro = Texto(pedido, "NUM_END_ENTREGA");

@@ -68,7 +68,7 @@ class Validador {
                std::size_t maximo, bool obrigatorio, const std::string& oQue) {
         const std::size_t n = Caracteres(valor);
         if (n == 0) {
-            if (obrigatorio) relata(campo, oQue + " vazio: preencha-o");
+            if (obrigatorio) relata(campo, oQue + " em branco: preencha-o");
             return;
         }
         if (n < minimo || n > maximo)

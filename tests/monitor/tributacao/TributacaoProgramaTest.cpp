@@ -85,14 +85,30 @@ TEST_F(TributacaoPrograma, ASaleWithOnlyTheCustomersCpfIsIssued) {
 // stored barcode whose check digit is wrong left out.
 TEST_F(TributacaoPrograma, PisCofinsRatesBarcodesAndSinglePhaseGoOutAsTheLayoutMeansThem) {
     Entrega("PIS-1", teste::LinhaN({{4, "PIS-1"}, {7, "30.66"}, {11, "30.66"}}) + "\r\n" +
-                         teste::LinhaI({{3, "5"}, {4, "DETERGENTE LIQUIDO NEUTRO 500ML"}, {5, "2"}, {7, "2.49"},
-                                        {10, "4.98"}, {11, "7896543210051"}}) +
+                         teste::LinhaI({{3, "5"},
+                                        {4, "DETERGENTE LIQUIDO NEUTRO 500ML"},
+                                        {5, "2"},
+                                        {7, "2.49"},
+                                        {10, "4.98"},
+                                        {11, "7896543210051"}}) +
                          "\r\n" +
-                         teste::LinhaI({{3, "3"}, {4, "REFRIGERANTE COLA PET 2L"}, {5, "2"}, {7, "8.49"},
-                                        {10, "16.98"}, {11, "7896543210036"}, {12, "060"}, {13, "5405"}}) +
+                         teste::LinhaI({{3, "3"},
+                                        {4, "REFRIGERANTE COLA PET 2L"},
+                                        {5, "2"},
+                                        {7, "8.49"},
+                                        {10, "16.98"},
+                                        {11, "7896543210036"},
+                                        {12, "060"},
+                                        {13, "5405"}}) +
                          "\r\n" +
-                         teste::LinhaI({{3, "7"}, {4, "BANANA NANICA KG"}, {5, "1.5"}, {6, "KG"}, {7, "5.80"},
-                                        {10, "8.70"}, {11, "0000000000007"}, {12, "040"}}) +
+                         teste::LinhaI({{3, "7"},
+                                        {4, "BANANA NANICA KG"},
+                                        {5, "1.5"},
+                                        {6, "KG"},
+                                        {7, "5.80"},
+                                        {10, "8.70"},
+                                        {11, "0000000000007"},
+                                        {12, "040"}}) +
                          "\r\n" + teste::LinhaP({{3, "30.66"}, {4, "0.00"}}) + "\r\n");
     ASSERT_NO_FATAL_FAILURE(Emite("PIS-1"));
     const std::string enviado = Unico("Envio", "-env.xml");
@@ -100,13 +116,15 @@ TEST_F(TributacaoPrograma, PisCofinsRatesBarcodesAndSinglePhaseGoOutAsTheLayoutM
     EXPECT_NE(detergente.find("<PISAliq><CST>01</CST><vBC>4.98</vBC><pPIS>0.0065</pPIS></PISAliq>"),
               std::string::npos)
         << detergente;
-    EXPECT_NE(detergente.find("<COFINSAliq><CST>01</CST><vBC>4.98</vBC><pCOFINS>0.0300</pCOFINS></COFINSAliq>"),
-              std::string::npos)
+    EXPECT_NE(
+        detergente.find("<COFINSAliq><CST>01</CST><vBC>4.98</vBC><pCOFINS>0.0300</pCOFINS></COFINSAliq>"),
+        std::string::npos)
         << detergente;
     EXPECT_EQ(detergente.find("<cEAN>"), std::string::npos) << detergente;  // 7896543210051: wrong digit
     const std::string refrigerante = Item(enviado, 2);
     EXPECT_NE(refrigerante.find("<cEAN>7896543210036</cEAN>"), std::string::npos) << refrigerante;
-    EXPECT_NE(refrigerante.find("<PIS><PISNT><CST>04</CST></PISNT></PIS>"), std::string::npos) << refrigerante;
+    EXPECT_NE(refrigerante.find("<PIS><PISNT><CST>04</CST></PISNT></PIS>"), std::string::npos)
+        << refrigerante;
     EXPECT_NE(refrigerante.find("<COFINS><COFINSNT><CST>04</CST></COFINSNT></COFINS>"), std::string::npos)
         << refrigerante;
     EXPECT_EQ(Item(enviado, 3).find("<cEAN>"), std::string::npos) << Item(enviado, 3);  // the padded id
@@ -127,7 +145,8 @@ TEST_F(TributacaoPrograma, ASimplesNacionalShopsSituationZeroProductIsIssued) {
     const std::string enviado = Unico("Envio", "-env.xml");
     for (int n : {1, 2}) {
         const std::string item = Item(enviado, n);
-        EXPECT_NE(item.find("<ICMSSN102><Orig>0</Orig><CSOSN>102</CSOSN></ICMSSN102>"), std::string::npos) << item;
+        EXPECT_NE(item.find("<ICMSSN102><Orig>0</Orig><CSOSN>102</CSOSN></ICMSSN102>"), std::string::npos)
+            << item;
         EXPECT_NE(item.find("<PISSN><CST>49</CST></PISSN>"), std::string::npos) << item;
         EXPECT_NE(item.find("<COFINSSN><CST>49</CST></COFINSSN>"), std::string::npos) << item;
     }
@@ -138,19 +157,25 @@ TEST_F(TributacaoPrograma, ASimplesNacionalShopsSituationZeroProductIsIssued) {
 TEST_F(TributacaoPrograma, BaseReductionTheCouponsIcmsIsTheStoredOne) {
     Executa("update produtos set cst_interno = '020', reducao_base = 41.668 where id = 5");
     Entrega("RED-1", teste::LinhaN({{4, "RED-1"}, {7, "99.60"}, {11, "99.60"}}) + "\r\n" +
-                         teste::LinhaI({{3, "5"}, {4, "DETERGENTE LIQUIDO NEUTRO 500ML"}, {5, "40"}, {7, "2.49"},
-                                        {10, "99.60"}, {11, "7896543210050"}, {12, "020"}}) +
+                         teste::LinhaI({{3, "5"},
+                                        {4, "DETERGENTE LIQUIDO NEUTRO 500ML"},
+                                        {5, "40"},
+                                        {7, "2.49"},
+                                        {10, "99.60"},
+                                        {11, "7896543210050"},
+                                        {12, "020"}}) +
                          "\r\n" + teste::LinhaP({{3, "100.00"}, {4, "0.40"}}) + "\r\n");
     ASSERT_NO_FATAL_FAILURE(Emite("RED-1"));
-    const std::vector<TextRow> armazenado =
-        Consulta("select i.valor_icms from pedido_itens i join pedido p on p.id = i.idpedido where p.numdav = ?",
-                 {std::string("RED-1")});
+    const std::vector<TextRow> armazenado = Consulta(
+        "select i.valor_icms from pedido_itens i join pedido p on p.id = i.idpedido where p.numdav = ?",
+        {std::string("RED-1")});
     ASSERT_EQ(armazenado.size(), 1u);
     const double valorIcms = std::stod(Texto(armazenado[0][0]));
     EXPECT_DOUBLE_EQ(valorIcms, 10.45);
     const std::string autorizado = Item(Unico("CFeVenda", ".xml"), 1);
     std::smatch v;
-    ASSERT_TRUE(std::regex_search(autorizado, v, std::regex("<CST>20</CST><pICMS>([0-9.]+)</pICMS><vICMS>([0-9.]+)</vICMS>")))
+    ASSERT_TRUE(std::regex_search(
+        autorizado, v, std::regex("<CST>20</CST><pICMS>([0-9.]+)</pICMS><vICMS>([0-9.]+)</vICMS>")))
         << autorizado;
     EXPECT_EQ(v[2].str(), "10.45") << autorizado;
     EXPECT_NE(v[1].str(), "18.00");

@@ -66,14 +66,14 @@ TEST(ValidadorCFe, EachRuleNamesItemProductAndField) {
              c.Entrega.xMun = "SAO PAULO";
              c.Entrega.UF = "SP";
          },
-         0, "entrega/xLgr", "vazio"},
+         0, "entrega/xLgr", "em branco"},
         {"entrega UF", [](TCFe& c) { c.Entrega = {"RUA A", "1", "", "CENTRO", "SAO PAULO", "XX"}; }, 0,
          "entrega/UF", "XX"},
         {"numeração", [](TCFe& c) { c.Det[1].nItem = 3; }, 3, "det/nItem", "posição 2"},
         {"GTIN", [](TCFe& c) { c.Det[1].Prod.cEAN = "0000000000007"; }, 2, "prod/cEAN", "0000000000007"},
         {"NCM", [](TCFe& c) { c.Det[1].Prod.NCM = "1006302"; }, 2, "prod/NCM", "8 dígitos"},
         {"CFOP", [](TCFe& c) { c.Det[1].Prod.CFOP = "1102"; }, 2, "prod/CFOP", "saída"},
-        {"descrição", [](TCFe& c) { c.Det[1].Prod.xProd = "  "; }, 2, "prod/xProd", "vazio"},
+        {"descrição", [](TCFe& c) { c.Det[1].Prod.xProd = "  "; }, 2, "prod/xProd", "em branco"},
         {"unidade", [](TCFe& c) { c.Det[1].Prod.uCom = "CAIXINHA"; }, 2, "prod/uCom", "de 1 a 6"},
         {"quantidade", [](TCFe& c) { c.Det[1].Prod.qCom = {}; }, 2, "prod/qCom", "maior que zero"},
         {"desconto", [](TCFe& c) { c.Det[1].Prod.vDesc = M(1.01); }, 2, "prod/vDesc", "maior que o valor"},
