@@ -43,7 +43,8 @@ class AmbienteHub {
         config_.biblioteca = SAT_EMULADOR_LIB;
         config_.codigoAtivacao = "12345678";
         config_.arquivoSessoes = pasta_ / "sessoes.txt";
-        dispositivo_ = std::make_unique<sathub::DispositivoSAT>(config_.biblioteca, false, config_.codigoAtivacao);
+        dispositivo_ =
+            std::make_unique<sathub::DispositivoSAT>(config_.biblioteca, false, config_.codigoAtivacao);
         servidor_ = std::make_unique<sathub::ServidorHub>(config_, *dispositivo_, log_);
         servidor_->Liga();
         atendimento_ = std::thread([this] { servidor_->Serve(); });

@@ -221,10 +221,7 @@ class Validador {
     void Imposto(const TDet& det) {
         const TImposto& imposto = det.Imposto;
         if (imposto.ISSQN.cNatOp > 0) {
-            if (imposto.ISSQN.cNatOp > 8)
-                Item(det, "imposto/ISSQN/cNatOp",
-                     "natureza da operação do ISSQN " + std::to_string(imposto.ISSQN.cNatOp) +
-                         " fora de 01 a 08");
+            Issqn(det);
             if (Vazio(cfe_.Emit.IM))
                 Item(
                     det, "emit/IM",
@@ -238,6 +235,28 @@ class Validador {
         const bool normal = cfe_.Emit.cRegTrib == RTRegimeNormal;
         Contribuicao(det, "PIS", ToCode(imposto.PIS.CST), imposto.PIS.pPIS, normal);
         Contribuicao(det, "COFINS", ToCode(imposto.COFINS.CST), imposto.COFINS.pCOFINS, normal);
+    }
+
+    void Issqn(const TDet& det) {
+        const TISSQN& iss = det.Imposto.ISSQN;
+        if (iss.cNatOp > 8)
+            Item(det, "imposto/ISSQN/cNatOp",
+                 "natureza da operação do ISSQN " + std::to_string(iss.cNatOp) + " fora de 01 a 08");
+        if (iss.cMunFG != 0 && (iss.cMunFG < 1000000 || iss.cMunFG > 9999999))
+            Item(det, "imposto/ISSQN/cMunFG",
+                 "município do fato gerador " + std::to_string(iss.cMunFG) + " não tem os 7 dígitos do IBGE");
+        const std::string_view lista = platform::Trim(iss.cListServ);
+        if (!lista.empty() &&
+            (lista.size() != 5 || lista[2] != '.' || !platform::AllDigits(lista.substr(0, 2)) ||
+             !platform::AllDigits(lista.substr(3))))
+            Item(det, "imposto/ISSQN/cListServ",
+                 "item da lista de serviços \"" + std::string(lista) +
+                     "\" deve ter a forma 99.99 (como 14.01)");
+        const std::size_t codigo = Caracteres(iss.cServTribMun);
+        if (codigo != 0 && codigo != 20)
+            Item(det, "imposto/ISSQN/cServTribMun",
+                 "código de tributação municipal com " + std::to_string(codigo) +
+                     " caracteres; o CF-e pede exatamente 20");
     }
 
     void Aliquota(const TDet& det, const std::string& grupo, Currency pICMS) {

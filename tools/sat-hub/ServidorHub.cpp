@@ -164,8 +164,8 @@ void ServidorHub::Recusa(const httplib::Request& req, httplib::Response& res, in
     std::string caminho = req.path.substr(0, 80);
     for (char& c : caminho)
         if (static_cast<unsigned char>(c) < 0x20 || c == '"') c = '?';
-    Registra("cliente=" + req.remote_addr + " caixa=" + (numero >= 0 ? Caixa3(numero) : "-") + " caminho=" +
-             caminho + " recusado=" + std::to_string(status) + " motivo=\"" + motivo + "\"");
+    Registra("cliente=" + req.remote_addr + " caixa=" + (numero >= 0 ? Caixa3(numero) : "-") +
+             " caminho=" + caminho + " recusado=" + std::to_string(status) + " motivo=\"" + motivo + "\"");
     if (numero >= 0) estatisticas_.Conta(numero, caminho, "HTTP " + std::to_string(status), true);
 }
 

@@ -132,6 +132,26 @@ TEST(ValidadorCFe, EachRuleNamesItemProductAndField) {
         {"desconto do subtotal", [](TCFe& c) { c.Total.DescAcrEntr.vDescSubtot = M(2); }, 0,
          "total/DescAcrEntr/vDescSubtot", "menor que a soma"},
         {"credenciadora", [](TCFe& c) { c.Pagto[0].cAdmC = 35; }, 0, "pgto/MP/cAdmC", "35"},
+        {"serviço sem IM",
+         [](TCFe& c) {
+             c.Det[1].Imposto.ISSQN.cNatOp = 1;
+             c.Det[1].Imposto.ISSQN.vAliq = M(5);
+         },
+         2, "emit/IM", "inscrição municipal"},
+        {"lista de serviços",
+         [](TCFe& c) {
+             c.Emit.IM = "12345";
+             c.Det[1].Imposto.ISSQN.cNatOp = 1;
+             c.Det[1].Imposto.ISSQN.cListServ = "1401";
+         },
+         2, "imposto/ISSQN/cListServ", "99.99"},
+        {"tributação municipal",
+         [](TCFe& c) {
+             c.Emit.IM = "12345";
+             c.Det[1].Imposto.ISSQN.cNatOp = 1;
+             c.Det[1].Imposto.ISSQN.cServTribMun = "1401";
+         },
+         2, "imposto/ISSQN/cServTribMun", "exatamente 20"},
         {"sem itens", [](TCFe& c) { c.Det.Clear(); }, 0, "det", "1 a 500"},
     };
     for (const auto& c : casos) {
