@@ -4,8 +4,17 @@ namespace monitor {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
-    for (const auto& arg : args) {
-        if (arg == "--help" || arg == "-h") {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--pendentes") {
+            line.pendentes = true;
+        } else if (arg == "--reenviar" || arg.rfind("--reenviar=", 0) == 0) {
+            std::string numero = arg.size() > 10 ? arg.substr(11) : std::string();
+            if (arg.size() == 10 && i + 1 < args.size()) numero = args[++i];
+            if (numero.empty() && line.error.empty())
+                line.error = "--reenviar precisa do número do pedido (veja --help)";
+            line.reenviar = numero;
+        } else if (arg == "--help" || arg == "-h") {
             line.help = true;
         } else if (arg == "--version") {
             line.version = true;
@@ -22,13 +31,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText(const std::string& program) {
     return "Uso: " + program +
-           " [--headless] [--once] [--help] [--version]\n"
+           " [--headless] [--once] [--pendentes] [--reenviar NUMERO] [--help] [--version]\n"
            "\n"
            "Monitor SAT: importa as vendas da pasta txt, emite o CF-e-SAT e grava o retorno.\n"
            "Abre a janela quando há uma tela (DISPLAY ou WAYLAND_DISPLAY); sem tela roda sem janela.\n"
            "\n"
            "  --headless  sem janela: mensagens na saída padrão e de erro\n"
            "  --once      executa a inicialização e um ciclo e termina\n"
+           "  --pendentes lista os pedidos deste caixa que aguardam envio, foram recusados\n"
+           "              ou estão em envio (número, data, código, mensagem) e termina\n"
+           "  --reenviar NUMERO\n"
+           "              envia de novo o pedido recusado com esse número (depois de corrigido\n"
+           "              o produto ou o cadastro) e termina\n"
            "  --help      mostra esta ajuda\n"
            "  --version   mostra a versão\n"
            "\n"
@@ -36,7 +50,7 @@ std::string UsageText(const std::string& program) {
 }
 
 bool AbreJanela(const CommandLine& line, const Ambiente& ambiente) {
-    if (line.headless || line.once) return false;
+    if (line.headless || line.once || line.pendentes || !line.reenviar.empty()) return false;
     for (const char* nome : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         const char* valor = ambiente(nome);
         if (valor != nullptr && *valor != '\0') return true;

@@ -13,7 +13,9 @@ struct CommandLine {
     bool version = false;
     bool headless = false;
     bool once = false;
-    std::string error;  // not empty: an unknown option, named here
+    bool pendentes = false;  // --pendentes: list this terminal's sales that wait, and end
+    std::string reenviar;    // --reenviar NUMERO: send that refused sale again, and end
+    std::string error;       // not empty: an unknown option, named here
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -7,6 +7,7 @@
 #include "monitor/core/ModulosMonitor.h"
 #include "monitor/core/MonitorSAT.h"
 #include "monitor/gui/MonitorComJanela.h"
+#include "monitor/headless/ComandosTecnico.h"
 #include "monitor/headless/SemJanela.h"
 #include "monitor/headless/VisorTerminal.h"
 #include "platform/core/ExecutablePath.h"
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
 
     monitor::VisorTerminal visor(std::cout);
     monitor::MonitorSAT core(*modules, directory, visor);
+    if (line.pendentes) return monitor::ListaPendentes(core, std::cout, std::cerr);
+    if (!line.reenviar.empty()) return monitor::ReenviaPedido(core, line.reenviar, std::cerr);
     if (line.once) return monitor::RodaUmaVez(core);
     return monitor::RodaSemJanela(core, stopRequests);
 }

@@ -55,7 +55,7 @@ SaveResult GravaAlteracoes(TClientDataSet& dataSet) {
         }
         dataSet.CancelApplied();
         ui::Current().ShowMessage(e.what());
-        return SaveResult{false, e.what()};
+        return SaveResult{false, e.what(), dynamic_cast<const EAbort*>(&e) != nullptr};
     }
 }
 

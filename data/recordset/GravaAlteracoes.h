@@ -27,6 +27,7 @@ void IniciaTransacao(const SorteioID& sorteio = SorteiaIDRelogio);
 struct SaveResult {
     bool ok = true;
     std::string message;
+    bool aborted = false;  // a before-post rule refused the record (EAbort)
     operator bool() const { return ok; }
 };
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/firebird/FirebirdError.h"
 #include "data/settings/FuncoesPAF.h"
 #include "data/ui/user_interface.h"
 #include "data/util/Library.h"
@@ -187,7 +188,7 @@ void Preenche(records::TDmZarvell& zarvell, records::TDmProdutos& produtos, cons
 }  // namespace
 
 bool GerarSAT(records::TDmZarvell& zarvell, records::TDmProdutos& produtos, const TConfigEmpresa& config,
-              TDmFiscal& fiscal, int idPedido) {
+              TDmFiscal& fiscal, int idPedido, FalhaMontagem* falha) {
     try {
         if (!zarvell.Dados_Pedido(idPedido, 0)) return false;
         Preenche(zarvell, produtos, config, fiscal, idPedido);
@@ -195,7 +196,15 @@ bool GerarSAT(records::TDmZarvell& zarvell, records::TDmProdutos& produtos, cons
     } catch (const EVendaNaoEnviada&) {
         throw;
     } catch (const std::exception& e) {
-        ui::Current().ShowMessage(e.what());
+        // The server's own errors pass: they say nothing of the sale, which
+        // must wait for a later cycle rather than be refused.
+        const auto* banco = dynamic_cast<const db::FirebirdError*>(&e);
+        if (falha != nullptr && banco != nullptr && (banco->ErrorCode() != 0 || banco->ConnectionLost()))
+            throw;
+        if (falha != nullptr)
+            *falha = FalhaMontagem{0, e.what()};
+        else
+            ui::Current().ShowMessage(e.what());
         return false;
     }
 }

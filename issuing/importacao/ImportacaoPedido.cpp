@@ -11,8 +11,12 @@
 #include "data/settings/FuncoesPAF.h"
 #include "data/ui/user_interface.h"
 #include "issuing/importacao/ArquivoPedido.h"
+#include "issuing/importacao/CaixasRecolhidas.h"
+#include "issuing/recuperacao/DesfechoEnvio.h"
 #include "issuing/recuperacao/EtapaEnvio.h"
+#include "issuing/retorno/RegistroSAT.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/Folders.h"
 #include "platform/core/PontoDeParada.h"
 #include "platform/core/Utf8.h"
 #include "records/zarvell/DmZarvell.h"
@@ -21,10 +25,19 @@ namespace issuing {
 namespace {
 
 // A row that was not stored. Its own box (the rule's refusal, the write
-// path's error) has already been shown.
+// path's error) has already been shown or held back.
 class GravacaoRecusada : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    // `linha`: which row of the file ("item 2 (produto 15)"); `regra`: the
+    // rule's refusal, empty when no rule refused it (a database error).
+    GravacaoRecusada(std::string linha, std::string regra)
+        : std::runtime_error(linha), linha_(std::move(linha)), regra_(std::move(regra)) {}
+    const std::string& Linha() const { return linha_; }
+    const std::string& Regra() const { return regra_; }
+
+  private:
+    std::string linha_;
+    std::string regra_;
 };
 
 std::string LeArquivo(const std::filesystem::path& arquivo) {
@@ -49,14 +62,34 @@ void Preenche(db::TClientDataSet& ds, const Linha& linha) {
     }
 }
 
-void Grava(db::TClientDataSet& ds) {
-    if (!db::GravaAlteracoes(ds)) throw GravacaoRecusada(ds.Name());
+void Grava(db::TClientDataSet& ds, const std::string& linha, const CaixasRecolhidas& caixas) {
+    const db::SaveResult gravado = db::GravaAlteracoes(ds);
+    if (!gravado) throw GravacaoRecusada(linha, gravado.aborted ? caixas.UltimoAviso() : std::string());
+}
+
+std::string Texto(const Linha& linha, std::string_view coluna) {
+    for (const ValorColuna& v : linha) {
+        if (coluna == v.coluna) {
+            if (const auto* texto = std::get_if<std::string>(&v.valor)) return *texto;
+        }
+    }
+    return {};
+}
+
+std::string Inteiro(const Linha& linha, std::string_view coluna) {
+    for (const ValorColuna& v : linha) {
+        if (coluna == v.coluna) {
+            if (const auto* inteiro = std::get_if<std::int64_t>(&v.valor)) return std::to_string(*inteiro);
+        }
+    }
+    return {};
 }
 
 }  // namespace
 
-TImportacaoPedido::TImportacaoPedido(records::TDmZarvell& dm, std::chrono::milliseconds esperaAntesDeApagar)
-    : dm_(dm), espera_(esperaAntesDeApagar) {}
+TImportacaoPedido::TImportacaoPedido(records::TDmZarvell& dm, std::chrono::milliseconds esperaAntesDeApagar,
+                                     TRegistroSAT* registro)
+    : dm_(dm), espera_(esperaAntesDeApagar), registro_(registro) {}
 
 bool TImportacaoPedido::VerificaExistenciaDAV(const std::string& pNumDAV) {
     // NUMDAV holds 10 characters: a longer number is in no row, and the
@@ -86,30 +119,71 @@ bool TImportacaoPedido::CarregaDadosClientDataSet(const std::filesystem::path& A
 
     bool importado = false;
     bool apagar = false;
+    substituidos_.clear();
     std::vector<int> gravados;
+    std::vector<int> substituidos;
+    int emitidoOutraVez = 0;
     try {
         // A file of another terminal's sales touches nothing.
         if (!tabelaGarantida_ && !vendas.empty()) {
             GaranteTabelaEtapas(*db::gConexao);
             tabelaGarantida_ = true;
         }
-        for (const VendaArquivo& venda : vendas) {
-            if (VerificaExistenciaDAV(venda.numDav)) {
-                ui::Current().ShowWarning("O pedido número: " + venda.numDav +
-                                          ", já foi importado anteriormente. Verifique!");
-                apagar = true;
-                break;
+        std::string duplicada;          // the number of the sale found stored already
+        std::string recusadaPelaRegra;  // the row and the rule that refused it
+        std::size_t atual = 0;
+        {
+            CaixasRecolhidas caixas;
+            try {
+                for (; atual < vendas.size(); ++atual) {
+                    const VendaArquivo& venda = vendas[atual];
+                    if (VerificaExistenciaDAV(venda.numDav)) {
+                        const Existente existente = Pesa(venda.numDav);
+                        if (existente.substituir.empty()) {
+                            duplicada = venda.numDav;
+                            emitidoOutraVez = existente.emitido;
+                            apagar = true;
+                            break;
+                        }
+                        // Refused and sent again corrected: the old rows go when the new ones are whole.
+                        substituidos.insert(substituidos.end(), existente.substituir.begin(),
+                                            existente.substituir.end());
+                    }
+                    GravaVenda(venda, gravados, caixas);
+                    importado = true;
+                    apagar = true;
+                }
+            } catch (const GravacaoRecusada& recusa) {
+                const bool perdida = db::gConexao != nullptr && db::gConexao->Lost();
+                if (recusa.Regra().empty() || perdida) {
+                    caixas.Mostra();
+                    throw;
+                }
+                // Told once, below, in the import's own words.
+                caixas.Descarta();
+                recusadaPelaRegra = recusa.Linha() + ": " + recusa.Regra();
+            } catch (...) {
+                caixas.Mostra();
+                throw;
             }
-            GravaVenda(venda, gravados);
-            importado = true;
-            apagar = true;
+            caixas.Mostra();
         }
+        if (!recusadaPelaRegra.empty()) {
+            ApagaPedidos(*db::gConexao, gravados);
+            ReabreVazios();
+            RecusaArquivo(ArquivoTXT, vendas.at(atual), recusadaPelaRegra);
+            return false;
+        }
+        if (!duplicada.empty())
+            ui::Current().ShowWarning("O pedido número: " + duplicada +
+                                      ", já foi importado anteriormente. Verifique!");
         if (apagar && espera_.count() > 0) std::this_thread::sleep_for(espera_);
         // Whole now: from here the sales are sent even when a stop keeps the
         // file from being deleted (the next scan then finds the first sale
         // stored, warns and deletes the file). A stop before this leaves them
         // to the recovery, which removes them so that the file goes in whole.
-        ConcluiImportacao(*db::gConexao, gravados);
+        ConcluiSubstituicao(*db::gConexao, gravados, substituidos);
+        substituidos_ = substituidos;
     } catch (const std::exception& e) {
         // Without the connection nothing can be undone now: the file stays,
         // the marks of the import under way go with the recovery after the
@@ -136,6 +210,18 @@ bool TImportacaoPedido::CarregaDadosClientDataSet(const std::filesystem::path& A
         return false;
     }
 
+    if (emitidoOutraVez > 0 && registro_ != nullptr) {
+        // The front end sent an issued sale again: it gets that coupon's
+        // answer once more, and the sale this file stored stays current.
+        try {
+            registro_->RegravaRetornoEmitido(emitidoOutraVez);
+        } catch (const std::exception& e) {
+            ui::Current().ShowError("O arquivo de retorno do pedido já emitido não foi gravado: " +
+                                    std::string(e.what()));
+        }
+        if (importado) dm_.Dados_Pedido(gravados.back(), 0);
+    }
+
     if (apagar) {
         platform::PontoDeParada("apagar");
         std::filesystem::remove(ArquivoTXT, erro);
@@ -146,7 +232,8 @@ bool TImportacaoPedido::CarregaDadosClientDataSet(const std::filesystem::path& A
     return importado;
 }
 
-void TImportacaoPedido::GravaVenda(const VendaArquivo& venda, std::vector<int>& gravados) {
+void TImportacaoPedido::GravaVenda(const VendaArquivo& venda, std::vector<int>& gravados,
+                                   const CaixasRecolhidas& caixas) {
     db::TClientDataSet& pedidos = dm_.CdsPedidos;
     pedidos.Append();
     const int id = static_cast<int>(pedidos.FieldByName("ID").AsInteger());
@@ -163,23 +250,67 @@ void TImportacaoPedido::GravaVenda(const VendaArquivo& venda, std::vector<int>& 
     pedidos.FieldByName("ENTREGUE").SetAsString("S");
     pedidos.FieldByName("TIPO_FRETE").SetAsInteger(1);
     pedidos.FieldByName("CAIXA").SetAsString(dm_.PAFECF.gCaixa);
-    Grava(pedidos);
+    Grava(pedidos, "Cabeçalho do pedido " + venda.numDav, caixas);
     platform::PontoDeParada("importacao");
 
+    int numero = 0;
     for (const Linha& item : venda.itens) {
+        const std::string linha =
+            "Item " + std::to_string(++numero) + " (produto " + Inteiro(item, "IDPRODUTO") + ")";
         dm_.CdsPedidoItens.Append();
         Preenche(dm_.CdsPedidoItens, item);
-        Grava(dm_.CdsPedidoItens);
+        Grava(dm_.CdsPedidoItens, linha, caixas);
         // The header's save rules total the stored items again.
         pedidos.Edit();
-        Grava(pedidos);
+        Grava(pedidos, linha, caixas);
     }
+    numero = 0;
     for (const Linha& pagamento : venda.pagamentos) {
         dm_.CdsPedidoFP.Append();
         Preenche(dm_.CdsPedidoFP, pagamento);
         dm_.CdsPedidoFP.FieldByName("ID_FORMAPAG_CUPOM").SetAsInteger(1);
-        Grava(dm_.CdsPedidoFP);
+        Grava(dm_.CdsPedidoFP, "Pagamento " + std::to_string(++numero), caixas);
     }
+}
+
+TImportacaoPedido::Existente TImportacaoPedido::Pesa(const std::string& numDav) {
+    Existente existente;
+    const std::vector<PedidoGravado> pedidos = PedidosDoNumero(*db::gConexao, numDav, db::gIDEmpresa);
+    bool todosSubstituiveis = !pedidos.empty();
+    for (const PedidoGravado& p : pedidos) {
+        if (!Substituivel(p, dm_.PAFECF.gCaixa)) todosSubstituiveis = false;
+        const bool comChave = p.chave.find_first_not_of(' ') != std::string::npos;
+        // Finished: key, nothing left to record. Another terminal's return files are not ours.
+        if (comChave && p.etapa == 0 && p.caixa == dm_.PAFECF.gCaixa) existente.emitido = p.id;
+    }
+    if (todosSubstituiveis) {
+        for (const PedidoGravado& p : pedidos) existente.substituir.push_back(p.id);
+    }
+    return existente;
+}
+
+void TImportacaoPedido::RecusaArquivo(const std::filesystem::path& arquivo, const VendaArquivo& venda,
+                                      const std::string& motivo) {
+    const std::string mensagem = "Pedido recusado na importação: " + motivo;
+    const std::filesystem::path pasta = arquivo.parent_path() / "recusados";
+    std::string destino = "txt/recusados";
+    try {
+        // Out of the scan's way: the same rule would refuse it every minute.
+        platform::CreateFolders(pasta);
+        std::filesystem::rename(arquivo, pasta / arquivo.filename());
+        if (registro_ != nullptr)
+            registro_->GravaRetornoNaoGravado(venda.numDav, Texto(venda.cabecalho, "CNPJCPF"),
+                                              std::to_string(kCodigoRecusadoPelaRegra), mensagem);
+    } catch (const std::exception& e) {
+        ui::Current().ShowError("O arquivo " + arquivo.filename().string() + " foi recusado (" + motivo +
+                                ") e não pôde ser movido para " + destino +
+                                " nem ter o retorno gravado: " + e.what());
+        return;
+    }
+    ui::Current().ShowWarning("O arquivo " + arquivo.filename().string() + " foi recusado: " + motivo +
+                              ". Ele foi movido para " + destino +
+                              (registro_ != nullptr ? " e o retorno foi gravado" : "") +
+                              "; corrija o pedido e envie-o de novo.");
 }
 
 void TImportacaoPedido::ReabreVazios() {

@@ -16,20 +16,35 @@ class TDmZarvell;
 namespace issuing {
 
 struct VendaArquivo;
+class CaixasRecolhidas;
+class TRegistroSAT;
 
 class TImportacaoPedido {
   public:
     // `esperaAntesDeApagar`: the pause between reading a file and deleting it,
     // left to a front end that may still hold the file open.
+    // `registro`, when given, writes the return files the import owes the
+    // front end (a file a record rule refused, an issued sale sent again);
+    // it must outlive the importer.
     explicit TImportacaoPedido(records::TDmZarvell& dm,
-                               std::chrono::milliseconds esperaAntesDeApagar = std::chrono::seconds(1));
+                               std::chrono::milliseconds esperaAntesDeApagar = std::chrono::seconds(1),
+                               TRegistroSAT* registro = nullptr);
 
     // Imports the sales of `ArquivoTXT`. True when a sale was stored; the
     // current row of CdsPedidos is then the last header stored. Every line is
     // converted before any row is written; a file that fails, in its text or
     // while its rows are stored, leaves nothing of its sales in the database
     // and stays in place for a later cycle. A file whose first sale number the
-    // company already has is deleted with a warning.
+    // company already has is deleted with a warning; the front end gets the
+    // return file of that sale again when it was issued here. A stored sale
+    // of this terminal that was refused for its content (no key, nothing at
+    // the device) is no duplicate: the file's sale replaces it, the old rows
+    // removed in the transaction that makes the new ones whole.
+    //
+    // A row that a record rule refuses (stock, a zero quantity) leaves
+    // nothing stored: the file goes to txt/recusados, its return file names
+    // the row and the rule (code kCodigoRecusadoPelaRegra), and one box says
+    // so. The boxes of the rows' saves are held back while the file is stored.
     //
     // Each sale carries the stage Importando (PEDIDO_SAT) from before its
     // header is stored; once every sale of the file is stored, they all go to
@@ -40,13 +55,26 @@ class TImportacaoPedido {
     // Whether the current company already has a header with that sale number.
     bool VerificaExistenciaDAV(const std::string& pNumDAV);
 
+    // The sales that the last import replaced (their ids, now removed).
+    const std::vector<int>& Substituidos() const { return substituidos_; }
+
   private:
-    void GravaVenda(const VendaArquivo& venda, std::vector<int>& gravados);
+    // The stored sales with the number of a file's sale, weighed.
+    struct Existente {
+        std::vector<int> substituir;  // all of them, when the file may replace them
+        int emitido = 0;              // this terminal's issued one, whose return file is owed again
+    };
+    Existente Pesa(const std::string& numDav);
+    void GravaVenda(const VendaArquivo& venda, std::vector<int>& gravados, const CaixasRecolhidas& caixas);
+    void RecusaArquivo(const std::filesystem::path& arquivo, const VendaArquivo& venda,
+                       const std::string& motivo);
     void ReabreVazios();
 
     records::TDmZarvell& dm_;
     std::chrono::milliseconds espera_;
+    TRegistroSAT* registro_;
     bool tabelaGarantida_ = false;
+    std::vector<int> substituidos_;
 };
 
 }  // namespace issuing

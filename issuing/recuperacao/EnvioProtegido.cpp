@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "data/recordset/Connection.h"
+#include "issuing/recuperacao/DesfechoEnvio.h"
 #include "issuing/recuperacao/EtapaEnvio.h"
 #include "sat/device/FiscalSAT.h"
 #include "sat/device/FiscalSATResposta.h"
@@ -74,14 +75,20 @@ void TEnvioProtegido::ExtratoImpresso(const std::string& mensagemRetorno) {
 void TEnvioProtegido::Respondido(const sat::TFiscalSATResposta& resposta) {
     autorizada_ = resposta.codigoDeRetorno == 6000;
     if (sat::SemRespostaDoHub(resposta)) return;
-    const bool recusaDestaSessao = resposta.numeroSessao == sessao_ && resposta.codigoDeRetorno > 6000 &&
-                                   resposta.codigoDeRetorno < 7000;
-    if (!recusaDestaSessao) return;
-    conexao_.Execute(
-        "update pedido set numerosessao = null where id = ? and numerosessao = ? and "
-        "(chave_nfe is null or chave_nfe = '')",
-        {std::int64_t{idPedido_}, std::int64_t{sessao_}});
-    ApagaEtapa(conexao_, idPedido_);
+    // Only an answer to this very session says what became of it; any other
+    // leaves the sale to the recovery, which asks the device.
+    if (resposta.numeroSessao != sessao_) return;
+    switch (ClassificaResposta(resposta.codigoDeRetorno)) {
+        case DesfechoEnvio::Recusada:
+            MarcaRecusada(conexao_, idPedido_, resposta.codigoDeRetorno, resposta.mensagemRetorno);
+            break;
+        case DesfechoEnvio::TentarDepois:
+            MarcaAEnviar(conexao_, idPedido_, resposta.codigoDeRetorno, resposta.mensagemRetorno);
+            break;
+        case DesfechoEnvio::Autorizada:
+        case DesfechoEnvio::Incerto:
+            break;
+    }
 }
 
 void TEnvioProtegido::Concluido() {

@@ -52,10 +52,13 @@ class TEnvioProtegido {
 
     // The device's answer, right after the call. A hub that gave no answer
     // (sat/device/SATEmRede.h) leaves the outcome to the recovery, like a
-    // stop. A refusal the device gave to this very session is final: the session is cleared and the sale
-    // stays without key, as refused sales do (its return file is not followed: sent again, it would only be
-    // refused again). An answer that carries another session or no code at all leaves the sale to the
-    // recovery, which asks the device what became of the session.
+    // stop. An answer to this very session that refuses the content marks the
+    // sale refused (it waits to be corrected, code and message kept); one
+    // that says the device did not take the sale (busy, blocked) marks it to
+    // be sent again by the next cycle. Either way the session is cleared: the
+    // device made no coupon of it. An answer that carries another session, no
+    // code or an unknown one leaves the sale to the recovery, which asks the
+    // device what became of the session.
     void Respondido(const sat::TFiscalSATResposta& resposta);
 
     // The return file is written: an authorised sale whose header has its key

@@ -1,6 +1,8 @@
 #include "issuing/recuperacao/EtapaEnvio.h"
 
 #include <cstdint>
+#include <functional>
+#include <stdexcept>
 
 #include "data/firebird/TransactionDesc.h"
 #include "data/recordset/Connection.h"
@@ -17,6 +19,45 @@ std::string Corta(const std::string& texto) {
     std::size_t fim = kTamanhoMensagem;
     while (fim > 0 && (static_cast<unsigned char>(texto[fim]) & 0xC0) == 0x80) --fim;
     return texto.substr(0, fim);
+}
+
+// `passos` in one transaction of their own.
+void EmTransacao(db::Connection& conexao, const std::function<void()>& passos) {
+    const db::TTransactionDesc transacao{};
+    conexao.StartTransaction(transacao);
+    try {
+        passos();
+        conexao.Commit(transacao);
+    } catch (...) {
+        conexao.Rollback(transacao);
+        throw;
+    }
+}
+
+void ApagaPedido(db::Connection& conexao, int id) {
+    const std::vector<db::Value> chave{std::int64_t{id}};
+    conexao.Execute("delete from pedido_formapag where idpedido = ?", chave);
+    conexao.Execute("delete from pedido_itens where idpedido = ?", chave);
+    conexao.Execute("delete from pedido where id = ?", chave);
+    conexao.Execute("delete from pedido_sat where idpedido = ?", chave);
+}
+
+std::string Lista(const std::vector<int>& ids, std::vector<db::Value>& valores) {
+    std::string lista;
+    for (int id : ids) {
+        lista += lista.empty() ? "?" : ", ?";
+        valores.emplace_back(std::int64_t{id});
+    }
+    return lista;
+}
+
+void MarcaSemSessao(db::Connection& conexao, int idPedido, EtapaEnvio etapa, const std::string& mensagem) {
+    EmTransacao(conexao, [&] {
+        conexao.Execute(
+            "update pedido set numerosessao = null where id = ? and (chave_nfe is null or chave_nfe = '')",
+            {std::int64_t{idPedido}});
+        GravaEtapa(conexao, idPedido, etapa, mensagem);
+    });
 }
 
 }  // namespace
@@ -49,12 +90,8 @@ std::string DonoDaImportacao(const std::string& caixa, std::int64_t idEmpresa) {
 
 void ConcluiImportacao(db::Connection& conexao, const std::vector<int>& idsPedidos) {
     if (idsPedidos.empty()) return;
-    std::string lista;
     std::vector<db::Value> valores;
-    for (int id : idsPedidos) {
-        lista += lista.empty() ? "?" : ", ?";
-        valores.emplace_back(std::int64_t{id});
-    }
+    const std::string lista = Lista(idsPedidos, valores);
     conexao.Execute(
         "update pedido_sat set etapa = 'N', mensagem = null, data_hora = current_timestamp "
         "where etapa = 'I' and idpedido in (" +
@@ -64,21 +101,111 @@ void ConcluiImportacao(db::Connection& conexao, const std::vector<int>& idsPedid
 
 void ApagaPedidos(db::Connection& conexao, const std::vector<int>& idsPedidos) {
     if (idsPedidos.empty()) return;
-    const db::TTransactionDesc transacao{};
-    conexao.StartTransaction(transacao);
-    try {
-        for (int id : idsPedidos) {
-            const std::vector<db::Value> chave{std::int64_t{id}};
-            conexao.Execute("delete from pedido_formapag where idpedido = ?", chave);
-            conexao.Execute("delete from pedido_itens where idpedido = ?", chave);
-            conexao.Execute("delete from pedido where id = ?", chave);
-            conexao.Execute("delete from pedido_sat where idpedido = ?", chave);
-        }
-        conexao.Commit(transacao);
-    } catch (...) {
-        conexao.Rollback(transacao);
-        throw;
+    EmTransacao(conexao, [&] {
+        for (int id : idsPedidos) ApagaPedido(conexao, id);
+    });
+}
+
+void ConcluiSubstituicao(db::Connection& conexao, const std::vector<int>& idsPedidos,
+                         const std::vector<int>& substituidos) {
+    if (substituidos.empty()) {
+        ConcluiImportacao(conexao, idsPedidos);
+        return;
     }
+    EmTransacao(conexao, [&] {
+        for (int id : substituidos) {
+            // Checked again inside the transaction: a key or a send that came
+            // meanwhile keeps the old sale, and the new one is not stored.
+            const db::RowSet atual = conexao.Select(
+                "select 1 from pedido p where p.id = ? and (p.chave_nfe is null or p.chave_nfe = '') and "
+                "not exists (select 1 from pedido_sat s where s.idpedido = p.id and s.etapa <> 'C')",
+                {std::int64_t{id}});
+            if (atual.rows.empty())
+                throw std::runtime_error("o pedido " + std::to_string(id) +
+                                         " a substituir foi enviado ao SAT enquanto o arquivo era importado");
+            ApagaPedido(conexao, id);
+        }
+        ConcluiImportacao(conexao, idsPedidos);
+    });
+}
+
+std::string MensagemComCodigo(int codigo, const std::string& mensagem) {
+    return std::to_string(codigo) + " " + mensagem;
+}
+
+CodigoEMensagem SeparaCodigo(const std::string& texto) {
+    std::size_t fim = 0;
+    while (fim < texto.size() && texto[fim] >= '0' && texto[fim] <= '9') ++fim;
+    if (fim == 0 || (fim < texto.size() && texto[fim] != ' ')) return {{}, texto};
+    return {texto.substr(0, fim), fim < texto.size() ? texto.substr(fim + 1) : std::string()};
+}
+
+void MarcaRecusada(db::Connection& conexao, int idPedido, int codigo, const std::string& mensagem) {
+    MarcaSemSessao(conexao, idPedido, EtapaEnvio::AguardaCorrecao, MensagemComCodigo(codigo, mensagem));
+}
+
+void MarcaAEnviar(db::Connection& conexao, int idPedido, int codigo, const std::string& mensagem) {
+    MarcaSemSessao(conexao, idPedido, EtapaEnvio::Reenviar,
+                   codigo == 0 ? mensagem : MensagemComCodigo(codigo, mensagem));
+}
+
+std::vector<PedidoGravado> PedidosDoNumero(db::Connection& conexao, const std::string& numDav,
+                                           std::int64_t idEmpresa) {
+    const db::RowSet linhas = conexao.Select(
+        "select p.id, p.caixa, p.chave_nfe, s.etapa from pedido p "
+        "left join pedido_sat s on s.idpedido = p.id where p.numdav = ? and p.idempresa = ? order by p.id",
+        {numDav, idEmpresa});
+    std::vector<PedidoGravado> pedidos;
+    for (const std::vector<db::Value>& linha : linhas.rows) {
+        PedidoGravado p;
+        p.id = static_cast<int>(db::ValueToInt(linha[0]));
+        p.caixa = db::ValueToText(linha[1]);
+        p.chave = db::ValueToText(linha[2]);
+        const std::string etapa = db::ValueToText(linha[3]);
+        p.etapa = etapa.empty() ? 0 : etapa[0];
+        pedidos.push_back(std::move(p));
+    }
+    return pedidos;
+}
+
+bool Substituivel(const PedidoGravado& pedido, const std::string& caixa) {
+    const bool semChave = pedido.chave.find_first_not_of(' ') == std::string::npos;
+    const bool parado = pedido.etapa == 0 || pedido.etapa == static_cast<char>(EtapaEnvio::AguardaCorrecao);
+    return semChave && parado && pedido.caixa == caixa;
+}
+
+std::vector<Pendencia> Pendencias(db::Connection& conexao, const std::string& caixa, std::int64_t idEmpresa) {
+    const db::RowSet linhas = conexao.Select(
+        "select p.id, p.numdav, p.data_pedido, s.etapa, s.mensagem from pedido_sat s "
+        "join pedido p on p.id = s.idpedido where p.caixa = ? and p.idempresa = ? order by p.id",
+        {caixa, idEmpresa});
+    std::vector<Pendencia> pendencias;
+    for (const std::vector<db::Value>& linha : linhas.rows) {
+        Pendencia p;
+        p.id = static_cast<int>(db::ValueToInt(linha[0]));
+        p.numDav = db::ValueToText(linha[1]);
+        p.dataPedido = db::ValueToDouble(linha[2]);
+        const std::string etapa = db::ValueToText(linha[3]);
+        p.etapa = etapa.empty() ? 0 : etapa[0];
+        CodigoEMensagem texto = SeparaCodigo(db::ValueToText(linha[4]));
+        p.codigo = std::move(texto.codigo);
+        p.mensagem = std::move(texto.mensagem);
+        pendencias.push_back(std::move(p));
+    }
+    return pendencias;
+}
+
+int Reenvia(db::Connection& conexao, const std::string& numDav, const std::string& caixa,
+            std::int64_t idEmpresa) {
+    const db::RowSet linhas = conexao.Select(
+        "select p.id, s.mensagem from pedido p join pedido_sat s on s.idpedido = p.id "
+        "where p.numdav = ? and p.idempresa = ? and p.caixa = ? and s.etapa = 'C' and "
+        "(p.chave_nfe is null or p.chave_nfe = '') order by p.id",
+        {numDav, idEmpresa, caixa});
+    if (linhas.rows.empty()) return 0;
+    const int id = static_cast<int>(db::ValueToInt(linhas.rows[0][0]));
+    GravaEtapa(conexao, id, EtapaEnvio::Reenviar, db::ValueToText(linhas.rows[0][1]));
+    return id;
 }
 
 }  // namespace issuing

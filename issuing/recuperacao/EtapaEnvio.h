@@ -21,11 +21,18 @@ enum class EtapaEnvio : char {
     // Authorised, key and answer recorded, receipt printed; the return file is
     // still to be written (MENSAGEM keeps the device's message for it).
     ExtratoImpresso = 'R',
-    // The device never authorised the session, or the sale was just stored
-    // whole from its hand-off file: it waits to be sent with a new session.
-    // The mark stays until the send commits its session (stage Enviando) or
-    // the cycle finds that the sale cannot become a CF-e.
+    // The device never authorised the session, answered "try later" (busy,
+    // blocked), or the sale was just stored whole from its hand-off file: it
+    // waits to be sent with a new session. The mark stays until the send
+    // commits its session (stage Enviando). After an answer, MENSAGEM keeps
+    // its code and message (MensagemComCodigo).
     Reenviar = 'N',
+    // Refused for its content, by the device or before it (it could not be
+    // made into a CF-e): no session, no key. MENSAGEM keeps the code and the
+    // message the return file gave (MensagemComCodigo). It waits for the
+    // front end to send it corrected under the same sale number (the import
+    // then replaces it) or for the technician to send it again (Reenvia).
+    AguardaCorrecao = 'C',
     // The sale is being stored from its hand-off file, row by row; the file
     // stays in `txt` until every sale of it is stored whole. MENSAGEM names
     // the terminal and company (DonoDaImportacao), since the header that
@@ -49,5 +56,61 @@ void ConcluiImportacao(db::Connection& conexao, const std::vector<int>& idsPedid
 
 // Removes sales with their items, payments and stage rows, in one transaction.
 void ApagaPedidos(db::Connection& conexao, const std::vector<int>& idsPedidos);
+
+// As ConcluiImportacao, and in the same transaction the sales the new ones
+// replace are removed (each only while it still has no key and waits to be
+// corrected): a stop leaves either the old sales or the new ones to send.
+void ConcluiSubstituicao(db::Connection& conexao, const std::vector<int>& idsPedidos,
+                         const std::vector<int>& substituidos);
+
+// What MENSAGEM keeps after an answer: "<code> <message>", and back.
+std::string MensagemComCodigo(int codigo, const std::string& mensagem);
+struct CodigoEMensagem {
+    std::string codigo;  // empty when the text carries none
+    std::string mensagem;
+};
+CodigoEMensagem SeparaCodigo(const std::string& texto);
+
+// The sale refused for its content: stage AguardaCorrecao with the code and
+// message, its session cleared (it has no key), in one transaction.
+void MarcaRecusada(db::Connection& conexao, int idPedido, int codigo, const std::string& mensagem);
+
+// The sale to send again with a new session (stage Reenviar), its session
+// cleared while it has no key, in one transaction; `codigo` 0 keeps no code.
+void MarcaAEnviar(db::Connection& conexao, int idPedido, int codigo, const std::string& mensagem);
+
+// A stored sale with the same number as a hand-off file's, as the import
+// weighs it.
+struct PedidoGravado {
+    int id = 0;
+    std::string caixa;
+    std::string chave;
+    char etapa = 0;  // 0: no stage row
+};
+// The company's headers with that sale number.
+std::vector<PedidoGravado> PedidosDoNumero(db::Connection& conexao, const std::string& numDav,
+                                           std::int64_t idEmpresa);
+// A stored sale that a new file of the same number may replace: this
+// terminal's, without a key, refused for its content or left without any
+// stage (refused before stages were kept). Nothing of it is at the device.
+bool Substituivel(const PedidoGravado& pedido, const std::string& caixa);
+
+// What waits at this terminal: sales to send, refused, in flight or being
+// imported, oldest first.
+struct Pendencia {
+    int id = 0;
+    std::string numDav;
+    double dataPedido = 0;  // day count
+    char etapa = 0;
+    std::string codigo;
+    std::string mensagem;
+};
+std::vector<Pendencia> Pendencias(db::Connection& conexao, const std::string& caixa, std::int64_t idEmpresa);
+
+// The technician's "send again": the sale of this terminal with that number
+// that waits for correction goes to Reenviar. Its id, or 0 when there is no
+// such sale (none, already with a key, or not refused).
+int Reenvia(db::Connection& conexao, const std::string& numDav, const std::string& caixa,
+            std::int64_t idEmpresa);
 
 }  // namespace issuing

@@ -7,6 +7,7 @@
 #include "data/settings/FuncoesPAF.h"
 #include "data/ui/user_interface.h"
 #include "issuing/fiscal/DmFiscal.h"
+#include "issuing/recuperacao/DesfechoEnvio.h"
 #include "issuing/recuperacao/EtapaEnvio.h"
 #include "issuing/retorno/RegistroSAT.h"
 #include "records/zarvell/DmZarvell.h"
@@ -171,6 +172,17 @@ bool TRecuperacaoSAT::Acerta(const Pendente& pedido) {
              Numero(r.codigoDeRetorno) + " " + r.mensagemRetorno + " à consulta da sessão " + sessao);
         return false;
     }
+    if (pedido.chave.empty() && recusada &&
+        ClassificaResposta(r.codigoDeRetorno) == DesfechoEnvio::Recusada) {
+        // Refused for its content: sent again it would be refused again. The
+        // stop kept the front end from learning it.
+        MarcaRecusada(Conexao(), pedido.id, r.codigoDeRetorno, r.mensagemRetorno);
+        dm_.Dados_Pedido(pedido.id, 0);
+        registro_.GravaArquivoRetornoSAT(Numero(r.codigoDeRetorno), r.mensagemRetorno);
+        log_("Pedido recusado pelo SAT: " + Numero(pedido.id) + " (sessão " + sessao + ": " +
+             Numero(r.codigoDeRetorno) + " " + r.mensagemRetorno + "); aguarda correção");
+        return true;
+    }
     if (pedido.chave.empty()) {
         MarcaReenvio(pedido, naoGuardada ? "sessão " + sessao + " desconhecida pelo SAT"
                                          : "sessão " + sessao + " recusada pelo SAT: " +
@@ -223,10 +235,7 @@ void TRecuperacaoSAT::RegravaRetorno(const Pendente& pedido) {
 }
 
 void TRecuperacaoSAT::MarcaReenvio(const Pendente& pedido, const std::string& motivo) {
-    Conexao().Execute(
-        "update pedido set numerosessao = null where id = ? and (chave_nfe is null or chave_nfe = '')",
-        {std::int64_t{pedido.id}});
-    GravaEtapa(Conexao(), pedido.id, EtapaEnvio::Reenviar);
+    MarcaAEnviar(Conexao(), pedido.id, 0, motivo);
     log_("Pedido a reenviar: " + Numero(pedido.id) + " (" + motivo + ")");
 }
 

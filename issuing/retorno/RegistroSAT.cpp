@@ -1,5 +1,6 @@
 #include "issuing/retorno/RegistroSAT.h"
 
+#include "data/recordset/Connection.h"
 #include "data/recordset/LibraryState.h"
 #include "data/recordset/SQLQuery.h"
 #include "data/settings/FuncoesPAF.h"
@@ -9,6 +10,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Folders.h"
 #include "records/zarvell/DmZarvell.h"
+#include "sat/device/FiscalSATResposta.h"
 
 namespace issuing {
 
@@ -56,8 +58,33 @@ void TRegistroSAT::GravaArquivoRetornoSAT(const std::string& pCodRetorno, const 
     dados.codigoRetorno = pCodRetorno;
     dados.mensagemRetorno = pMensagem;
     dados.documentoCliente = pedido.FieldByName("CNPJCPF").AsString();
-    const std::filesystem::path arquivo = ArquivoRetorno();
+    Grava(dados);
+}
 
+void TRegistroSAT::GravaRetornoNaoGravado(const std::string& numDav, const std::string& documentoCliente,
+                                          const std::string& pCodRetorno, const std::string& pMensagem) {
+    DadosRetorno dados;
+    dados.numDav = numDav;
+    dados.cnpjEmitente = dm_.CdsEmpresa.FieldByName("CNPJ_CPF").AsString();
+    dados.dataEntrega = rtl::DateOf(rtl::Now());
+    dados.codigoRetorno = pCodRetorno;
+    dados.mensagemRetorno = pMensagem;
+    dados.documentoCliente = documentoCliente;
+    Grava(dados);
+}
+
+void TRegistroSAT::RegravaRetornoEmitido(int pIDPedido) {
+    dm_.Dados_Pedido(pIDPedido, 0);
+    const std::string chave = dm_.CdsPedidos.FieldByName("CHAVE_NFE").AsString();
+    sat::TFiscalSATResposta resposta;
+    const db::RowSet guardada = db::gConexao->Select("select arquivo from nfe_xml where chave = ?", {chave});
+    if (!guardada.rows.empty()) resposta.CarregarRetorno(db::ValueToText(guardada.rows[0][0]));
+    GravaArquivoRetornoSAT("6000", resposta.mensagemRetorno);
+}
+
+void TRegistroSAT::Grava(const DadosRetorno& dados) {
+    const std::filesystem::path arquivo =
+        pastaRetorno_ / NomeArquivoRetorno(dados.cnpjEmitente, dados.numDav);
     platform::CreateFolders(pastaRetorno_);
     platform::WriteFileAtomic(arquivo, platform::FromUtf8(LinhaRetorno(dados), platform::CodePage::Cp1252));
 }

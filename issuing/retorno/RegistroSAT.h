@@ -13,6 +13,8 @@ class TDmZarvell;
 
 namespace issuing {
 
+struct DadosRetorno;
+
 class TRegistroSAT {
   public:
     // `pastaPrograma`: the folder of the executable, where `Retorno` lives.
@@ -32,10 +34,24 @@ class TRegistroSAT {
     // the caller.
     void GravaArquivoRetornoSAT(const std::string& pCodRetorno, const std::string& pMensagem);
 
+    // The return file of a sale that was not stored (a record rule refused
+    // its file): the sale number and customer document as the file gave
+    // them, the date of today. Errors reach the caller.
+    void GravaRetornoNaoGravado(const std::string& numDav, const std::string& documentoCliente,
+                                const std::string& pCodRetorno, const std::string& pMensagem);
+
+    // The return file of the authorised sale `pIDPedido` written again, with
+    // 6000 and the device's message from the answer kept under its key
+    // (CdsPedidos is left on that sale). For a front end that sent an issued
+    // sale again. Errors reach the caller.
+    void RegravaRetornoEmitido(int pIDPedido);
+
     // The file GravaArquivoRetornoSAT writes for the current rows.
     std::filesystem::path ArquivoRetorno() const;
 
   private:
+    void Grava(const DadosRetorno& dados);
+
     records::TDmZarvell& dm_;
     std::filesystem::path pastaRetorno_;
 };

@@ -8,6 +8,7 @@
 #include "data/ui/user_interface.h"
 #include "issuing/cfe/ConfereCFe.h"
 #include "issuing/cfe/GerarSAT.h"
+#include "issuing/recuperacao/DesfechoEnvio.h"
 #include "issuing/recuperacao/EnvioProtegido.h"
 #include "issuing/recuperacao/EtapaEnvio.h"
 #include "monitor/core/EstadoMonitor.h"
@@ -33,6 +34,9 @@ bool MonitorSAT::Timer1Timer() {
             if (e.importacao.CarregaDadosClientDataSet(arquivo)) {
                 e.sIDPedido =
                     static_cast<std::int32_t>(e.modulos.zarvell->CdsPedidos.FieldByName("ID").AsInteger());
+                for (int antigo : e.importacao.Substituidos())
+                    e.visor.AdicionaLinha("Pedido substituído pelo arquivo corrigido: " +
+                                          std::to_string(antigo));
                 e.visor.AdicionaLinha("Processado o arquivo: " + arquivo.string());
                 break;
             }
@@ -62,80 +66,98 @@ bool MonitorSAT::Timer1Timer() {
 bool MonitorSAT::ProcessarPedido() {
     Estado& e = *estado_;
     ModulosMonitor& m = e.modulos;
-    sat::TFiscalSAT& sat = m.fiscal->FiscalSAT1;
     const std::string pedido = std::to_string(e.sIDPedido);
 
     Informa("Processando...");
     AbreVendas(e.sIDPedido);
     // The sale stays marked to send (stage Reenviar) until the send commits
     // its session: a stop before that leaves it to ProximoPedidoAReenviar.
-    bool enviado = false;
-    if (!m.zarvell->CdsPedidos.IsEmpty()) {
+    if (m.zarvell->CdsPedidos.IsEmpty()) {
+        issuing::ApagaEtapa(*db::gConexao, e.sIDPedido);
+    } else {
         const int idPedido = static_cast<int>(m.zarvell->CdsPedidos.FieldByName("ID").AsInteger());
         platform::PontoDeParada("gerar");
-        bool gerado = false;
+        issuing::FalhaMontagem falha;
         try {
-            gerado = issuing::GerarSAT(*m.zarvell, *m.produtos, m.config, *m.fiscal, idPedido);
-            if (gerado) issuing::ConfereAntesDoEnvio(sat.CFe());
+            if (!issuing::GerarSAT(*m.zarvell, *m.produtos, m.config, *m.fiscal, idPedido, &falha)) {
+                RecusaAntesDoEnvio(idPedido, falha.codigo != 0 ? falha.codigo : issuing::kCodigoNaoMontado,
+                                   "CF-e não gerado: " + falha.mensagem, true);
+            } else {
+                issuing::ConfereAntesDoEnvio(m.fiscal->FiscalSAT1.CFe());
+                e.visor.AdicionaLinha("Gerado SAT do pedido: " + pedido);
+                Envia(idPedido);
+            }
         } catch (const issuing::EVendaNaoEnviada& naoEnviada) {
             // The device never sees it: the front end learns why from the return file, with the
             // program's own code, and the sale waits for its correction.
-            gerado = false;
             e.visor.AdicionaLinha("Venda não enviada ao SAT do pedido: " + pedido + " (" +
                                   std::to_string(naoEnviada.Codigo()) + ")");
             e.visor.AdicionaLinha(naoEnviada.what());
-            e.registro.GravaArquivoRetornoSAT(std::to_string(naoEnviada.Codigo()), naoEnviada.what());
-        }
-        if (gerado) {
-            e.visor.AdicionaLinha("Gerado SAT do pedido: " + pedido);
-            sat.CFe().GerarXML();
-            // The session is committed in the header before the call, so that
-            // a stop from here on is settled by the recovery.
-            issuing::TEnvioProtegido envio(*db::gConexao, sat, idPedido);
-            enviado = true;
-            sat.EnviarDadosVenda();
-            while (envio.NovaSessaoSeDeOutroCaixa(sat.Resposta())) sat.EnviarDadosVenda();
-            const sat::TFiscalSATResposta& resposta = sat.Resposta();
-            envio.Respondido(resposta);
-            if (resposta.codigoDeRetorno == 6000) {
-                e.visor.AdicionaLinha("Enviado SAT do pedido: " + pedido);
-                sat.CFe().GerarXML();
-                const std::string chave = sat.CFe().infCFe.ID;
-                // The coupon exists now: a failure to keep it is shown, and the
-                // receipt and the return file still go out, so that the front
-                // end always learns about an issued coupon.
-                try {
-                    e.registro.Grava_DadosSAT(idPedido, chave, resposta.codigoSEFAZ, resposta.numeroSessao);
-                    e.registro.GravaArquivoXML(chave, resposta.RetornoStr);
-                } catch (const std::exception& erro) {
-                    // With the connection gone the recovery records it all, receipt included,
-                    // once the database is back: nothing more of it is done now.
-                    if (ConexaoPerdida()) throw;
-                    ui::Current().ShowError(erro.what());
-                }
-                platform::PontoDeParada("extrato");
-                try {
-                    sat.ImprimirExtratoResumido();
-                } catch (const std::exception& erro) {
-                    ui::Current().ShowMessage(erro.what());
-                }
-                envio.ExtratoImpresso(resposta.mensagemRetorno);
-                platform::PontoDeParada("retorno");
-            } else {
-                e.visor.AdicionaLinha("Erro ao enviar SAT do pedido: " + pedido);
-                e.visor.AdicionaLinha("Messagem do retorno: " + resposta.mensagemRetorno);
-                e.visor.AdicionaLinha("Mensagem da seFaz: " + resposta.mensagemSEFAZ);
-            }
-            e.registro.GravaArquivoRetornoSAT(std::to_string(resposta.codigoDeRetorno),
-                                              resposta.mensagemRetorno);
-            envio.Concluido();
+            RecusaAntesDoEnvio(idPedido, naoEnviada.Codigo(), naoEnviada.what(), false);
         }
     }
-    // It cannot become a coupon: it is not tried again every cycle.
-    if (!enviado) issuing::ApagaEtapa(*db::gConexao, e.sIDPedido);
     AbreVendas(0);
     Informa("Aguardando...");
     return true;
+}
+
+void MonitorSAT::Envia(int idPedido) {
+    Estado& e = *estado_;
+    sat::TFiscalSAT& sat = e.modulos.fiscal->FiscalSAT1;
+    const std::string pedido = std::to_string(idPedido);
+    sat.CFe().GerarXML();
+    // The session is committed in the header before the call, so that
+    // a stop from here on is settled by the recovery.
+    issuing::TEnvioProtegido envio(*db::gConexao, sat, idPedido);
+    sat.EnviarDadosVenda();
+    while (envio.NovaSessaoSeDeOutroCaixa(sat.Resposta())) sat.EnviarDadosVenda();
+    const sat::TFiscalSATResposta& resposta = sat.Resposta();
+    envio.Respondido(resposta);
+    if (resposta.codigoDeRetorno == 6000) {
+        e.visor.AdicionaLinha("Enviado SAT do pedido: " + pedido);
+        sat.CFe().GerarXML();
+        const std::string chave = sat.CFe().infCFe.ID;
+        // The coupon exists now: a failure to keep it is shown, and the
+        // receipt and the return file still go out, so that the front
+        // end always learns about an issued coupon.
+        try {
+            e.registro.Grava_DadosSAT(idPedido, chave, resposta.codigoSEFAZ, resposta.numeroSessao);
+            e.registro.GravaArquivoXML(chave, resposta.RetornoStr);
+        } catch (const std::exception& erro) {
+            // With the connection gone the recovery records it all, receipt included,
+            // once the database is back: nothing more of it is done now.
+            if (ConexaoPerdida()) throw;
+            ui::Current().ShowError(erro.what());
+        }
+        platform::PontoDeParada("extrato");
+        try {
+            sat.ImprimirExtratoResumido();
+        } catch (const std::exception& erro) {
+            ui::Current().ShowMessage(erro.what());
+        }
+        envio.ExtratoImpresso(resposta.mensagemRetorno);
+        platform::PontoDeParada("retorno");
+    } else {
+        e.visor.AdicionaLinha("Erro ao enviar SAT do pedido: " + pedido);
+        e.visor.AdicionaLinha("Messagem do retorno: " + resposta.mensagemRetorno);
+        e.visor.AdicionaLinha("Mensagem da seFaz: " + resposta.mensagemSEFAZ);
+    }
+    e.registro.GravaArquivoRetornoSAT(std::to_string(resposta.codigoDeRetorno), resposta.mensagemRetorno);
+    envio.Concluido();
+}
+
+void MonitorSAT::RecusaAntesDoEnvio(int idPedido, int codigo, const std::string& mensagem, bool mostra) {
+    // Not a moment's fault: the same data would fail every cycle. The sale
+    // waits for the front end's corrected file or the technician's resend,
+    // and the front end learns why, as for a refusal by the device.
+    Estado& e = *estado_;
+    issuing::MarcaRecusada(*db::gConexao, idPedido, codigo, mensagem);
+    if (mostra) {
+        e.visor.AdicionaLinha("Pedido recusado antes do envio ao SAT: " + std::to_string(idPedido) + " (" +
+                              std::to_string(codigo) + " " + mensagem + "); aguarda correção");
+        ui::Current().ShowMessage(mensagem);
+    }
+    e.registro.GravaArquivoRetornoSAT(std::to_string(codigo), mensagem);
 }
 
 }  // namespace monitor

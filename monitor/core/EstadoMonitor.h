@@ -18,8 +18,8 @@ struct MonitorSAT::Estado {
           pastaPrograma(std::move(pasta)),
           visor(v),
           opcoes(o),
-          importacao(*m.zarvell, o.esperaAntesDeApagar),
           registro(*m.zarvell, pastaPrograma),
+          importacao(*m.zarvell, o.esperaAntesDeApagar, &registro),
           recuperacao(*m.zarvell, *m.fiscal, registro,
                       [&v](const std::string& linha) { v.AdicionaLinha(linha); }) {}
 
@@ -27,8 +27,8 @@ struct MonitorSAT::Estado {
     std::filesystem::path pastaPrograma;
     VisorMonitor& visor;
     OpcoesMonitor opcoes;
-    issuing::TImportacaoPedido importacao;
     issuing::TRegistroSAT registro;
+    issuing::TImportacaoPedido importacao;
     // Settles the sales a stop left between the SAT device and the records.
     issuing::TRecuperacaoSAT recuperacao;
     std::int32_t sIDPedido = 0;

@@ -10,8 +10,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "monitor/core/VisorMonitor.h"
+
+namespace issuing {
+struct Pendencia;
+}
 
 namespace monitor {
 
@@ -65,12 +70,33 @@ class MonitorSAT {
     // each cycle shows that once and ends.
     bool Timer1Timer();
 
+    // The technician's view of this terminal: its sales that wait to be
+    // sent, were refused or are in flight. Opens the company first (not the
+    // SAT). Throws the database's error.
+    std::vector<issuing::Pendencia> Pendentes();
+
+    // The technician's resend, after FormShow: the sale of this terminal with
+    // that number that was refused is sent now, through the cycle's own path.
+    struct Reenvio {
+        bool encontrado = false;  // false: no refused sale of that number here
+        bool concluido = false;   // the processing ran to its end
+        bool falhou = false;      // an error left it (it was shown)
+        int codigoDeRetorno = 0;  // the device's answer (0: not sent)
+    };
+    Reenvio Reenvia(const std::string& numDav);
+
     bool SatInicializado() const;
     std::int32_t sIDPedido() const;
 
   private:
     struct Estado;
     bool ProcessarPedido();
+    // The filled CF-e to the device, its answer recorded and reported.
+    void Envia(int idPedido);
+    // A sale stopped before the device (GerarSAT failed, the check refused it):
+    // refused with the program's own code, its return file written; with
+    // `mostra`, a log line and one box say so too.
+    void RecusaAntesDoEnvio(int idPedido, int codigo, const std::string& mensagem, bool mostra);
     // False, with the reason shown, when the connection was lost and cannot be opened again yet.
     bool Reconecta();
     // `erro` as the person sees it: for a lost connection, the database and what happens next.

@@ -207,9 +207,11 @@ TEST_F(Importacao, ASecondHeaderAlreadyStoredStopsTheFileAfterTheFirstSale) {
     EXPECT_EQ(dm_->CdsPedidos.FieldByName("NUMDAV").AsString(), "NOVA");
 }
 
-// Items the item rules refuse: the refusal is shown, nothing of the file's
-// sales stays stored, the file stays, and a later cycle imports it whole.
-TEST_F(Importacao, ARefusedItemLeavesNothingOfItsSaleAndTheFileInPlace) {
+// Items the item rules refuse: nothing of the file's sales stays stored, the
+// file leaves txt for txt/recusados (the same rule would refuse it every
+// cycle), one box names the file, the item and the rule; the front end's
+// mended file is imported whole.
+TEST_F(Importacao, ARefusedItemLeavesNothingOfItsSaleAndTheFileGoesToRecusados) {
     struct Caso {
         const char* nome;
         teste::Campos item;
@@ -227,10 +229,18 @@ TEST_F(Importacao, ARefusedItemLeavesNothingOfItsSaleAndTheFileInPlace) {
             Arquivo("recusa.txt", {LinhaN({{4, "PRIMEIRA"}}), LinhaI(), LinhaP(), LinhaN({{4, "RECUSA"}}),
                                    LinhaI(), LinhaI(c.item), LinhaP()});
         EXPECT_FALSE(Importa(arquivo)) << c.nome;
-        EXPECT_TRUE(std::filesystem::exists(arquivo)) << c.nome;
+        EXPECT_FALSE(std::filesystem::exists(arquivo)) << c.nome;
+        EXPECT_TRUE(std::filesystem::exists(arquivo.parent_path() / "recusados" / "recusa.txt")) << c.nome;
+        std::filesystem::remove(arquivo.parent_path() / "recusados" / "recusa.txt");
         EXPECT_EQ(TodasAsLinhas(), antes) << c.nome;
-        const auto avisos = Caixas(Kind::Warning);
-        EXPECT_NE(std::find(avisos.begin(), avisos.end(), c.aviso), avisos.end()) << c.nome;
+        EXPECT_EQ(boxes_.Calls().size(), 1u) << c.nome;
+        EXPECT_EQ(
+            Caixas(Kind::Warning),
+            std::vector<std::string>{"O arquivo recusa.txt foi recusado: Item 2 (produto " +
+                                     std::string(c.item.size() > 1 ? "2" : "1") + "): " + c.aviso +
+                                     ". Ele foi movido para txt/recusados; corrija o pedido e envie-o de "
+                                     "novo."})
+            << c.nome;
     }
     // Mended by the front end, the same file is imported whole.
     const auto arquivo =
@@ -250,12 +260,13 @@ TEST_F(Importacao, ARefusedHeaderLeavesNothingOfTheFile) {
     const auto arquivo = Arquivo("recusa.txt", {LinhaN({{4, "PRIM-H"}}), LinhaI(), LinhaP(),
                                                 LinhaN({{4, "RECUSA-H"}, {8, "-1"}}), LinhaI()});
     EXPECT_FALSE(Importa(arquivo));
-    EXPECT_TRUE(std::filesystem::exists(arquivo));
+    EXPECT_FALSE(std::filesystem::exists(arquivo));
     EXPECT_EQ(TodasAsLinhas(), antes);
-    const auto avisos = Caixas(Kind::Warning);
-    EXPECT_NE(std::find(avisos.begin(), avisos.end(), "Não é permitido valores negativos!!!"), avisos.end());
-    EXPECT_EQ(Caixas(Kind::Message).back(),
-              "O arquivo recusa.txt não foi importado e permanece na pasta para nova tentativa.");
+    EXPECT_EQ(boxes_.Calls().size(), 1u);
+    EXPECT_EQ(Caixas(Kind::Warning),
+              std::vector<std::string>{"O arquivo recusa.txt foi recusado: Cabeçalho do pedido RECUSA-H: Não "
+                                       "é permitido valores negativos!!!. Ele foi movido para txt/recusados; "
+                                       "corrija o pedido e envie-o de novo."});
     // The next file goes in whole: nothing of the refused one is left pending.
     EXPECT_TRUE(Importa(Arquivo("boa.txt", {LinhaN({{4, "BOA-H"}}), LinhaI()})));
     EXPECT_EQ(Cabecalhos("RECUSA-H") + Cabecalhos("PRIM-H"), 0);
@@ -285,9 +296,10 @@ TEST_F(Importacao, QuotesInTheSaleNumberAndTheStateAreData) {
     const auto arquivo = Arquivo("uf.txt", {LinhaN({{4, "UF-ASPAS"}, {17, "S'"}}), LinhaI()});
     EXPECT_FALSE(Importa(arquivo));
     EXPECT_EQ(TodasAsLinhas(), antes);
-    EXPECT_EQ(
-        Caixas(Kind::Warning),
-        std::vector<std::string>{"É necessário cadastrar a aliquota do produto para o estado do cliente!!!"});
+    EXPECT_EQ(Caixas(Kind::Warning),
+              std::vector<std::string>{"O arquivo uf.txt foi recusado: Item 1 (produto 1): É necessário "
+                                       "cadastrar a aliquota do produto para o estado do cliente!!!. Ele foi "
+                                       "movido para txt/recusados; corrija o pedido e envie-o de novo."});
     EXPECT_TRUE(Importa(Arquivo("uf.txt", {LinhaN({{4, "UF-ASPAS"}, {17, "SP"}}), LinhaI()})));
     connection_->Execute("update config set classifica_padrao = 1 where id_empresa = 1");
 }

@@ -299,14 +299,20 @@ TEST_F(RecuperacaoTest, ARefusalTheCycleRecordedClearsTheSessionAndIsNotSentAgai
     const int id = NovaVenda("S-4");
     ASSERT_TRUE(Gera(id));
     AcrescentaAoEmulador("[FALHAS]\r\nCodigoRetornoProximo=06010\r\n");
+    std::string mensagem;
     {
         issuing::TEnvioProtegido envio(*connection_, Sat(), id);
         Sat().EnviarDadosVenda();
         ASSERT_EQ(Sat().Resposta().codigoDeRetorno, 6010);
+        mensagem = Sat().Resposta().mensagemRetorno;
         Registra(id, envio);
     }
     EXPECT_FALSE(Le(id).sessao.has_value());
-    EXPECT_EQ(Etapa(id), "");
+    // Refused for its content: it waits to be corrected, with the device's code and message.
+    EXPECT_EQ(Etapa(id), "C");
+    const db::RowSet etapa =
+        connection_->Select("select mensagem from pedido_sat where idpedido = ?", {std::int64_t{id}});
+    EXPECT_EQ(db::ValueToText(etapa.rows.at(0)[0]), "6010 " + mensagem);
     EXPECT_NE(::Le(Retorno("S-4")).find("||6010|"), std::string::npos);
     EXPECT_EQ(recuperacao_->Recupera(), 0);
     EXPECT_EQ(recuperacao_->ProximoPedidoAReenviar(), 0);

@@ -209,8 +209,8 @@ TEST_F(CicloRecuperacaoTest, ASaleStoppedHalfWayThroughItsImportIsRemovedAndItsF
 
 // A sale whose stored data cannot become a valid CF-e (here an item CST that
 // is no code) is not sent: its return file carries the program's own code and
-// what to correct, the log says so, no box holds the cycle, and it is not tried
-// again every cycle.
+// what to correct, the log says so, no box holds the cycle, and it waits for
+// its correction instead of being tried again every cycle.
 TEST_F(CicloRecuperacaoTest, ASaleThatCannotBecomeACouponIsNotTriedAgain) {
     ASSERT_NO_FATAL_FAILURE(Inicia());
     Venda("a.txt", "SEM-CFE");
@@ -223,7 +223,8 @@ TEST_F(CicloRecuperacaoTest, ASaleThatCannotBecomeACouponIsNotTriedAgain) {
     EXPECT_TRUE(monitor_->Timer1Timer());
     visor_.aoEvento = nullptr;
     EXPECT_TRUE(Caixas(Kind::Message).empty());
-    EXPECT_EQ(Conta("select count(*) from pedido_sat"), 0);
+    EXPECT_EQ(Conta("select count(*) from pedido_sat where etapa = 'C'"), 1);
+    EXPECT_EQ(Conta("select count(*) from pedido_sat"), 1);
     // Windows-1252, as the front end reads it: only its ASCII parts are compared.
     EXPECT_NE(Retorno("SEM-CFE").find("|90010|Venda n"), std::string::npos) << Retorno("SEM-CFE");
     EXPECT_NE(

@@ -94,8 +94,10 @@ class RecuperacaoPrograma : public ::testing::Test, protected EmitidaUmaVez {
         Grava(emulador_, iniBase_ + (falhas.empty() ? std::string() : "[FALHAS]\n" + falhas));
     }
 
-    // The monitor, one cycle, in its own folder; with `pararEm`, killed at that kill point.
-    Execucao Roda(const std::string& pararEm = {}) {
+    // The monitor, one cycle, in its own folder; with `pararEm`, killed at that kill point;
+    // `argumentos` in place of the cycle's.
+    Execucao Roda(const std::string& pararEm = {},
+                  const std::vector<std::string>& argumentos = {"--headless", "--once"}) {
         posix_spawn_file_actions_t acoes;
         posix_spawn_file_actions_init(&acoes);
         posix_spawn_file_actions_addchdir_np(&acoes, pasta_.c_str());
@@ -105,7 +107,8 @@ class RecuperacaoPrograma : public ::testing::Test, protected EmitidaUmaVez {
                                          0600);
         posix_spawn_file_actions_addopen(&acoes, STDERR_FILENO, erros.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
-        std::vector<std::string> palavras{programa_.string(), "--headless", "--once"};
+        std::vector<std::string> palavras{programa_.string()};
+        palavras.insert(palavras.end(), argumentos.begin(), argumentos.end());
         std::vector<char*> argv;
         for (std::string& p : palavras) argv.push_back(p.data());
         argv.push_back(nullptr);
