@@ -23,6 +23,27 @@ TEST(CommandLine, AnUnknownOptionIsNamedInTheError) {
     EXPECT_EQ(line.error.find("--other"), std::string::npos);
 }
 
+// The technician's commands: the sale number follows --reenviar, as a word of its own or after "=".
+TEST(CommandLine, TheTechniciansCommandsTakeTheirSaleNumber) {
+    EXPECT_TRUE(monitor::ParseCommandLine({"--pendentes"}).pendentes);
+    const struct {
+        std::vector<std::string> args;
+        std::string numero;
+        bool erro;
+    } casos[] = {
+        {{"--reenviar", "DEMO000001"}, "DEMO000001", false},
+        {{"--reenviar=DEMO000002"}, "DEMO000002", false},
+        {{"--reenviar"}, "", true},
+        {{"--reenviar="}, "", true},
+    };
+    for (const auto& c : casos) {
+        const auto line = monitor::ParseCommandLine(c.args);
+        EXPECT_EQ(line.reenviar, c.numero) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(!line.error.empty(), c.erro) << ::testing::PrintToString(c.args) << line.error;
+    }
+    EXPECT_NE(monitor::UsageText("monitor-sat").find("--reenviar NUMERO"), std::string::npos);
+}
+
 // The window opens where a desktop can show it, unless asked for a run without one.
 TEST(CommandLine, TheWindowOpensWhenADisplayIsThere) {
     struct Case {
@@ -38,6 +59,8 @@ TEST(CommandLine, TheWindowOpensWhenADisplayIsThere) {
         {{}, {{"DISPLAY", ""}}, false},
         {{"--headless"}, {{"DISPLAY", ":0"}}, false},
         {{"--once"}, {{"DISPLAY", ":0"}}, false},
+        {{"--pendentes"}, {{"DISPLAY", ":0"}}, false},
+        {{"--reenviar", "N1"}, {{"DISPLAY", ":0"}}, false},
     };
     for (const auto& c : cases) {
         const monitor::Ambiente ambiente = [&c](const char* nome) -> const char* {
