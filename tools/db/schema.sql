@@ -615,9 +615,12 @@ CREATE TABLE BICOS_ABASTEC (
  * at its next start: ETAPA 'E' session committed in PEDIDO.NUMEROSESSAO and the sale sent, outcome
  * not recorded yet; 'R' authorised, recorded and printed, return file not written yet (MENSAGEM is
  * the device's message for it); 'N' to be sent (again) with a new session: the device never
- * authorised it, or it was just stored whole from its hand-off file; 'I' being stored from its
- * hand-off file (MENSAGEM names the terminal and company), removed by the next start if a stop
- * cut the import short. Beside PEDIDO rather than in it, since a column of PEDIDO would enter every header's
+ * authorised it, answered "try later" (busy, blocked), or it was just stored whole from its
+ * hand-off file; 'C' refused for its content (by the device, or stopped before it by the monitor)
+ * and waiting for its correction: a hand-off file of the same sale number replaces it, or the
+ * technician sends it again (monitor-sat --reenviar); 'I' being stored from its hand-off file
+ * (MENSAGEM names the terminal and company), removed by the next start if a stop cut the import
+ * short. After a device's answer or a refusal, MENSAGEM is "<return code> <message>". Beside PEDIDO rather than in it, since a column of PEDIDO would enter every header's
  * record digest. The monitor creates the table in a database made before it.
  */
 CREATE TABLE PEDIDO_SAT (
