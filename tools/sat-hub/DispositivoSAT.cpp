@@ -49,54 +49,47 @@ std::string DispositivoSAT::UltimaSessaoFiscal(int sessao) {
 std::string DispositivoSAT::Chama(const FuncaoHub& funcao, int sessao, const CampoDaChamada& campo) {
     sat::TFiscalSATClass& d = sat_->SAT();
     const std::string& c = codigo_;
-    switch (funcao.familia * 100 + (funcao.nome == "ConsultarUltimaSessaoFiscal" ? 1 : 0)) {
-        case 400:
-            return d.AtivarSAT(sessao, Inteiro(campo, "tipo_certificado"), c, campo("cnpj"),
-                               Inteiro(campo, "codigo_uf"));
-        case 500:
-            return d.ComunicarCertificadoICPBRASIL(sessao, c, campo("certificado"));
-        case 600:
-            return d.EnviarDadosVenda(sessao, c, campo("dados_venda"));
-        case 700:
-            return d.CancelarUltimaVenda(sessao, c, campo("chave_cfe"), campo("dados_cancelamento"));
-        case 800:
-            return d.ConsultarSAT(sessao);
-        case 900:
-            return d.TesteFimAFim(sessao, c, campo("dados_venda"));
-        case 1000:
-            return d.ConsultarStatusOperacional(sessao, c);
-        case 1100:
-            return d.ConsultarNumeroSessao(sessao, c, Inteiro(campo, "numero_sessao"));
-        case 1101:
-            return UltimaSessaoFiscal(sessao);
-        case 1200:
-            return d.ConfigurarInterfaceDeRede(sessao, c, campo("configuracao"));
-        case 1300:
-            return d.AssociarAssinatura(sessao, c, campo("sequencia_cnpj"), campo("assinatura_ac"));
-        case 1400:
-            return d.AtualizarSoftwareSAT(sessao, c);
-        case 1500:
-            return d.ExtrairLogs(sessao, c);
-        case 1600:
-            return d.BloquearSAT(sessao, c);
-        case 1700:
-            return d.DesbloquearSAT(sessao, c);
-        case 1800: {
-            const int opcao = Inteiro(campo, "opcao");
-            const std::string novo = campo("novo_codigo_ativacao");
-            const std::string atual = opcao == 2 ? campo("codigo_emergencia") : c;
-            std::string resposta = d.TrocarCodigoDeAtivacao(sessao, atual, opcao, novo, novo);
-            sat::TFiscalSATResposta r;
-            r.CarregarRetorno(resposta);
-            if (r.codigoDeRetorno == 18000) {
-                codigo_ = novo;
-                if (aoTrocarCodigo) aoTrocarCodigo(novo);
-            }
-            return resposta;
-        }
-        default:
-            throw std::invalid_argument("função desconhecida: " + std::string(funcao.nome));
+    const std::string_view f = funcao.caminho;
+    if (f == "ativarsat")
+        return d.AtivarSAT(sessao, Inteiro(campo, "tipo_certificado"), c, campo("cnpj"),
+                           Inteiro(campo, "codigo_uf"));
+    if (f == "comunicarcertificadoicpbrasil")
+        return d.ComunicarCertificadoICPBRASIL(sessao, c, campo("certificado"));
+    if (f == "enviardadosvenda") return d.EnviarDadosVenda(sessao, c, campo("dados_venda"));
+    if (f == "cancelarultimavenda")
+        return d.CancelarUltimaVenda(sessao, c, campo("chave_cfe"), campo("dados_cancelamento"));
+    if (f == "consultarsat") return d.ConsultarSAT(sessao);
+    if (f == "testefimafim") return d.TesteFimAFim(sessao, c, campo("dados_venda"));
+    if (f == "consultarstatusoperacional") return d.ConsultarStatusOperacional(sessao, c);
+    if (f == "consultarnumerosessao")
+        return d.ConsultarNumeroSessao(sessao, c, Inteiro(campo, "numero_sessao"));
+    if (f == "configurarinterfacederede")
+        return d.ConfigurarInterfaceDeRede(sessao, c, campo("configuracao"));
+    if (f == "associarassinatura")
+        return d.AssociarAssinatura(sessao, c, campo("sequencia_cnpj"), campo("assinatura_ac"));
+    if (f == "atualizarsoftwaresat") return d.AtualizarSoftwareSAT(sessao, c);
+    if (f == "extrairlogs") return d.ExtrairLogs(sessao, c);
+    if (f == "bloquearsat") return d.BloquearSAT(sessao, c);
+    if (f == "desbloquearsat") return d.DesbloquearSAT(sessao, c);
+    if (f == "trocarcodigodeativacao") return TrocaCodigo(sessao, campo);
+    if (f == "consultarultimasessaofiscal") return UltimaSessaoFiscal(sessao);
+    throw std::invalid_argument("função desconhecida: " + std::string(funcao.nome));
+}
+
+// The public API gives the new code once; the device wants it twice. Option 2
+// unlocks with the emergency code the caller sends instead of the one held here.
+std::string DispositivoSAT::TrocaCodigo(int sessao, const CampoDaChamada& campo) {
+    const int opcao = Inteiro(campo, "opcao");
+    const std::string novo = campo("novo_codigo_ativacao");
+    const std::string atual = opcao == 2 ? campo("codigo_emergencia") : codigo_;
+    std::string resposta = sat_->SAT().TrocarCodigoDeAtivacao(sessao, atual, opcao, novo, novo);
+    sat::TFiscalSATResposta r;
+    r.CarregarRetorno(resposta);
+    if (r.codigoDeRetorno == 18000) {
+        codigo_ = novo;
+        if (aoTrocarCodigo) aoTrocarCodigo(novo);
     }
+    return resposta;
 }
 
 }  // namespace sathub

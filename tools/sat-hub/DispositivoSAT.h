@@ -39,6 +39,7 @@ class DispositivoSAT {
 
   private:
     std::string UltimaSessaoFiscal(int sessao);
+    std::string TrocaCodigo(int sessao, const CampoDaChamada& campo);
 
     std::unique_ptr<sat::TFiscalSAT> sat_;
     // ConsultarUltimaSessaoFiscal is not one of the binding's fifteen: newer
