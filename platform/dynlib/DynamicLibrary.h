@@ -27,6 +27,10 @@ class DynamicLibrary {
     // Releases the library; does nothing when none is loaded.
     void Unload() noexcept;
 
+    // Gives up ownership: the library stays loaded until the process ends, and this object holds
+    // none. For libraries that keep threads or exit handlers of their own.
+    void KeepLoadedUntilExit() noexcept;
+
     bool IsLoaded() const noexcept { return handle_ != nullptr; }
     const std::filesystem::path& Path() const noexcept { return path_; }
 

@@ -85,7 +85,12 @@ PortAddress ParsePortName(std::string_view name) {
         int n = ComNumber(com);
         if (n == 0) throw PortError("Porta serial inválida: " + a.name + " (use COM1, COM2, ...)");
         a.kind = PortKind::Serial;
+#ifdef _WIN32
+        // The device namespace reaches COM10 and above too, which the bare name does not.
+        a.path = "\\\\.\\COM" + std::to_string(n);
+#else
         a.path = "/dev/ttyS" + std::to_string(n - 1);
+#endif
         return a;
     }
     if (StartsWith(name, "/dev/tty") || StartsWith(name, "/dev/pts/")) {
@@ -100,10 +105,13 @@ PortAddress ParsePortName(std::string_view name) {
     }
     a.kind = PortKind::File;
     a.path = a.name;
+#ifndef _WIN32
+    // Windows opens LPTn by its own name.
     if (StartsWith(upper, "LPT") && upper.size() > 3) {
         int n = ComNumber(upper);  // same digit rule as COM
         if (n > 0) a.path = "/dev/lp" + std::to_string(n - 1);
     }
+#endif
     return a;
 }
 

@@ -4,11 +4,12 @@
 // Names, checked in this order (letters compared without regard to case):
 //   "TCP:host[:port]"        TCP socket, port 9100 when none is given ("TCP:[::1]:9100" for IPv6)
 //   "USB...", "DLL..."       bytes handed to a hook the host program installs
-//   "COMn", "\\.\COMn"       serial port; on Linux COMn is /dev/ttyS(n-1) (COM1 -> /dev/ttyS0);
-//                            USB-serial adapters are named by their own path (/dev/ttyUSB0)
+//   "COMn", "\\.\COMn"       serial port; on Linux COMn is /dev/ttyS(n-1) (COM1 -> /dev/ttyS0),
+//                            USB-serial adapters are named by their own path (/dev/ttyUSB0);
+//                            on Windows it is \\.\COMn
 //   "/dev/tty...", "/dev/pts/..."  serial port (any terminal device)
 //   "...TXT"                 text file, emptied when the port is opened, appended to afterwards
-//   "LPTn"                   parallel port device /dev/lp(n-1) on Linux
+//   "LPTn"                   parallel port device /dev/lp(n-1) on Linux, LPTn itself on Windows
 //   anything else            file or device, opened for writing (appended to)
 
 #include <cstdint>

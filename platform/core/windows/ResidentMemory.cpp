@@ -1,7 +1,8 @@
 #include "platform/core/ResidentMemory.h"
 
-#include <psapi.h>
 #include <windows.h>
+// psapi.h needs the types of windows.h first.
+#include <psapi.h>
 
 namespace platform {
 

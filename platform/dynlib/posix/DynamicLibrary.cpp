@@ -50,6 +50,11 @@ void DynamicLibrary::Unload() noexcept {
     path_.clear();
 }
 
+void DynamicLibrary::KeepLoadedUntilExit() noexcept {
+    handle_ = nullptr;
+    path_.clear();
+}
+
 void* DynamicLibrary::Symbol(const char* name) const {
     if (handle_ == nullptr) {
         lastError_ = "no library loaded";

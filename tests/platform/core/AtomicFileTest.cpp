@@ -6,7 +6,15 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+// aclapi.h needs the types of windows.h first.
+#include <aclapi.h>
+#endif
+
+#include "platform/core/Directory.h"
 #include "platform/core/Folders.h"
 #include "platform/core/WriteFault.h"
 #include "tests/support/TempFolder.h"
@@ -14,6 +22,31 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+#ifdef _WIN32
+// Windows keeps no mode bits: who may open a file is its access list. A file for its owner alone
+// lets nobody else in (the system account aside, which Wine lists on every file).
+bool SoParaODono(const fs::path& arquivo) {
+    PSID dono = nullptr;
+    PACL lista = nullptr;
+    PSECURITY_DESCRIPTOR descritor = nullptr;
+    if (GetNamedSecurityInfoW(arquivo.c_str(), SE_FILE_OBJECT,
+                              OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &dono, nullptr, &lista,
+                              nullptr, &descritor) != ERROR_SUCCESS)
+        return false;
+    bool so = lista != nullptr;
+    for (DWORD i = 0; so && i < lista->AceCount; ++i) {
+        void* entrada = nullptr;
+        GetAce(lista, i, &entrada);
+        auto* permitida = static_cast<ACCESS_ALLOWED_ACE*>(entrada);
+        PSID sid = &permitida->SidStart;
+        so = permitida->Header.AceType == ACCESS_ALLOWED_ACE_TYPE &&
+             (EqualSid(sid, dono) || IsWellKnownSid(sid, WinLocalSystemSid));
+    }
+    LocalFree(descritor);
+    return so;
+}
+#endif
 
 class AtomicFile : public ::testing::Test {
   protected:
@@ -54,11 +87,20 @@ TEST_F(AtomicFile, AFailureLeavesTheOldFileAndNoTemporaryOne) {
 TEST_F(AtomicFile, ANewFileGetsItsPermissionsAndAnOwnerOnlyOneIsNeverOpenToOthers) {
     const fs::path segredo = pasta_ / "config.ini";
     platform::WriteFileAtomic(segredo, "SENHA=x", platform::kOwnerOnlyFile);
+#ifdef _WIN32
+    EXPECT_TRUE(SoParaODono(segredo));
+    // Written again with what the system reports of it, as the settings files are: still its own.
+    platform::WriteFileAtomic(segredo, "SENHA=y", fs::status(segredo).permissions());
+    EXPECT_TRUE(SoParaODono(segredo));
+    platform::WriteFileAtomic(pasta_ / "retorno.txt", "x");
+    EXPECT_FALSE(SoParaODono(pasta_ / "retorno.txt"));
+#else
     EXPECT_EQ(fs::status(segredo).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     platform::WriteFileAtomic(segredo, "SENHA=y", fs::status(segredo).permissions());
     EXPECT_EQ(fs::status(segredo).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
+#endif
     EXPECT_EQ(Le(segredo), "SENHA=y");
 }
 
@@ -96,6 +138,20 @@ TEST_F(AtomicFile, FaultHooksNest) {
     EXPECT_EQ(platform::PendingWriteFault(), 0);
     platform::WriteFileAtomic(arquivo, "ok");
     EXPECT_EQ(Le(arquivo), "ok");
+}
+
+// Folders and files named with accents, as shops name them (wide-character calls on Windows).
+TEST_F(AtomicFile, PathsWithAccentsAreWrittenReplacedAndListed) {
+    const fs::path pasta = pasta_ / fs::path(u8"Relatórios ação") / fs::path(u8"Março");
+    const fs::path arquivo = pasta / fs::path(u8"retorno-pão.txt");
+    platform::CreateParentFolders(arquivo);
+    platform::WriteFileAtomic(arquivo, "um");
+    platform::WriteFileAtomic(arquivo, "dois");
+    EXPECT_EQ(Le(arquivo), "dois");
+    const std::vector<fs::path> lista = platform::ListFilesWithExtension(pasta, "TXT");
+    ASSERT_EQ(lista.size(), 1u);
+    EXPECT_TRUE(lista[0].filename() == fs::path(u8"retorno-pão.txt")) << lista[0].filename().string();
+    EXPECT_EQ(lista[0].filename().string(), "retorno-pão.txt");  // UTF-8 inside the program
 }
 
 TEST_F(AtomicFile, CreateFoldersMakesEveryMissingLevel) {

@@ -45,7 +45,7 @@ TEST(ListFilesWithExtension, MissingFolderGivesNothing) {
 TEST(ExecutablePath, PointsAtThisTest) {
     const fs::path exe = platform::ExecutablePath();
     EXPECT_TRUE(fs::is_regular_file(exe));
-    EXPECT_EQ(exe.filename(), "platform_core_test");
+    EXPECT_EQ(exe.stem(), "platform_core_test");  // platform_core_test.exe on Windows
     EXPECT_EQ(platform::ExecutableDirectory(), exe.parent_path());
 }
 

@@ -33,11 +33,20 @@ TEST_P(PortAddressCases, NameMeansKindAndPlace) {
     }
 }
 
+// The device a serial or parallel name opens on this system.
+constexpr const char* Device([[maybe_unused]] const char* posix, [[maybe_unused]] const char* windows) {
+#ifdef _WIN32
+    return windows;
+#else
+    return posix;
+#endif
+}
+
 INSTANTIATE_TEST_SUITE_P(
     PortAddress, PortAddressCases,
-    ::testing::Values(Case{"COM1", PortKind::Serial, "/dev/ttyS0", "", 0},
-                      Case{"com3", PortKind::Serial, "/dev/ttyS2", "", 0},
-                      Case{"\\\\.\\COM10", PortKind::Serial, "/dev/ttyS9", "", 0},
+    ::testing::Values(Case{"COM1", PortKind::Serial, Device("/dev/ttyS0", "\\\\.\\COM1"), "", 0},
+                      Case{"com3", PortKind::Serial, Device("/dev/ttyS2", "\\\\.\\COM3"), "", 0},
+                      Case{"\\\\.\\COM10", PortKind::Serial, Device("/dev/ttyS9", "\\\\.\\COM10"), "", 0},
                       Case{"/dev/ttyUSB0", PortKind::Serial, "/dev/ttyUSB0", "", 0},
                       Case{"/dev/pts/7", PortKind::Serial, "/dev/pts/7", "", 0},
                       Case{"TCP:192.168.0.50", PortKind::Tcp, "", "192.168.0.50", 9100},
@@ -47,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"USB", PortKind::Hook, "", "", 0}, Case{"DLL:Elgin", PortKind::Hook, "", "", 0},
                       Case{"/tmp/cupom.txt", PortKind::TextFile, "/tmp/cupom.txt", "", 0},
                       Case{"CUPOM.TXT", PortKind::TextFile, "CUPOM.TXT", "", 0},
-                      Case{"LPT1", PortKind::File, "/dev/lp0", "", 0},
+                      Case{"LPT1", PortKind::File, Device("/dev/lp0", "LPT1"), "", 0},
                       Case{"/dev/usb/lp0", PortKind::File, "/dev/usb/lp0", "", 0},
                       Case{"\\\\caixa1\\bematech", PortKind::File, "\\\\caixa1\\bematech", "", 0}));
 

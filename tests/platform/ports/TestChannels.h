@@ -1,7 +1,11 @@
 #pragma once
 // Test-side ends of real channels: the master of a pseudo-terminal pair and a TCP listener on
-// 127.0.0.1. Reading waits with poll and a time-out, never with sleeps.
+// 127.0.0.1. Reading waits with poll and a time-out, never with sleeps. Windows has the listener
+// alone (TestChannelsWindows.h).
 
+#ifdef _WIN32
+#include "tests/platform/ports/TestChannelsWindows.h"
+#else
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -131,3 +135,4 @@ class TcpListener {
 };
 
 }  // namespace testing_channels
+#endif
