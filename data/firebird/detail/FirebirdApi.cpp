@@ -1,6 +1,7 @@
 #include "data/firebird/detail/FirebirdApi.h"
 
 #include "data/firebird/FirebirdError.h"
+#include "data/firebird/detail/ClientLibrary.h"
 
 namespace db::detail {
 
@@ -38,7 +39,7 @@ bool StatusOfLostConnection(const intptr_t* vector) {
 }  // namespace
 
 Firebird::IMaster* Master() {
-    return Firebird::fb_get_master_interface();
+    return ClientMaster();
 }
 
 Firebird::IUtil* Util() {
