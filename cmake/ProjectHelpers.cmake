@@ -11,10 +11,32 @@ function(add_present_subdirectories)
     list(PREPEND children ${ARG_FIRST})
   endif()
   foreach(child ${children})
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+    project_folder_wanted(${CMAKE_CURRENT_SOURCE_DIR}/${child} wanted)
+    if(wanted AND IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
+       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
       add_subdirectory(${child})
     endif()
   endforeach()
+endfunction()
+
+# Sets OUT to whether the folder DIR belongs to this build. A build that lists its folders in
+# MONITOR_FOLDERS (paths from the project root) takes those, what lies in them and the folders
+# that lead to them; every other build takes every folder.
+function(project_folder_wanted dir out)
+  if(NOT DEFINED MONITOR_FOLDERS)
+    set(${out} TRUE PARENT_SCOPE)
+    return()
+  endif()
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+  foreach(folder ${MONITOR_FOLDERS})
+    string(FIND "${folder}/" "${rel}/" above)
+    string(FIND "${rel}/" "${folder}/" inside)
+    if(above EQUAL 0 OR inside EQUAL 0)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
 # add_project_library(NAME SOURCES a.cpp b.cpp LIBS x y)
@@ -47,6 +69,15 @@ function(add_project_test name)
   set(properties TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  if(CMAKE_CROSSCOMPILING)
+    # One test per suite, run by the target's emulator (Wine): one process start per suite, not
+    # per test case. Nothing to run where no emulator exists (the 32-bit Windows build).
+    if(CMAKE_CROSSCOMPILING_EMULATOR)
+      add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set_tests_properties(${name} PROPERTIES ${properties} ENVIRONMENT "${env};${MONITOR_TEST_ENV}")
+    endif()
+    return()
   endif()
   # Whether the test links the client is known once its folder has been read whole (its own
   # helper libraries may gain links after this call), so registration waits for the folder's end.

@@ -1,6 +1,8 @@
 #include "tools/extrato/ExtratoTool.h"
 
+#ifndef EXTRATO_SEM_RELATORIO
 #include <QGuiApplication>
+#endif
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -11,7 +13,9 @@
 #include "sat/cfe/CFeCanc.h"
 #include "sat/escpos/FiscalPosPrinter.h"
 #include "sat/extrato/FiscalSATExtratoESCPOS.h"
+#ifndef EXTRATO_SEM_RELATORIO
 #include "sat/extrato_report/FiscalSATExtratoReport.h"
+#endif
 #include "tools/extrato/OpcoesExtrato.h"
 
 namespace extratotool {
@@ -73,6 +77,12 @@ void ImprimeNaPorta(const OpcoesExtrato& o, const cfe::TCFe& doc, const cfe::TCF
     printer.Desativar();
 }
 
+#ifdef EXTRATO_SEM_RELATORIO
+// A build without Qt (the Windows build made on Linux) prints on ports only.
+void GravaRelatorio(const OpcoesExtrato&, const cfe::TCFe&, const cfe::TCFeCanc*) {
+    throw Falha("esta compilação do extrato não grava PDF nem HTML; imprima numa porta com --porta");
+}
+#else
 void GravaRelatorio(const OpcoesExtrato& o, const cfe::TCFe& doc, const cfe::TCFeCanc* canc) {
     // The report is drawn with Qt: use the application running, or run one for this call.
     std::unique_ptr<QGuiApplication> app;
@@ -93,6 +103,7 @@ void GravaRelatorio(const OpcoesExtrato& o, const cfe::TCFe& doc, const cfe::TCF
     extrato.SetNomeArquivo(std::filesystem::absolute(o.pdf.empty() ? o.html : o.pdf).string());
     Imprime(extrato, o, doc, canc);
 }
+#endif
 
 }  // namespace
 

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/CommandLine.h"
 #include "tools/sat-console/OpcoesConsole.h"
 #include "tools/sat-console/SatConsole.h"
 
 int main(int argc, char* argv[]) {
-    const std::vector<std::string> argumentos(argv + 1, argv + argc);
+    const std::vector<std::string> argumentos = platform::Arguments(argc, argv);
     std::string erro;
     const auto opcoes = satconsole::LerOpcoes(argumentos, std::getenv("SAT_CODIGO_ATIVACAO"), erro);
     if (!opcoes) {

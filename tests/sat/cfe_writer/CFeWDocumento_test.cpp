@@ -248,9 +248,12 @@ TEST(CFeWDocumento, SaveToFileGravaOsBytesSemQuebraFinal) {
     }
     cfe.IdentarXML = false;
     cfe.SaveToFile(arquivo);
-    std::ifstream entrada(arquivo, std::ios::binary);
-    std::string gravado((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(gravado, cfe.GerarXML(false));
+    {
+        // Closed before the folder goes: Windows removes no file that is still open.
+        std::ifstream entrada(arquivo, std::ios::binary);
+        std::string gravado((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(gravado, cfe.GerarXML(false));
+    }
     EXPECT_EQ(cfe.NomeArquivo, arquivo.string());
 
     EXPECT_THROW(cfe.SaveToFile(pasta / "nao" / "existe.xml"), ECFeErro);

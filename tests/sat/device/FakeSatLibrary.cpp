@@ -5,7 +5,18 @@
 #include <map>
 #include <string>
 
+#ifdef _WIN32
+#define FAKE_EXPORT extern "C" __declspec(dllexport)
+#else
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
+// The ER SAT functions in the convention of the build: FAKE_SAT_STDCALL makes them stdcall, as
+// most makers ship them for 32-bit Windows (elsewhere there is one convention and it changes nothing).
+#if defined(FAKE_SAT_STDCALL) && (defined(_M_IX86) || defined(__i386__))
+#define FAKE_SAT_CALL __attribute__((stdcall))
+#else
+#define FAKE_SAT_CALL
+#endif
 
 namespace {
 
@@ -63,65 +74,66 @@ FAKE_EXPORT const char* FakeSat_UltimaChamada() {
     return UltimaChamada().c_str();
 }
 
-FAKE_EXPORT char* AssociarAssinatura(int sessao, char* codigo, char* cnpj, char* assinatura) {
+FAKE_EXPORT char* FAKE_SAT_CALL AssociarAssinatura(int sessao, char* codigo, char* cnpj, char* assinatura) {
     return Responder("AssociarAssinatura", sessao, "13000", Texto(codigo), Texto(cnpj), Texto(assinatura));
 }
 
-FAKE_EXPORT char* AtivarSAT(int sessao, int subComando, char* codigo, char* cnpj, int cUF) {
+FAKE_EXPORT char* FAKE_SAT_CALL AtivarSAT(int sessao, int subComando, char* codigo, char* cnpj, int cUF) {
     return Responder("AtivarSAT", sessao, "04000", std::to_string(subComando), Texto(codigo), Texto(cnpj),
                      std::to_string(cUF));
 }
 
-FAKE_EXPORT char* AtualizarSoftwareSAT(int sessao, char* codigo) {
+FAKE_EXPORT char* FAKE_SAT_CALL AtualizarSoftwareSAT(int sessao, char* codigo) {
     return Responder("AtualizarSoftwareSAT", sessao, "14000", Texto(codigo));
 }
 
-FAKE_EXPORT char* BloquearSAT(int sessao, char* codigo) {
+FAKE_EXPORT char* FAKE_SAT_CALL BloquearSAT(int sessao, char* codigo) {
     return Responder("BloquearSAT", sessao, "16000", Texto(codigo));
 }
 
-FAKE_EXPORT char* CancelarUltimaVenda(int sessao, char* codigo, char* chave, char* xml) {
+FAKE_EXPORT char* FAKE_SAT_CALL CancelarUltimaVenda(int sessao, char* codigo, char* chave, char* xml) {
     return Responder("CancelarUltimaVenda", sessao, "07002", Texto(codigo), Texto(chave), Texto(xml));
 }
 
-FAKE_EXPORT char* ComunicarCertificadoICPBRASIL(int sessao, char* codigo, char* certificado) {
+FAKE_EXPORT char* FAKE_SAT_CALL ComunicarCertificadoICPBRASIL(int sessao, char* codigo, char* certificado) {
     return Responder("ComunicarCertificadoICPBRASIL", sessao, "05000", Texto(codigo), Texto(certificado));
 }
 
-FAKE_EXPORT char* ConfigurarInterfaceDeRede(int sessao, char* codigo, char* xml) {
+FAKE_EXPORT char* FAKE_SAT_CALL ConfigurarInterfaceDeRede(int sessao, char* codigo, char* xml) {
     return Responder("ConfigurarInterfaceDeRede", sessao, "12000", Texto(codigo), Texto(xml));
 }
 
-FAKE_EXPORT char* ConsultarNumeroSessao(int sessao, char* codigo, int procurada) {
+FAKE_EXPORT char* FAKE_SAT_CALL ConsultarNumeroSessao(int sessao, char* codigo, int procurada) {
     return Responder("ConsultarNumeroSessao", sessao, "11003", Texto(codigo), std::to_string(procurada));
 }
 
-FAKE_EXPORT char* ConsultarSAT(int sessao) {
+FAKE_EXPORT char* FAKE_SAT_CALL ConsultarSAT(int sessao) {
     return Responder("ConsultarSAT", sessao, "08000");
 }
 
-FAKE_EXPORT char* ConsultarStatusOperacional(int sessao, char* codigo) {
+FAKE_EXPORT char* FAKE_SAT_CALL ConsultarStatusOperacional(int sessao, char* codigo) {
     return Responder("ConsultarStatusOperacional", sessao, "10000", Texto(codigo));
 }
 
-FAKE_EXPORT char* DesbloquearSAT(int sessao, char* codigo) {
+FAKE_EXPORT char* FAKE_SAT_CALL DesbloquearSAT(int sessao, char* codigo) {
     return Responder("DesbloquearSAT", sessao, "17000", Texto(codigo));
 }
 
-FAKE_EXPORT char* EnviarDadosVenda(int sessao, char* codigo, char* xml) {
+FAKE_EXPORT char* FAKE_SAT_CALL EnviarDadosVenda(int sessao, char* codigo, char* xml) {
     return Responder("EnviarDadosVenda", sessao, "06010", Texto(codigo), Texto(xml));
 }
 
-FAKE_EXPORT char* ExtrairLogs(int sessao, char* codigo) {
+FAKE_EXPORT char* FAKE_SAT_CALL ExtrairLogs(int sessao, char* codigo) {
     return Responder("ExtrairLogs", sessao, "15000", Texto(codigo));
 }
 
-FAKE_EXPORT char* TesteFimAFim(int sessao, char* codigo, char* xml) {
+FAKE_EXPORT char* FAKE_SAT_CALL TesteFimAFim(int sessao, char* codigo, char* xml) {
     return Responder("TesteFimAFim", sessao, "09001", Texto(codigo), Texto(xml));
 }
 
 #ifndef FAKE_SAT_SEM_TROCAR
-FAKE_EXPORT char* TrocarCodigoDeAtivacao(int sessao, char* codigo, int opcao, char* novo, char* confirmacao) {
+FAKE_EXPORT char* FAKE_SAT_CALL TrocarCodigoDeAtivacao(int sessao, char* codigo, int opcao, char* novo,
+                                                       char* confirmacao) {
     return Responder("TrocarCodigoDeAtivacao", sessao, "18000", Texto(codigo), std::to_string(opcao),
                      Texto(novo), Texto(confirmacao));
 }

@@ -227,10 +227,13 @@ TEST(EscPosFiscalPosPrinter, LogRecordsWhatWasSent) {
     d.p.SetArqLog(log.string());
     d.p.Ativar();
     d.p.Imprimir("Oi");
-    std::ifstream in(log);
-    std::stringstream s;
-    s << in.rdbuf();
-    EXPECT_NE(s.str().find("Enviar: \\x1B2\\x1Bt\\x02Oi"), std::string::npos) << s.str();
+    {
+        // Closed before the file goes: Windows removes no file that is still open.
+        std::ifstream in(log);
+        std::stringstream s;
+        s << in.rdbuf();
+        EXPECT_NE(s.str().find("Enviar: \\x1B2\\x1Bt\\x02Oi"), std::string::npos) << s.str();
+    }
     fs::remove(log);
 }
 
@@ -249,9 +252,12 @@ TEST(EscPosFiscalPosPrinterRealPorts, TextFileHoldsTheExactBytes) {
     p.Buffer().AddStrings({"</ce>AÇÃO", "</corte_total>"});
     p.Imprimir();
     p.Desativar();
-    std::ifstream in(arq, std::ios::binary);
     std::stringstream s;
-    s << in.rdbuf();
+    {
+        // Closed before the port empties the file again: Windows deletes no file still open.
+        std::ifstream in(arq, std::ios::binary);
+        s << in.rdbuf();
+    }
     EXPECT_EQ(s.str(),
               "\x1B"
               "2\x1Bt\x10\x1B"
@@ -263,9 +269,11 @@ TEST(EscPosFiscalPosPrinterRealPorts, TextFileHoldsTheExactBytes) {
                   p.LerStatusImpressora(10ms);
               }),
               "Leitura de Informações só disponivel em Portas Seriais ou TCP");
+    p.Desativar();  // Windows removes no folder whose file is still open
     fs::remove_all(dir);
 }
 
+#ifndef _WIN32  // the serial line is a pseudo-terminal, which Windows lacks
 TEST(EscPosFiscalPosPrinterRealPorts, SerialLineGetsTheBytesAndAnswersStatus) {
     testing_channels::PseudoTerminal pty;
     TFiscalPosPrinter p;
@@ -318,6 +326,8 @@ TEST(EscPosFiscalPosPrinterRealPorts, InformationComesFromTheSerialLine) {
     impressora.join();
     EXPECT_EQ(info, "Fabricante=EPSON\nModelo=TM-T20\nFirmware=1.01\nSerial=\n");
 }
+
+#endif
 
 TEST(EscPosFiscalPosPrinterRealPorts,
      TcpPrinterGetsTheBytesIsReachedAgainAfterADroppedLineAndNamesThePortWhenGone) {
