@@ -38,4 +38,7 @@ UBSAN_OPTIONS=print_stacktrace=1 \
 
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}" || status=1
 
+# The Windows build: cross-built for 64 and 32 bits, its suites and tools run under 64-bit Wine.
+bash scripts/test-windows.sh || status=1
+
 exit $status

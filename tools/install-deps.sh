@@ -14,6 +14,7 @@ PACKAGES=(
   libclang-rt-14-dev ninja-build clang-format
   systemd desktop-file-utils
   libcpp-httplib-dev chromium curl
+  g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 googletest
 )
 
 missing=()

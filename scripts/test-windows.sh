@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The Windows build, proven on Linux:
+#   - both targets cross-built with MinGW-w64: build/windows (64-bit) and build/windows32 (32-bit);
+#   - the 32-bit test SAT library read as a device maker ships it: undecorated export names, and
+#     in its code the stdcall functions removing their own arguments, the cdecl ones not;
+#   - under 64-bit Wine (its own prefix in build/wine, no display): every test suite of the 64-bit
+#     build, sat-console through both bindings, extrato.exe writing a receipt to a file port in a
+#     folder with accents, byte for byte the receipt of the Linux build.
+# These machines run no 32-bit code, so the 32-bit build is compiled and inspected only.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+started=$(date +%s)
+
+wine=/usr/lib/wine/wine64
+for tool in x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix i686-w64-mingw32-objdump "$wine"; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "test-windows: $tool não encontrado; instale as dependências com: bash tools/install-deps.sh" >&2
+    exit 1
+  fi
+done
+
+bash scripts/build.sh windows
+bash scripts/build.sh windows32
+
+status=0
+falha() {
+  echo "test-windows: FALHA: $*" >&2
+  status=1
+}
+
+# --- 32 bits: the test SAT library in both conventions --------------------------------------------
+funcoes=(AssociarAssinatura AtivarSAT AtualizarSoftwareSAT BloquearSAT CancelarUltimaVenda
+  ComunicarCertificadoICPBRASIL ConfigurarInterfaceDeRede ConsultarNumeroSessao ConsultarSAT
+  ConsultarStatusOperacional DesbloquearSAT EnviarDadosVenda ExtrairLogs TesteFimAFim
+  TrocarCodigoDeAtivacao)
+dir32=build/windows32/tests/windows
+exportados() {
+  i686-w64-mingw32-objdump -p "$1" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk 'NR > 1 && NF { print $NF }'
+}
+# The instructions of one function, from its label to the next.
+corpo() {
+  i686-w64-mingw32-objdump -d --no-show-raw-insn "$1" | awk -v rotulo="<$2>:" '
+    index($0, rotulo) { dentro = 1; next }
+    dentro && /^[0-9a-f]+ <.*>:$/ { exit }
+    dentro { print }'
+}
+for dll in sat-teste.dll sat-teste-cdecl.dll; do
+  tabela=$(exportados "$dir32/$dll")
+  for f in "${funcoes[@]}"; do
+    grep -qx "$f" <<<"$tabela" || falha "$dll não exporta $f"
+  done
+  if grep -q '[@]\|^_' <<<"$tabela"; then falha "$dll exporta nomes decorados: $(grep '[@]\|^_' <<<"$tabela" | head -3)"; fi
+  echo "test-windows: $dll (i686) exporta as ${#funcoes[@]} funções sem decoração"
+done
+# stdcall: the callee removes its arguments (ret with their size: 4 bytes for ConsultarSAT, 20 for
+# AtivarSAT); cdecl: a plain ret, the caller removes them.
+for caso in "ConsultarSAT 4 0x4" "AtivarSAT 20 0x14" "TrocarCodigoDeAtivacao 20 0x14"; do
+  read -r f bytes ret <<<"$caso"
+  grep -q "ret  *\\\$$ret\$" <<<"$(corpo "$dir32/sat-teste.dll" "_$f@$bytes")" ||
+    falha "$f em sat-teste.dll não é stdcall (sem ret \$$ret)"
+  codigo=$(corpo "$dir32/sat-teste-cdecl.dll" "_$f")
+  [ -n "$codigo" ] || falha "$f não encontrada em sat-teste-cdecl.dll"
+  if grep -q 'ret  *\$' <<<"$codigo"; then falha "$f em sat-teste-cdecl.dll não é cdecl"; fi
+done
+echo "test-windows: convenções conferidas no código i686: stdcall retira os argumentos, cdecl não"
+
+# --- 64 bits under Wine ---------------------------------------------------------------------------
+export WINEPREFIX="$root/build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "test-windows: criando o prefixo do Wine em $WINEPREFIX (só na primeira vez)"
+  "$wine" wineboot --init >/dev/null 2>&1
+fi
+# One Wine server for the whole run (each program starts in a fraction of a second then), ended
+# with the script.
+/usr/lib/wine/wineserver64 -p >/dev/null 2>&1 </dev/null
+trap '/usr/lib/wine/wineserver64 -k >/dev/null 2>&1 || true' EXIT
+windows() { printf 'Z:%s' "$(realpath -m "$1")"; }
+
+xml=build/windows/gtest-xml
+rm -rf "$xml"
+mkdir -p "$xml"
+GTEST_OUTPUT="xml:$(windows "$xml")/" ctest --test-dir build/windows --output-on-failure -j 2 --timeout 300 || status=1
+read -r testes falhas suites < <(cat "$xml"/*.xml | awk '
+  /<testsuites / { match($0, / tests="[0-9]+"/); t += substr($0, RSTART + 8, RLENGTH - 9)
+                   match($0, / failures="[0-9]+"/); f += substr($0, RSTART + 11, RLENGTH - 12); s++ }
+  END { print t + 0, f + 0, s + 0 }')
+echo "test-windows: Wine 64 bits: $testes testes em $suites suítes, $falhas falhas"
+[ "$testes" -gt 0 ] && [ "$falhas" -eq 0 ] || falha "suítes sob o Wine"
+
+trabalho=$(mktemp -d "$root/build/windows/wine-XXXXXX")
+trap '/usr/lib/wine/wineserver64 -k >/dev/null 2>&1 || true; rm -rf "$trabalho"' EXIT
+
+# sat-console.exe through both bindings: status, query, a sale.
+printf '%s' '<CFe><infCFe versaoDadosEnt="0.07"><ide><CNPJ>16716114000172</CNPJ></ide></infCFe></CFe>' >"$trabalho/venda.xml"
+for conv in stdcall cdecl; do
+  dll=sat-teste.dll
+  [ "$conv" = cdecl ] && dll=sat-teste-cdecl.dll
+  console=("$wine" build/windows/tools/sat-console/sat-console.exe --lib "$(windows build/windows/tests/windows/$dll)"
+    "--$conv" --code 12345678 --pasta "$(windows "$trabalho")")
+  "${console[@]}" consultar | grep -q '^codigoDeRetorno: 8000' || falha "sat-console --$conv consultar"
+  "${console[@]}" status | grep -q '^codigoDeRetorno: 10000' || falha "sat-console --$conv status"
+  "${console[@]}" enviar "$(windows "$trabalho/venda.xml")" | grep -q '^numeroSessao: [0-9]' ||
+    falha "sat-console --$conv enviar"
+  echo "test-windows: sat-console.exe --$conv: consultar, status e enviar pela biblioteca"
+done
+
+# extrato.exe: the short receipt to a file port in a folder with accents, against the Linux build's.
+pasta="$trabalho/Relatórios ação"
+mkdir -p "$pasta"
+cupom=tests/sat/extrato/fixtures/cfe-venda.xml
+"$wine" build/windows/tools/extrato/extrato.exe --porta "$(windows "$pasta/recibo.bin")" "$(windows "$cupom")" >/dev/null ||
+  falha "extrato.exe"
+referencia=tests/sat/extrato/fixtures/epson48-resumido.bin
+if [ -x build/release/tools/extrato/extrato ]; then
+  build/release/tools/extrato/extrato --porta "$trabalho/recibo-linux.bin" "$cupom" >/dev/null
+  referencia="$trabalho/recibo-linux.bin"
+fi
+if cmp -s "$pasta/recibo.bin" "$referencia"; then
+  echo "test-windows: extrato.exe numa porta de arquivo em \"Relatórios ação\": $(stat -c %s "$pasta/recibo.bin") bytes iguais a $referencia"
+else
+  falha "o recibo do extrato.exe difere de $referencia"
+fi
+
+echo "test-windows: $(($(date +%s) - started)) s"
+exit $status
