@@ -29,4 +29,7 @@ case "$kind" in
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$toolchain.cmake" -DMONITOR_BENCH=OFF ;;
   *) echo "usage: $0 release|asan|windows|windows32" >&2; exit 2 ;;
 esac
-cmake --build "$root/build/$kind" -j "$jobs"
+# BUILD_TARGETS (space-separated) builds only those targets of the configuration.
+targets=()
+for t in ${BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$root/build/$kind" -j "$jobs" "${targets[@]}"

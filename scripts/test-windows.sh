@@ -74,14 +74,16 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 # One Wine server for the whole run (each program starts in a fraction of a second then), ended
 # with the script.
-/usr/lib/wine/wineserver64 -p >/dev/null 2>&1 </dev/null
+/usr/lib/wine/wineserver64 -p >/dev/null 2>&1 </dev/null || true  # already running: that one serves
+# The prefix brought up to date and its services started before the suites start in parallel.
+"$wine" wineboot >/dev/null 2>&1 </dev/null
 trap '/usr/lib/wine/wineserver64 -k >/dev/null 2>&1 || true' EXIT
 windows() { printf 'Z:%s' "$(realpath -m "$1")"; }
 
 xml=build/windows/gtest-xml
 rm -rf "$xml"
 mkdir -p "$xml"
-GTEST_OUTPUT="xml:$(windows "$xml")/" ctest --test-dir build/windows --output-on-failure -j 2 --timeout 300 || status=1
+GTEST_OUTPUT="xml:$(windows "$xml")/" ctest --test-dir build/windows --output-on-failure -j 2 --timeout 240 || status=1
 read -r testes falhas suites < <(cat "$xml"/*.xml | awk '
   /<testsuites / { match($0, / tests="[0-9]+"/); t += substr($0, RSTART + 8, RLENGTH - 9)
                    match($0, / failures="[0-9]+"/); f += substr($0, RSTART + 11, RLENGTH - 12); s++ }
@@ -99,9 +101,11 @@ for conv in stdcall cdecl; do
   [ "$conv" = cdecl ] && dll=sat-teste-cdecl.dll
   console=("$wine" build/windows/tools/sat-console/sat-console.exe --lib "$(windows build/windows/tests/windows/$dll)"
     "--$conv" --code 12345678 --pasta "$(windows "$trabalho")")
-  "${console[@]}" consultar | grep -q '^codigoDeRetorno: 8000' || falha "sat-console --$conv consultar"
-  "${console[@]}" status | grep -q '^codigoDeRetorno: 10000' || falha "sat-console --$conv status"
-  "${console[@]}" enviar "$(windows "$trabalho/venda.xml")" | grep -q '^numeroSessao: [0-9]' ||
+  # (Its exit code says whether the device answered the verb's success code; the test library
+  # answers a sale with 06010, so the answer itself is read.)
+  grep -q '^codigoDeRetorno: 8000' <<<"$("${console[@]}" consultar || true)" || falha "sat-console --$conv consultar"
+  grep -q '^codigoDeRetorno: 10000' <<<"$("${console[@]}" status || true)" || falha "sat-console --$conv status"
+  grep -q '^codigoDeRetorno: 6010' <<<"$("${console[@]}" enviar "$(windows "$trabalho/venda.xml")" || true)" ||
     falha "sat-console --$conv enviar"
   echo "test-windows: sat-console.exe --$conv: consultar, status e enviar pela biblioteca"
 done
@@ -110,13 +114,12 @@ done
 pasta="$trabalho/Relatórios ação"
 mkdir -p "$pasta"
 cupom=tests/sat/extrato/fixtures/cfe-venda.xml
-"$wine" build/windows/tools/extrato/extrato.exe --porta "$(windows "$pasta/recibo.bin")" "$(windows "$cupom")" >/dev/null ||
+"$wine" build/windows/tools/extrato/extrato.exe --port "$(windows "$pasta/recibo.bin")" "$(windows "$cupom")" >/dev/null ||
   falha "extrato.exe"
-referencia=tests/sat/extrato/fixtures/epson48-resumido.bin
-if [ -x build/release/tools/extrato/extrato ]; then
-  build/release/tools/extrato/extrato --porta "$trabalho/recibo-linux.bin" "$cupom" >/dev/null
-  referencia="$trabalho/recibo-linux.bin"
-fi
+# The Linux tool of the optimised build (built alone when that build is not there yet).
+[ -x build/release/tools/extrato/extrato ] || BUILD_TARGETS=extrato bash scripts/build.sh release >/dev/null
+build/release/tools/extrato/extrato --port "$trabalho/recibo-linux.bin" "$cupom" >/dev/null
+referencia="$trabalho/recibo-linux.bin"
 if cmp -s "$pasta/recibo.bin" "$referencia"; then
   echo "test-windows: extrato.exe numa porta de arquivo em \"Relatórios ação\": $(stat -c %s "$pasta/recibo.bin") bytes iguais a $referencia"
 else
