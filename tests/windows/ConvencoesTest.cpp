@@ -43,10 +43,12 @@ TEST_P(ConvencoesWindows, MilharesDeChamadasComArgumentosERespostasIntactos) {
                   "AtivarSAT|" + sessao() + "|" + std::to_string(1 + i % 2) + "|12345678|11111111000111|35");
 
         fiscal.ConsultarNumeroSessao(i);
-        ASSERT_EQ(fake.UltimaChamada(), "ConsultarNumeroSessao|" + sessao() + "|12345678|" + std::to_string(i));
+        ASSERT_EQ(fake.UltimaChamada(),
+                  "ConsultarNumeroSessao|" + sessao() + "|12345678|" + std::to_string(i));
 
         fiscal.TrocarCodigoDeAtivacao("", 1, "87654321");
-        ASSERT_EQ(fake.UltimaChamada(), "TrocarCodigoDeAtivacao|" + sessao() + "|12345678|1|87654321|87654321");
+        ASSERT_EQ(fake.UltimaChamada(),
+                  "TrocarCodigoDeAtivacao|" + sessao() + "|12345678|1|87654321|87654321");
 
         fiscal.EnviarDadosVenda("<CFe/>");
         ASSERT_EQ(fake.UltimaChamada(), "EnviarDadosVenda|" + sessao() +
@@ -62,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Bibliotecas, ConvencoesWindows,
                                            Caso{TFiscalSATModelo::satDinamico_cdecl, SAT_TESTE_CDECL}),
                          [](const ::testing::TestParamInfo<Caso>& info) {
                              return info.param.modelo == TFiscalSATModelo::satDinamico_cdecl ? "cdecl"
-                                                                                              : "stdcall";
+                                                                                             : "stdcall";
                          });
 
 }  // namespace

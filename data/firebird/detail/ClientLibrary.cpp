@@ -30,8 +30,8 @@ Firebird::IMaster* Load() {
         reasons += std::string(reasons.empty() ? "" : "; ") + library.LastError();
     }
     if (!library.IsLoaded()) {
-        throw FirebirdError("biblioteca cliente do Firebird não encontrada: " + std::string(kNames[0]) + " (" +
-                            reasons + "); " + kInstall);
+        throw FirebirdError("biblioteca cliente do Firebird não encontrada: " + std::string(kNames[0]) +
+                            " (" + reasons + "); " + kInstall);
     }
     auto entry = reinterpret_cast<MasterEntry>(library.Symbol("fb_get_master_interface"));
     if (entry == nullptr) {

@@ -19,8 +19,8 @@ namespace platform {
 namespace {
 
 [[noreturn]] void Fail(const char* what, const std::filesystem::path& path, DWORD error) {
-    throw std::filesystem::filesystem_error(
-        what, path, std::error_code(static_cast<int>(error), std::system_category()));
+    throw std::filesystem::filesystem_error(what, path,
+                                            std::error_code(static_cast<int>(error), std::system_category()));
 }
 
 // A security descriptor that lets the current user alone reach the file (no inherited entries),
@@ -64,8 +64,9 @@ bool OnlyOwnerMayOpen(const std::filesystem::path& path) {
     PSID owner = nullptr;
     PACL list = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                              &owner, nullptr, &list, nullptr, &descriptor) != ERROR_SUCCESS)
+    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT,
+                              OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr, &list,
+                              nullptr, &descriptor) != ERROR_SUCCESS)
         return false;
     bool only = list != nullptr;
     for (DWORD i = 0; only && i < list->AceCount; ++i) {

@@ -15,8 +15,9 @@ std::filesystem::path ExecutablePath() {
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0) {
-            throw std::runtime_error("não foi possível localizar o executável do programa (GetModuleFileNameW): " +
-                                     windows::ErrorText(GetLastError()));
+            throw std::runtime_error(
+                "não foi possível localizar o executável do programa (GetModuleFileNameW): " +
+                windows::ErrorText(GetLastError()));
         }
         if (length < buffer.size()) {
             buffer.resize(length);

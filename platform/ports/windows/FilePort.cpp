@@ -23,12 +23,13 @@ void FilePort::Open() {
     if (IsOpen()) return;
     const std::wstring path = windows::Wide(path_);
     if (mode_ == Mode::Truncate && !DeleteFileW(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
-        throw PortError("Erro ao apagar o arquivo da porta " + name_ + ": " + windows::ErrorText(GetLastError()));
+        throw PortError("Erro ao apagar o arquivo da porta " + name_ + ": " +
+                        windows::ErrorText(GetLastError()));
     // Append access alone: every write lands at the end, whoever else writes to the file. Others
     // may read, write and delete it meanwhile, as on POSIX.
     windows::UniqueHandle file(CreateFileW(path.c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid())
         throw PortError("Erro ao abrir a porta " + name_ + ": " + windows::ErrorText(GetLastError()));
     impl_->file = std::move(file);

@@ -45,7 +45,8 @@ void Configure(HANDLE line, const SerialSettings& s, const std::string& name) {
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     if (!GetCommState(line, &dcb))
-        throw PortError("Erro ao ler a configuração da porta " + name + ": " + windows::ErrorText(GetLastError()));
+        throw PortError("Erro ao ler a configuração da porta " + name + ": " +
+                        windows::ErrorText(GetLastError()));
     dcb.BaudRate = static_cast<DWORD>(s.baud);
     dcb.ByteSize = static_cast<BYTE>(s.dataBits);
     dcb.Parity = ParityOf(s.parity);
@@ -84,8 +85,8 @@ SerialPort::~SerialPort() = default;
 
 void SerialPort::Open() {
     if (IsOpen()) return;
-    windows::UniqueHandle line(CreateFileW(windows::Wide(devicePath_).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    windows::UniqueHandle line(CreateFileW(windows::Wide(devicePath_).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                           0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!line.Valid())
         throw PortError("Erro ao abrir a porta " + name_ + " (" + devicePath_ +
                         "): " + windows::ErrorText(GetLastError()));

@@ -157,8 +157,7 @@ void TcpPort::Open() {
     addrinfo* raw = nullptr;
     const std::string service = std::to_string(port_);
     const int rc = getaddrinfo(host_.c_str(), service.c_str(), &hints, &raw);
-    if (rc != 0)
-        throw PortError("Erro ao localizar o endereço da porta " + name_ + ": " + SocketError(rc));
+    if (rc != 0) throw PortError("Erro ao localizar o endereço da porta " + name_ + ": " + SocketError(rc));
     std::unique_ptr<addrinfo, AddrInfoFree> list(raw);
     int err = 0;
     for (const addrinfo* ai = list.get(); ai != nullptr; ai = ai->ai_next) {

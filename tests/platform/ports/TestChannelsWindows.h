@@ -33,7 +33,8 @@ inline std::string ReadExactly(int fd, std::size_t count,
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
                                                                           std::chrono::steady_clock::now());
         if (left.count() <= 0 || !Readable(fd, left)) break;
-        const int n = recv(static_cast<SOCKET>(fd), buf, static_cast<int>(std::min(sizeof buf, count - out.size())), 0);
+        const int n =
+            recv(static_cast<SOCKET>(fd), buf, static_cast<int>(std::min(sizeof buf, count - out.size())), 0);
         if (n <= 0) break;
         out.append(buf, static_cast<std::size_t>(n));
     }
@@ -47,7 +48,8 @@ inline bool NothingMore(int fd, std::chrono::milliseconds timeout = std::chrono:
 inline void WriteAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const int n = send(static_cast<SOCKET>(fd), bytes.data() + done, static_cast<int>(bytes.size() - done), 0);
+        const int n =
+            send(static_cast<SOCKET>(fd), bytes.data() + done, static_cast<int>(bytes.size() - done), 0);
         if (n <= 0) throw std::runtime_error("send failed");
         done += static_cast<std::size_t>(n);
     }
@@ -81,7 +83,8 @@ class TcpListener {
     std::uint16_t Port() const { return port_; }
 
     int Accept() {
-        if (!Readable(static_cast<int>(fd_), std::chrono::seconds(5))) throw std::runtime_error("no connection");
+        if (!Readable(static_cast<int>(fd_), std::chrono::seconds(5)))
+            throw std::runtime_error("no connection");
         peer_ = accept(fd_, nullptr, nullptr);
         return static_cast<int>(peer_);
     }
