@@ -6,7 +6,8 @@
 #
 #   firebird-privado.sh init  FOLDER PASSWORD   configuration and security database (SYSDBA/PASSWORD);
 #                                               prints the loopback port chosen for this server
-#   firebird-privado.sh start FOLDER [OWNER]    starts the server and waits until it accepts connections;
+#   firebird-privado.sh start FOLDER [OWNER]    starts the server and waits until it accepts connections
+#                                               (for as long as that takes, while it runs);
 #                                               with OWNER (a process number) the server is stopped
 #                                               when that process ends without stopping it (a test
 #                                               that crashed)
@@ -101,10 +102,13 @@ EOF
       ) &
       echo $! > "$folder/vigia"
     fi
-    for _ in $(seq 1 100); do
-      owns_port "$(cat "$folder/pid")" "$(port)" && exit 0
-      alive "$(cat "$folder/pid")" || break
-      sleep 0.1
+    # Ready when this very server listens on its port and takes a connection there; the wait ends
+    # then, or when the server dies. The limit (FIREBIRD_PRIVADO_LIMITE seconds, default 300) only
+    # bounds a server that neither gets ready nor ends, however loaded the machine is.
+    limit=$((SECONDS + ${FIREBIRD_PRIVADO_LIMITE:-300}))
+    while alive "$(cat "$folder/pid")" && [ "$SECONDS" -lt "$limit" ]; do
+      owns_port "$(cat "$folder/pid")" "$(port)" && listening "$(port)" && exit 0
+      sleep 0.05
     done
     echo "firebird-privado: server on port $(port) did not start" >&2
     cat "$folder/servidor.log" >&2

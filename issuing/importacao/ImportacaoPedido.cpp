@@ -243,7 +243,7 @@ void TImportacaoPedido::GravaVenda(const VendaArquivo& venda, std::vector<int>& 
     GravaEtapa(*db::gConexao, id, EtapaEnvio::Importando,
                DonoDaImportacao(dm_.PAFECF.gCaixa, db::gIDEmpresa));
     Preenche(pedidos, venda.cabecalho);
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = dm_.Relogio();
     pedidos.FieldByName("DATA_ENTREGA").SetAsDateTime(rtl::DateOf(agora));
     pedidos.FieldByName("HORA_ENTREGA").SetAsDateTime(rtl::TimeOf(agora));
     pedidos.FieldByName("CONFIRMADA").SetAsString("S");

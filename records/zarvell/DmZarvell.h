@@ -10,6 +10,7 @@
 // and must outlive it.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "data/recordset/ClientDataSet.h"
@@ -98,6 +99,11 @@ class TDmZarvell {
     bool xSolucaoPendentes = false;
 
     settings::TFuncoesPAF& PAFECF;
+
+    // The moment a new sale header is dated with (DATA_PEDIDO, HORA_PEDIDO, the closed-month
+    // check) and the import stamps DATA_ENTREGA with. The local clock; a test gives a fixed one,
+    // so that what it compares with does not move across midnight or a month's end.
+    std::function<rtl::TDateTime()> Relogio = rtl::Now;
 
     db::TSQLQuery QryPedidos;
     db::TDataSetProvider DspPedidos;

@@ -27,7 +27,8 @@ struct Classificacao {
 }  // namespace
 
 void TDmZarvell::CdsPedidosNewRecord(db::TClientDataSet& ds) {
-    if (db::MesFechado(util::DataAtual()))
+    const rtl::TDateTime agora = Relogio();
+    if (db::MesFechado(rtl::DateOf(agora)))
         Recusa("Não é permitido movimentação de pedidos para o mes fechado!!!");
     const int id = db::ProximoID("PEDIDO");
     ds.FieldByName("ID").SetAsInteger(id);
@@ -35,8 +36,8 @@ void TDmZarvell::CdsPedidosNewRecord(db::TClientDataSet& ds) {
         ds.FieldByName("PEDIDO_NUM").SetAsString(util::CompletaZeros(std::to_string(id), 10));
     else
         InformaNumped();
-    ds.FieldByName("DATA_PEDIDO").SetAsDateTime(util::DataAtual());
-    ds.FieldByName("HORA_PEDIDO").SetAsDateTime(util::HoraAtual());
+    ds.FieldByName("DATA_PEDIDO").SetAsDateTime(rtl::DateOf(agora));
+    ds.FieldByName("HORA_PEDIDO").SetAsDateTime(rtl::TimeOf(agora));
     ds.FieldByName("IDEMPRESA").SetAsInteger(db::gIDEmpresa);
     for (const char* coluna :
          {"VALOR", "VALOR_REAL", "DESCONTO", "ACRESCIMO", "OUTRAS_DESPESAS", "VALOR_TOTAL", "MARGEM_VENDA"})

@@ -26,6 +26,7 @@ void ImportacaoTest::SetUp() {
     pafecf_ = std::make_unique<settings::TFuncoesPAF>();
     pafecf_->gCaixa = "001";
     dm_ = std::make_unique<records::TDmZarvell>(*pafecf_);
+    dm_->Relogio = &ImportacaoTest::Agora;
     produtos_ = std::make_unique<records::TDmProdutos>(pafecf_.get());
     dm_->LigaProdutos(*produtos_);
     dm_->NUMPED_SEQ = "S";

@@ -26,6 +26,10 @@ class ImportacaoTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
+    // The moment the import and the sale rules read from the clock: the last millisecond of a
+    // month, where a comparison with the wall clock would fail.
+    static rtl::TDateTime Agora() { return rtl::EncodeDateTime(2026, 11, 30, 23, 59, 59, 999); }
+
     // Writes `linhas` (UTF-8) joined by CR LF into txt/<nome> in Windows-1252.
     std::filesystem::path Arquivo(const std::string& nome, const std::vector<std::string>& linhas);
     bool Importa(const std::filesystem::path& arquivo);

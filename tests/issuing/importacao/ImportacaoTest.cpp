@@ -66,7 +66,7 @@ TEST_F(Importacao, AFileBecomesHeaderItemsAndPaymentsAndIsDeleted) {
     EXPECT_EQ(db::ValueToText(h[23]), "S");
     EXPECT_EQ(db::ValueToText(h[24]), "S");
     EXPECT_EQ(db::ValueToText(h[25]), "001");
-    EXPECT_DOUBLE_EQ(db::ValueToDouble(h[26]), rtl::DateOf(rtl::Now()));
+    EXPECT_DOUBLE_EQ(db::ValueToDouble(h[26]), rtl::EncodeDate(2026, 11, 30));
     EXPECT_EQ(db::ValueToInt(h[27]), 1);
 
     const db::RowSet itens = Linhas(

@@ -92,7 +92,8 @@ class RegistroSAT : public ImportacaoTest {
                       {std::int64_t{id}});
     }
 
-    std::string Hoje() const { return rtl::FormatDateTime("dd/mm/yyyy", rtl::Now()); }
+    // The import's clock (ImportacaoTest::Agora) dates the sale: what the return file carries.
+    std::string Hoje() const { return "30/11/2026"; }
 
     fs::path programa_;
     fs::path ini_;

@@ -50,8 +50,8 @@ TEST_F(RegrasPedido, ANewHeaderTakesItsDefaultsAndIsNumberedFromItsId) {
     EXPECT_GT(id, 0);
     EXPECT_EQ(Campo("PEDIDO_NUM").AsString(), util::CompletaZeros(std::to_string(id), 10));
     EXPECT_EQ(Campo("PEDIDO_NUM").AsString().size(), 10u);
-    EXPECT_EQ(Campo("DATA_PEDIDO").AsDateTime(), util::DataAtual());
-    EXPECT_LT(Campo("HORA_PEDIDO").AsDateTime(), 1.0);
+    EXPECT_EQ(Campo("DATA_PEDIDO").AsDateTime(), rtl::EncodeDate(2026, 12, 31));
+    EXPECT_NEAR(Campo("HORA_PEDIDO").AsDateTime(), rtl::EncodeTime(23, 59, 59, 999), 1e-9);
     EXPECT_EQ(Campo("IDEMPRESA").AsInteger(), 1);
     EXPECT_EQ(Campo("TIPODOC").AsInteger(), 4);
     EXPECT_EQ(Campo("IDCLIENTE").AsInteger(), 1);
@@ -81,7 +81,7 @@ TEST_F(RegrasPedido, ANewHeaderTakesItsDefaultsAndIsNumberedFromItsId) {
 TEST_F(RegrasPedido, AClosedMonthRefusesANewHeaderAndLeavesNoRow) {
     db::gIDEmpresa = 7;  // a company of its own, so the closing touches no other test
     Executa("insert into fechamento_est (id, mes, ano, idempresa) values (1, ?, ?, 7)",
-            {rtl::FormatDateTime("mm", util::DataAtual()), rtl::FormatDateTime("yyyy", util::DataAtual())});
+            {rtl::FormatDateTime("mm", Agora()), rtl::FormatDateTime("yyyy", Agora())});
     EXPECT_THROW(Pedidos().Append(), db::EAbort);
     EXPECT_EQ(Avisos(),
               std::vector<std::string>{"Não é permitido movimentação de pedidos para o mes fechado!!!"});

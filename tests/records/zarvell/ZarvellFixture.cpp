@@ -25,6 +25,7 @@ void ZarvellTest::SetUp() {
     pafecf_ = std::make_unique<settings::TFuncoesPAF>();
     pafecf_->gCaixa = "001";
     dm_ = std::make_unique<records::TDmZarvell>(*pafecf_);
+    dm_->Relogio = &ZarvellTest::Agora;
 }
 
 void ZarvellTest::TearDown() {

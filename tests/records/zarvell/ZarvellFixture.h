@@ -32,6 +32,10 @@ class ZarvellTest : public ::testing::Test {
     // 50 (return "S", model "55").
     static void CriaEmpresaPadrao();
 
+    // The moment the sale rules read from the clock in every test: the last millisecond of a
+    // year, where a comparison with the wall clock would fail.
+    static rtl::TDateTime Agora() { return rtl::EncodeDateTime(2026, 12, 31, 23, 59, 59, 999); }
+
     // The warning boxes shown since the test began.
     std::vector<std::string> Avisos() const;
 

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,7 +66,11 @@ TEST(SatDeviceArquivos, RegraDasPastasPorCNPJEMes) {
     EXPECT_EQ(arquivos.CalcPath("/sat/201609/vendas", "22222222000122", setembro),
               "/sat/201609/vendas" + kSep + "22222222000122" + kSep);
     // Day 0 means today.
-    EXPECT_EQ(arquivos.CalcPath("/x", "1", 0), "/x" + kSep + "1" + kSep + MesAtual() + kSep);
+    // The month is read before and after: the call may cross a month's end.
+    const std::string antes = MesAtual();
+    const std::string semData = arquivos.CalcPath("/x", "1", 0);
+    EXPECT_THAT(semData, ::testing::AnyOf("/x" + kSep + "1" + kSep + antes + kSep,
+                                          "/x" + kSep + "1" + kSep + MesAtual() + kSep));
 
     fiscal.OnCalcPath = [](std::string& caminho, const std::string& cnpj, rtl::TDateTime) {
         caminho = "/reescrita/" + cnpj;
@@ -85,9 +90,13 @@ TEST(SatDeviceArquivos, NomeDoXMLCriaAPastaEUsaPrefixoEChave) {
     EXPECT_TRUE(fs::is_directory(pasta.Path() / "201609"));
 
     fiscal.CFeCanc().infCFe.chCanc = "CFe35160911111111111111591234567890001234567890";
-    EXPECT_EQ(fiscal.CalcCFeCancNomeArq(pasta.Path().string(), "", "-env"),
-              pasta.Path().string() + kSep + MesAtual() + kSep +
-                  "ADC35160911111111111111591234567890001234567890-env.xml");
+    const std::string antes = MesAtual();
+    const std::string cancelamento = fiscal.CalcCFeCancNomeArq(pasta.Path().string(), "", "-env");
+    const auto nomeNoMes = [&](const std::string& mes) {
+        return pasta.Path().string() + kSep + mes + kSep +
+               "ADC35160911111111111111591234567890001234567890-env.xml";
+    };
+    EXPECT_THAT(cancelamento, ::testing::AnyOf(nomeNoMes(antes), nomeNoMes(MesAtual())));
 }
 
 class SatDeviceArquivosEnvio : public ::testing::Test {
