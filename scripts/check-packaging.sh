@@ -10,7 +10,7 @@ for tool in systemd-analyze desktop-file-validate; do
 done
 prefix="$(mktemp -d "${TMPDIR:-/tmp}/monitor-sat-check.XXXXXX")"
 trap 'rm -rf "$prefix"' EXIT
-bash "$root/scripts/install.sh" --files-only --emulator "$prefix/monitor-sat" >/dev/null
+bash "$root/scripts/install.sh" --files-only --caixa 001 --emulator "$prefix/monitor-sat" >/dev/null
 
 status=0
 report() {  # report NAME OUTPUT RC

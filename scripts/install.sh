@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Lays out an installation of the monitor in one folder (default /opt/monitor-sat).
 #
-#   scripts/install.sh [--emulator] [--autostart] [--files-only] [PREFIX]
+#   scripts/install.sh [--caixa NNN] [--emulator] [--autostart] [--files-only] [PREFIX]
 #
+#   --caixa NNN   this terminal's number (1 to 999, written with three digits: 001) for a new
+#                 ArqVerifica.ini; without it the install asks for it at the terminal, and fails
+#                 when there is none to ask at. Each monitor of a shop needs its own number: a
+#                 second monitor started for a terminal that one already serves refuses to work.
+#                 An existing ArqVerifica.ini is never changed (a different --caixa is reported).
 #   --emulator    also install the SAT emulator (libsat-emulador.so) and an example of its
 #                 settings (sat-emulador.ini.exemplo), for a demo or training terminal
 #   --autostart   (as root) start the window at every desktop log-in: the desktop entry is also
@@ -26,12 +31,17 @@ emulator=0
 autostart=0
 files_only=0
 prefix=/opt/monitor-sat
+caixa=""
 while [ $# -gt 0 ]; do
   case "$1" in
+    --caixa)
+      [ $# -ge 2 ] || { echo "install: --caixa needs the terminal number" >&2; exit 2; }
+      caixa="$2"; shift ;;
+    --caixa=*) caixa="${1#--caixa=}" ;;
     --emulator) emulator=1 ;;
     --autostart) autostart=1 ;;
     --files-only) files_only=1 ;;
-    -h | --help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "install: unknown option $1" >&2; exit 2 ;;
     *) prefix="$1" ;;
   esac
@@ -42,6 +52,28 @@ case "$prefix" in
   *) prefix="$(pwd)/$prefix" ;;
 esac
 prefix="${prefix%/}"
+
+# The terminal number, checked before anything is laid out: 1 to 3 digits, not 000 (a sale file's
+# 000 means any terminal), written with three.
+terminal_number() {
+  case "$1" in
+    '' | *[!0-9]*) return 1 ;;
+  esac
+  [ ${#1} -le 3 ] && [ $((10#$1)) -gt 0 ] && printf '%03d' $((10#$1))
+}
+if [ ! -e "$prefix/ArqVerifica.ini" ] && [ -z "$caixa" ]; then
+  if [ -t 0 ]; then
+    read -r -p "Número do caixa (terminal) deste monitor, de 001 a 999: " caixa || caixa=""
+  else
+    echo "install: give this terminal's number with --caixa NNN (each monitor of the shop needs its own)" >&2
+    exit 2
+  fi
+fi
+if [ -n "$caixa" ]; then
+  caixa_ok="$(terminal_number "$caixa")" ||
+    { echo "install: terminal number '$caixa' is not a number from 1 to 999" >&2; exit 2; }
+  caixa="$caixa_ok"
+fi
 
 build="${BUILD_DIR:-$root/build/release}"
 monitor_bin="$build/monitor/monitor-sat"
@@ -106,8 +138,14 @@ if [ ! -e "$prefix/config.ini" ]; then
       "$prefix" > "$prefix/config.ini")
 fi
 if [ ! -e "$prefix/ArqVerifica.ini" ]; then
-  printf '[PAFECF]\r\nCAIXA=001\r\n[GERAL]\r\nDECIMAIS=2\r\n' > "$prefix/ArqVerifica.ini"
+  printf '[PAFECF]\r\nCAIXA=%s\r\n[GERAL]\r\nDECIMAIS=2\r\n' "$caixa" > "$prefix/ArqVerifica.ini"
   chmod 0644 "$prefix/ArqVerifica.ini"
+else
+  kept="$(sed -n 's/^CAIXA=\([^\r]*\).*/\1/p' "$prefix/ArqVerifica.ini" | head -n 1)"
+  if [ -n "$caixa" ] && [ "$kept" != "$caixa" ]; then
+    echo "install: $prefix/ArqVerifica.ini kept with CAIXA=$kept (not $caixa); edit it to change the terminal" >&2
+  fi
+  caixa="$kept"
 fi
 
 if [ $system -eq 1 ]; then
@@ -131,7 +169,7 @@ fi
 cat <<EOF
 Installed in $prefix
   program:     $prefix/monitor-sat
-  settings:    $prefix/config.ini (database), $prefix/ArqVerifica.ini (terminal)
+  settings:    $prefix/config.ini (database), $prefix/ArqVerifica.ini (terminal $caixa)
   sale files:  $prefix/txt      return files: $prefix/Retorno
   unit:        $prefix/share/monitor-sat.service   desktop entry: $prefix/share/monitor-sat.desktop
 EOF

@@ -11,12 +11,23 @@ prefix="$work/loja/monitor-sat"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 install_once() {
-  bash "$src/scripts/install.sh" --files-only --emulator "$prefix" >"$work/install.log" 2>&1 ||
+  bash "$src/scripts/install.sh" --files-only --emulator "$@" "$prefix" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; fail "install.sh exited with $?"; }
 }
 tree() { (cd "$prefix" && find . -printf '%p %m\n' | LC_ALL=C sort); }
 
-install_once
+# Without a terminal number and no terminal to ask at, nothing is laid out.
+if bash "$src/scripts/install.sh" --files-only "$prefix" </dev/null >"$work/install.log" 2>&1; then
+  fail "install without --caixa and without a terminal succeeded"
+fi
+grep -q -- "--caixa" "$work/install.log" || fail "install without --caixa does not name the option: $(cat "$work/install.log")"
+[ ! -e "$prefix" ] || fail "install without --caixa laid out $prefix"
+for wrong in 0 000 1000 abc; do
+  bash "$src/scripts/install.sh" --files-only --caixa "$wrong" "$prefix" </dev/null >/dev/null 2>&1 &&
+    fail "install took the terminal number $wrong"
+done
+
+install_once --caixa 7
 for d in txt Retorno SAT/CFeVenda SAT/CFeCanc SAT/Envio Dados imagens sat-emulador share/autostart share/samples; do
   [ -d "$prefix/$d" ] || fail "folder $d missing"
 done
@@ -29,7 +40,7 @@ done
 "$prefix/monitor-sat" --version | grep -q '^monitor-sat ' || fail "installed monitor-sat --version"
 [ "$(stat -c %a "$prefix/config.ini")" = 600 ] || fail "config.ini mode $(stat -c %a "$prefix/config.ini"), not 600"
 grep -q "^PATH=$prefix/Dados/DADOS.GDB"$'\r'"\$" "$prefix/config.ini" || fail "config.ini PATH: $(cat "$prefix/config.ini")"
-grep -q "^CAIXA=001"$'\r'"\$" "$prefix/ArqVerifica.ini" || fail "ArqVerifica.ini terminal"
+grep -q "^CAIXA=007"$'\r'"\$" "$prefix/ArqVerifica.ini" || fail "ArqVerifica.ini terminal: $(cat "$prefix/ArqVerifica.ini")"
 grep -qx "ExecStart=$prefix/monitor-sat --headless" "$prefix/share/monitor-sat.service" || fail "unit ExecStart"
 grep -qx "WorkingDirectory=$prefix" "$prefix/share/monitor-sat.service" || fail "unit WorkingDirectory"
 grep -qx "Restart=on-failure" "$prefix/share/monitor-sat.service" || fail "unit Restart"
@@ -49,14 +60,16 @@ printf '|N|001|X|\r\n' >"$prefix/txt/venda.txt"
 printf 'ret' >"$prefix/Retorno/r.txt"
 before="$(tree)"
 sums_before="$(cd "$prefix" && md5sum config.ini ArqVerifica.ini Dados/DADOS.GDB txt/venda.txt Retorno/r.txt)"
-install_once
+# Another number given again leaves the terminal's own, and says so.
+install_once --caixa 9
+grep -q "CAIXA=004 (not 009)" "$work/install.log" || fail "a different --caixa not reported: $(cat "$work/install.log")"
 [ "$(tree)" = "$before" ] || { fail "second run changed the tree"; diff <(echo "$before") <(tree); }
 sums_after="$(cd "$prefix" && md5sum config.ini ArqVerifica.ini Dados/DADOS.GDB txt/venda.txt Retorno/r.txt)"
 [ "$sums_after" = "$sums_before" ] || { fail "second run changed the shop's files"; diff <(echo "$sums_before") <(echo "$sums_after"); }
 
 # Without the emulator option no emulator is laid out.
 rm -rf "$prefix"
-bash "$src/scripts/install.sh" --files-only "$prefix" >"$work/install.log" 2>&1 || fail "install without emulator"
+bash "$src/scripts/install.sh" --files-only --caixa 001 "$prefix" >"$work/install.log" 2>&1 || fail "install without emulator"
 [ ! -e "$prefix/libsat-emulador.so" ] || fail "emulator installed without --emulator"
 
 [ $failures -eq 0 ] && echo "install: tree and second run as expected"
