@@ -77,12 +77,15 @@ void TEnvioProtegido::Respondido(const sat::TFiscalSATResposta& resposta) {
     if (sat::SemRespostaDoHub(resposta)) return;
     // Only an answer to this very session says what became of it; any other
     // leaves the sale to the recovery, which asks the device.
+    pendente_ = !autorizada_;
     if (resposta.numeroSessao != sessao_) return;
     switch (ClassificaResposta(resposta.codigoDeRetorno)) {
         case DesfechoEnvio::Recusada:
+            pendente_ = false;
             MarcaRecusada(conexao_, idPedido_, resposta.codigoDeRetorno, resposta.mensagemRetorno);
             break;
         case DesfechoEnvio::TentarDepois:
+            pendente_ = false;
             MarcaAEnviar(conexao_, idPedido_, resposta.codigoDeRetorno, resposta.mensagemRetorno);
             break;
         case DesfechoEnvio::Autorizada:

@@ -65,6 +65,11 @@ class TEnvioProtegido {
     // is finished.
     void Concluido();
 
+    // After Respondido: the answer settles nothing (another session, no code,
+    // no fields); the recovery asks the device and the front end gets the final
+    // verdict later, so its return file now says "pending".
+    bool Pendente() const { return pendente_; }
+
   private:
     db::Connection& conexao_;
     sat::TFiscalSAT& sat_;
@@ -73,6 +78,7 @@ class TEnvioProtegido {
     bool usada_ = false;
     int sorteiosExtras_ = 0;
     bool autorizada_ = false;
+    bool pendente_ = false;
     std::function<void(int&)> anterior_;
 };
 

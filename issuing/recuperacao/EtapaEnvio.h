@@ -18,9 +18,16 @@ enum class EtapaEnvio : char {
     // The session is committed in PEDIDO.NUMEROSESSAO and the sale goes to the
     // device; whether it authorised it is not recorded yet.
     Enviando = 'E',
-    // Authorised, key and answer recorded, receipt printed; the return file is
-    // still to be written (MENSAGEM keeps the device's message for it).
+    // Authorised; the receipt has gone to the printer (whole or cut: it is
+    // never printed again by itself); the return file is still to be written
+    // (MENSAGEM keeps the device's message for it). The key and answer are
+    // recorded, unless the database refused them (the recovery records them
+    // from the device then).
     ExtratoImpresso = 'R',
+    // Authorised, receipt printed and return file written, but the database
+    // refused the key or the answer: only they are left to record, from the
+    // device, by the recovery.
+    ChavePendente = 'K',
     // The device never authorised the session, answered "try later" (busy,
     // blocked), or the sale was just stored whole from its hand-off file: it
     // waits to be sent with a new session. The mark stays until the send

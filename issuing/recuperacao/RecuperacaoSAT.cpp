@@ -1,15 +1,18 @@
 #include "issuing/recuperacao/RecuperacaoSAT.h"
 
 #include <cstdint>
+#include <stdexcept>
 
 #include "data/recordset/Connection.h"
 #include "data/recordset/LibraryState.h"
 #include "data/settings/FuncoesPAF.h"
 #include "data/ui/user_interface.h"
+#include "data/util/Library.h"
 #include "issuing/fiscal/DmFiscal.h"
 #include "issuing/recuperacao/DesfechoEnvio.h"
 #include "issuing/recuperacao/EtapaEnvio.h"
 #include "issuing/retorno/RegistroSAT.h"
+#include "platform/core/NumberFormat.h"
 #include "records/zarvell/DmZarvell.h"
 #include "sat/cfe/CFe.h"
 #include "sat/device/FiscalSATErro.h"
@@ -98,7 +101,7 @@ int TRecuperacaoSAT::RecuperaPendentes() {
     const db::RowSet linhas = Conexao().Select(
         "select p.id, p.numerosessao, p.chave_nfe, s.etapa, s.mensagem from pedido_sat s "
         "join pedido p on p.id = s.idpedido "
-        "where s.etapa in ('E', 'R') and p.caixa = ? and p.idempresa = ? "
+        "where s.etapa in ('E', 'R', 'K') and p.caixa = ? and p.idempresa = ? "
         "order by p.id",
         {dm_.PAFECF.gCaixa, std::int64_t{db::gIDEmpresa}});
     for (const std::vector<db::Value>& linha : linhas.rows) {
@@ -125,8 +128,13 @@ int TRecuperacaoSAT::RecuperaPendentes() {
 }
 
 bool TRecuperacaoSAT::Acerta(const Pendente& pedido) {
-    if (pedido.etapa == static_cast<char>(EtapaEnvio::ExtratoImpresso) && !pedido.chave.empty()) {
-        RegravaRetorno(pedido);
+    const bool impresso = pedido.etapa == static_cast<char>(EtapaEnvio::ExtratoImpresso) ||
+                          pedido.etapa == static_cast<char>(EtapaEnvio::ChavePendente);
+    if (impresso && !pedido.chave.empty() && RespostaGuardada(pedido.chave)) {
+        if (pedido.etapa == static_cast<char>(EtapaEnvio::ChavePendente))
+            ApagaEtapa(Conexao(), pedido.id);
+        else
+            RegravaRetorno(pedido);
         return true;
     }
     if (!pedido.temSessao) {
@@ -184,6 +192,23 @@ bool TRecuperacaoSAT::Acerta(const Pendente& pedido) {
         return true;
     }
     if (pedido.chave.empty()) {
+        // "Unknown session" also comes from a device that lost its session memory (a power cut,
+        // a unit replaced) after issuing this very sale: the device's last coupon must be one the
+        // database knows before the sale goes again.
+        if (naoGuardada) {
+            const std::string desconhecido = UltimoCupomDesconhecido();
+            if (!desconhecido.empty()) {
+                const std::string aviso =
+                    "Pedido " + Numero(pedido.id) + " não reenviado: o SAT não conhece a sessão " + sessao +
+                    ", e o último cupom que ele emitiu, " + desconhecido +
+                    ", não está registrado em nenhum pedido. Pode ser o cupom deste pedido: "
+                    "confira-o no SAT antes de qualquer novo envio; o pedido fica como "
+                    "está.";
+                log_(aviso);
+                if (avisados_.insert(pedido.id).second) ui::Current().ShowWarning(aviso);
+                return false;
+            }
+        }
         MarcaReenvio(pedido, naoGuardada ? "sessão " + sessao + " desconhecida pelo SAT"
                                          : "sessão " + sessao + " recusada pelo SAT: " +
                                                Numero(r.codigoDeRetorno) + " " + r.mensagemRetorno);
@@ -208,28 +233,60 @@ bool TRecuperacaoSAT::Acerta(const Pendente& pedido) {
     return true;
 }
 
+std::string TRecuperacaoSAT::UltimoCupomDesconhecido() {
+    sat::TFiscalSAT& sat = fiscal_.FiscalSAT1;
+    sat.ConsultarStatusOperacional();
+    const sat::TFiscalSATResposta& r = sat.Resposta();
+    // Without the device's word the sale is not sent again: a second coupon cannot be undone.
+    if (r.codigoDeRetorno != 10000)
+        throw sat::EFiscalSATErro("o SAT respondeu " + Numero(r.codigoDeRetorno) + " " + r.mensagemRetorno +
+                                  " à consulta do último cupom emitido");
+    const std::string chave = util::SomenteDigitos(sat.Status().ULTIMO_CFe);
+    if (chave.empty()) return {};
+    if (!Conexao().Select("select first 1 1 from pedido where chave_nfe = ?", {chave}).rows.empty())
+        return {};
+    const rtl::TDateTime quando = sat.Status().DH_CFe;
+    return chave + (quando > 0 ? " de " + rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", quando) : std::string());
+}
+
+bool TRecuperacaoSAT::RespostaGuardada(const std::string& chave) {
+    return !Conexao().Select("select 1 from nfe_xml where chave = ?", {chave}).rows.empty();
+}
+
 void TRecuperacaoSAT::RegistraAutorizado(const Pendente& pedido, const std::string& origem) {
     sat::TFiscalSAT& sat = fiscal_.FiscalSAT1;
     const sat::TFiscalSATResposta r = sat.Resposta();
     const std::string chave = sat.CFe().infCFe.ID;
-    registro_.Grava_DadosSAT(pedido.id, chave, r.codigoSEFAZ, r.numeroSessao);
+    // A key that does not get into the header leaves the sale as it is, to be asked about again:
+    // its stage row must not go without it.
+    if (!registro_.Grava_DadosSAT(pedido.id, chave, r.codigoSEFAZ, r.numeroSessao))
+        throw std::runtime_error("a chave " + chave + " não foi gravada no pedido");
     registro_.GravaArquivoXML(chave, r.RetornoStr);
     dm_.Dados_Pedido(pedido.id, 0);
-    try {
-        sat.ImprimirExtratoResumido();
-    } catch (const std::exception& e) {
-        ui::Current().ShowMessage(e.what());
+    // A receipt handed to the printer once (stage ExtratoImpresso) may have come out whole or
+    // cut: it is never printed again by itself. Under ChavePendente the return file is out too.
+    const bool retornoGravado = pedido.etapa == static_cast<char>(EtapaEnvio::ChavePendente);
+    const bool impresso = retornoGravado || pedido.etapa == static_cast<char>(EtapaEnvio::ExtratoImpresso);
+    if (!impresso) {
+        GravaEtapa(Conexao(), pedido.id, EtapaEnvio::ExtratoImpresso, r.mensagemRetorno);
+        try {
+            sat.ImprimirExtratoResumido();
+        } catch (const std::exception& e) {
+            ui::Current().ShowMessage(e.what());
+        }
     }
-    // From here a stop only leaves the return file to write: never a second receipt.
-    GravaEtapa(Conexao(), pedido.id, EtapaEnvio::ExtratoImpresso, r.mensagemRetorno);
-    registro_.GravaArquivoRetornoSAT("6000", r.mensagemRetorno);
+    if (!retornoGravado) registro_.GravaArquivoRetornoSAT("6000", r.mensagemRetorno);
     ApagaEtapa(Conexao(), pedido.id);
-    log_("Recuperado o pedido: " + Numero(pedido.id) + " (chave " + chave + ", " + origem + ")");
+    log_("Recuperado o pedido: " + Numero(pedido.id) + " (chave " + chave + ", " + origem +
+         (impresso ? "; extrato já impresso" : "") + ")");
 }
 
 void TRecuperacaoSAT::RegravaRetorno(const Pendente& pedido) {
     dm_.Dados_Pedido(pedido.id, 0);
-    registro_.GravaArquivoRetornoSAT("6000", pedido.mensagem);
+    // Written already when the database went away between the file and the end of the stage: the
+    // front end must not get its verdict twice.
+    if (!registro_.ArquivoRetornoGravado("6000", pedido.mensagem))
+        registro_.GravaArquivoRetornoSAT("6000", pedido.mensagem);
     ApagaEtapa(Conexao(), pedido.id);
     log_("Arquivo de retorno gravado do pedido: " + Numero(pedido.id) + " (chave " + pedido.chave + ")");
 }

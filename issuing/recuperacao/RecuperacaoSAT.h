@@ -11,6 +11,7 @@
 // company; running it again records nothing twice.
 
 #include <functional>
+#include <set>
 #include <string>
 
 namespace records {
@@ -51,6 +52,10 @@ class TRecuperacaoSAT {
     int DesfazImportacoes();
     bool Acerta(const Pendente& pedido);
     void RegistraAutorizado(const Pendente& pedido, const std::string& origem);
+    bool RespostaGuardada(const std::string& chave);
+    // The key (and time) of the device's last coupon when no sale has it; "" when the database
+    // knows it or the device issued none.
+    std::string UltimoCupomDesconhecido();
     void RegravaRetorno(const Pendente& pedido);
     void MarcaReenvio(const Pendente& pedido, const std::string& motivo);
     void GaranteTabela();
@@ -60,6 +65,8 @@ class TRecuperacaoSAT {
     TRegistroSAT& registro_;
     Registro log_;
     bool tabelaGarantida_ = false;
+    // Sales whose resend an unknown coupon stopped, told in a box once per run.
+    std::set<int> avisados_;
 };
 
 }  // namespace issuing

@@ -28,6 +28,11 @@ std::string LinhaRetorno(const DadosRetorno& dados) {
     return linha + "\r\n";
 }
 
+std::string MensagemRetornoPendente(int sessao) {
+    return "Pendente: a resposta do SAT não trouxe o resultado da sessão " + std::to_string(sessao) +
+           "; este arquivo será substituído pelo resultado final";
+}
+
 std::string NomeArquivoRetorno(const std::string& cnpjEmitente, const std::string& numDav) {
     // The characters Windows refuses in a name, the separators of both
     // systems among them; with none of them the name stays in its folder.

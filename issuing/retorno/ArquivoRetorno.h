@@ -17,6 +17,13 @@ struct DadosRetorno {
     std::string documentoCliente;  // PEDIDO.CNPJCPF, as stored (digits taken here)
 };
 
+// The return code of a sale whose outcome is not known yet (the device's answer
+// settled nothing: no fields, another session). The monitor asks the device
+// again and replaces the file with the final code; the front end waits.
+inline constexpr char kCodigoRetornoPendente[] = "1";
+// The message that goes with it.
+std::string MensagemRetornoPendente(int sessao);
+
 // The eleven fields, each followed by "|", and CR LF; UTF-8 (the caller
 // writes it in the front end's code page). A line break inside the message
 // becomes a blank, so the file stays one line.

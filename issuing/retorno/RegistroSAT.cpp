@@ -1,5 +1,8 @@
 #include "issuing/retorno/RegistroSAT.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "data/recordset/Connection.h"
 #include "data/recordset/LibraryState.h"
 #include "data/recordset/SQLQuery.h"
@@ -17,7 +20,7 @@ namespace issuing {
 TRegistroSAT::TRegistroSAT(records::TDmZarvell& dm, std::filesystem::path pastaPrograma)
     : dm_(dm), pastaRetorno_(std::move(pastaPrograma) / "Retorno") {}
 
-void TRegistroSAT::Grava_DadosSAT(int pIDPedido, const std::string& pChaveSat, int pCodigoSefaz,
+bool TRegistroSAT::Grava_DadosSAT(int pIDPedido, const std::string& pChaveSat, int pCodigoSefaz,
                                   int pNumeroSessao) {
     try {
         db::TSQLQuery comando(db::gConexao);
@@ -29,8 +32,10 @@ void TRegistroSAT::Grava_DadosSAT(int pIDPedido, const std::string& pChaveSat, i
         comando.ParamByName("pNumeroSessao").SetAsInteger(pNumeroSessao);
         comando.ParamByName("pID").SetAsInteger(pIDPedido);
         comando.ExecSQL();
+        return true;
     } catch (const std::exception& e) {
         ui::Current().ShowMessage(e.what());
+        return false;
     }
 }
 
@@ -50,6 +55,18 @@ std::filesystem::path TRegistroSAT::ArquivoRetorno() const {
 }
 
 void TRegistroSAT::GravaArquivoRetornoSAT(const std::string& pCodRetorno, const std::string& pMensagem) {
+    Grava(DadosDoPedido(pCodRetorno, pMensagem));
+}
+
+bool TRegistroSAT::ArquivoRetornoGravado(const std::string& pCodRetorno, const std::string& pMensagem) const {
+    std::ifstream arquivo(ArquivoRetorno(), std::ios::binary);
+    if (!arquivo) return false;
+    const std::string gravado{std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>()};
+    return gravado == platform::FromUtf8(LinhaRetorno(DadosDoPedido(pCodRetorno, pMensagem)),
+                                         platform::CodePage::Cp1252);
+}
+
+DadosRetorno TRegistroSAT::DadosDoPedido(const std::string& pCodRetorno, const std::string& pMensagem) const {
     const db::TClientDataSet& pedido = dm_.CdsPedidos;
     DadosRetorno dados;
     dados.numDav = pedido.FieldByName("NUMDAV").AsString();
@@ -58,7 +75,7 @@ void TRegistroSAT::GravaArquivoRetornoSAT(const std::string& pCodRetorno, const 
     dados.codigoRetorno = pCodRetorno;
     dados.mensagemRetorno = pMensagem;
     dados.documentoCliente = pedido.FieldByName("CNPJCPF").AsString();
-    Grava(dados);
+    return dados;
 }
 
 void TRegistroSAT::GravaRetornoNaoGravado(const std::string& numDav, const std::string& documentoCliente,

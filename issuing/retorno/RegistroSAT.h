@@ -21,8 +21,9 @@ class TRegistroSAT {
     TRegistroSAT(records::TDmZarvell& dm, std::filesystem::path pastaPrograma);
 
     // CHAVE_NFE, CODIGOSEFAZ and NUMEROSESSAO of the header `pIDPedido`. A
-    // database error is shown in a message box and goes no further.
-    void Grava_DadosSAT(int pIDPedido, const std::string& pChaveSat, int pCodigoSefaz, int pNumeroSessao);
+    // database error is shown in a message box and goes no further; false
+    // then, so that the caller can leave the key to the recovery.
+    bool Grava_DadosSAT(int pIDPedido, const std::string& pChaveSat, int pCodigoSefaz, int pNumeroSessao);
 
     // Keeps `Arquivoxml` under `Chave_nfe` with the terminal's operator name,
     // through the database procedure nfe_xml_iu. Errors reach the caller.
@@ -48,9 +49,12 @@ class TRegistroSAT {
 
     // The file GravaArquivoRetornoSAT writes for the current rows.
     std::filesystem::path ArquivoRetorno() const;
+    // Whether that file holds exactly what GravaArquivoRetornoSAT would write now.
+    bool ArquivoRetornoGravado(const std::string& pCodRetorno, const std::string& pMensagem) const;
 
   private:
     void Grava(const DadosRetorno& dados);
+    DadosRetorno DadosDoPedido(const std::string& pCodRetorno, const std::string& pMensagem) const;
 
     records::TDmZarvell& dm_;
     std::filesystem::path pastaRetorno_;

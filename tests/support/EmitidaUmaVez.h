@@ -18,8 +18,10 @@ class EmitidaUmaVez {
 
     // The key in the sale header ("" without one).
     virtual std::string ChaveDoPedido(const std::string& numDav) = 0;
-    // Rows of NFE_XML under a key.
-    virtual std::int64_t RespostasGuardadas(const std::string& chave) = 0;
+    // The version of the NFE_XML row under a key (RDB$RECORD_VERSION: the transaction that wrote
+    // it last); "" without one. nfe_xml_iu replaces a row in place, so a count of rows could not
+    // tell an answer written twice; its version can.
+    virtual std::string VersaoDaResposta(const std::string& chave) = 0;
     virtual std::filesystem::path ArquivoDeRetorno(const std::string& numDav) = 0;
     // Every byte the receipt printer has received so far.
     virtual std::string Recibos() = 0;
@@ -33,7 +35,8 @@ class EmitidaUmaVez {
         SCOPED_TRACE("issued once: " + numDav);
         ASSERT_EQ(chave.size(), 44u) << chave;
         EXPECT_EQ(ChaveDoPedido(numDav), chave);
-        EXPECT_EQ(RespostasGuardadas(chave), 1);
+        const std::string versao = VersaoDaResposta(chave);
+        EXPECT_FALSE(versao.empty()) << "no answer kept under " << chave;
         const std::filesystem::path retorno = ArquivoDeRetorno(numDav);
         const std::string relato = LeRelato(retorno);
         EXPECT_NE(relato.find(numDav + "|40|"), std::string::npos) << relato;
@@ -49,7 +52,7 @@ class EmitidaUmaVez {
         std::filesystem::remove(retorno);
         RodaDeNovo();
         EXPECT_EQ(ChaveDoPedido(numDav), chave);
-        EXPECT_EQ(RespostasGuardadas(chave), 1);
+        EXPECT_EQ(VersaoDaResposta(chave), versao) << "the answer was written again";
         EXPECT_FALSE(std::filesystem::exists(retorno));
         EXPECT_EQ(Recibos(), recibos);
         EXPECT_EQ(CuponsNoSat(), cupons);

@@ -68,8 +68,8 @@ class RecuperacaoTest : public GerarSATTest, protected EmitidaUmaVez {
         if (r.codigoDeRetorno == 6000) {
             registro_->Grava_DadosSAT(id, Sat().CFe().infCFe.ID, r.codigoSEFAZ, r.numeroSessao);
             registro_->GravaArquivoXML(Sat().CFe().infCFe.ID, r.RetornoStr);
-            Sat().ImprimirExtratoResumido();
             envio.ExtratoImpresso(r.mensagemRetorno);
+            Sat().ImprimirExtratoResumido();
         }
         zarvell_->Dados_Pedido(id, 0);
         registro_->GravaArquivoRetornoSAT(std::to_string(r.codigoDeRetorno), r.mensagemRetorno);
@@ -133,8 +133,10 @@ class RecuperacaoTest : public GerarSATTest, protected EmitidaUmaVez {
         const db::RowSet r = connection_->Select("select chave_nfe from pedido where numdav = ?", {numDav});
         return r.rows.size() == 1 ? db::ValueToText(r.rows[0][0]) : std::string();
     }
-    std::int64_t RespostasGuardadas(const std::string& chave) override {
-        return Conta("select count(*) from nfe_xml where chave = ?", {chave});
+    std::string VersaoDaResposta(const std::string& chave) override {
+        const db::RowSet r =
+            connection_->Select("select rdb$record_version from nfe_xml where chave = ?", {chave});
+        return r.rows.size() == 1 ? db::ValueToText(r.rows[0][0]) : std::string();
     }
     fs::path ArquivoDeRetorno(const std::string& numDav) override { return Retorno(numDav); }
     std::string Recibos() override { return Impresso(); }
@@ -382,16 +384,63 @@ TEST_F(RecuperacaoTest, AnAuthorisedSaleWhoseHeaderMissedItsKeyStaysOpenForTheRe
         envio.ExtratoImpresso(Sat().Resposta().mensagemRetorno);
         zarvell_->Dados_Pedido(id, 0);
         registro_->GravaArquivoRetornoSAT("6000", Sat().Resposta().mensagemRetorno);
-        envio.Concluido();
+        // What the cycle does when the header refused the key.
+        issuing::GravaEtapa(*connection_, id, issuing::EtapaEnvio::ChavePendente);
     }
-    EXPECT_EQ(Etapa(id), "R");
+    EXPECT_EQ(Etapa(id), "K");
+    const std::string relato = ::Le(Retorno("K-1"));
+    fs::remove(Retorno("K-1"));
     EsqueceResposta();
 
     EXPECT_EQ(recuperacao_->Recupera(), 1);
     EXPECT_EQ(Le(id).chave, chave);
+    EXPECT_EQ(Conta("select count(*) from nfe_xml where chave = ?", {chave}), 1);
     EXPECT_EQ(Etapa(id), "");
     EXPECT_EQ(CuponsEmitidos(), 1);
+    // The receipt went to the printer and the return file out: the recovery records, it does
+    // not print nor write.
+    EXPECT_EQ(Impresso(), "");
+    EXPECT_FALSE(fs::exists(Retorno("K-1")));
+    EXPECT_NE(relato.find("||6000|"), std::string::npos);
+    EXPECT_TRUE(NoLog("extrato já impresso"));
     EXPECT_EQ(recuperacao_->Recupera(), 0);
+}
+
+// The device answers "unknown session" for a sale it did authorise: its session memory is gone
+// (a power cut, a unit replaced). Its last coupon is one no sale has, so the sale is not sent
+// again: the technician is told, naming the key, and the sale stays as it is. Before, the sale
+// was sent again and issued twice.
+TEST_F(RecuperacaoTest, AnUnknownLastCouponOnTheDeviceStopsTheResendAndNamesTheKey) {
+    const int id = NovaVenda("U-1");
+    ASSERT_TRUE(Gera(id));
+    int sessao = 0;
+    std::string chave;
+    {
+        issuing::TEnvioProtegido envio(*connection_, Sat(), id);
+        sessao = envio.Sessao();
+        Sat().EnviarDadosVenda();
+        ASSERT_EQ(Sat().Resposta().codigoDeRetorno, 6000) << Sat().RespostaComando();
+        chave = Sat().CFe().infCFe.ID;
+    }
+    fs::remove_all(pasta_ / "emulador" / "sessoes");
+    EsqueceResposta();
+    log_.clear();
+
+    for (int vez = 0; vez < 2; ++vez) {
+        EXPECT_EQ(recuperacao_->Recupera(), 0);
+        EXPECT_TRUE(NoLog("Pedido " + std::to_string(id) + " não reenviado: o SAT não conhece a sessão " +
+                          std::to_string(sessao)))
+            << ::testing::PrintToString(log_);
+        EXPECT_TRUE(NoLog(chave)) << ::testing::PrintToString(log_);
+        EXPECT_EQ(recuperacao_->ProximoPedidoAReenviar(), 0);
+        EXPECT_EQ(Etapa(id), "E");
+        EXPECT_EQ(Le(id).sessao, sessao);
+        EXPECT_EQ(CuponsEmitidos(), 1);
+    }
+    // Told in a box once, not at every pass.
+    const auto avisos = boxes_.Texts(ui::ScriptedUserInterface::Kind::Warning);
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_NE(avisos[0].find(chave), std::string::npos) << avisos[0];
 }
 
 // A Retorno folder that cannot be written: the authorised sale keeps its last stage until it can.

@@ -166,8 +166,10 @@ class RecuperacaoPrograma : public ::testing::Test, protected EmitidaUmaVez {
         const std::vector<TextRow> cab = Consulta("select chave_nfe from pedido where numdav = ?", {numDav});
         return cab.size() == 1 ? Texto(cab[0][0]) : std::string();
     }
-    std::int64_t RespostasGuardadas(const std::string& chave) override {
-        return std::stoll(Texto(Consulta("select count(*) from nfe_xml where chave = ?", {chave})[0][0]));
+    std::string VersaoDaResposta(const std::string& chave) override {
+        const std::vector<TextRow> r =
+            Consulta("select rdb$record_version from nfe_xml where chave = ?", {chave});
+        return r.size() == 1 ? Texto(r[0][0]) : std::string();
     }
     fs::path ArquivoDeRetorno(const std::string& numDav) override {
         return pasta_ / "Retorno" / ("47351928000184_" + numDav + ".txt");
