@@ -15,6 +15,7 @@ struct CommandLine {
     bool once = false;
     bool pendentes = false;  // --pendentes: list this terminal's sales that wait, and end
     std::string reenviar;    // --reenviar NUMERO: send that refused sale again, and end
+    std::string reimprimir;  // --reimprimir NUMERO: the sale number whose receipt is printed again
     std::string error;       // not empty: an unknown option, named here
 };
 

@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
     monitor::MonitorSAT core(*modules, directory, visor);
     if (line.pendentes) return monitor::ListaPendentes(core, std::cout, std::cerr);
     if (!line.reenviar.empty()) return monitor::ReenviaPedido(core, line.reenviar, std::cerr);
+    if (!line.reimprimir.empty())
+        return core.Reimprime(line.reimprimir) ? monitor::kSaidaNormal : monitor::kSaidaReimpressaoFalhou;
     if (line.once) return monitor::RodaUmaVez(core);
     return monitor::RodaSemJanela(core, stopRequests);
 }

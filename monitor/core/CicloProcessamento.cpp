@@ -11,6 +11,7 @@
 #include "issuing/recuperacao/DesfechoEnvio.h"
 #include "issuing/recuperacao/EnvioProtegido.h"
 #include "issuing/recuperacao/EtapaEnvio.h"
+#include "issuing/retorno/ArquivoRetorno.h"
 #include "monitor/core/EstadoMonitor.h"
 #include "platform/core/Directory.h"
 #include "platform/core/PontoDeParada.h"
@@ -22,8 +23,15 @@ bool MonitorSAT::Timer1Timer() {
     // A new connection and the start-up again: its recovery settles the sale that the loss left
     // half-way before anything new is imported.
     if (ConexaoPerdida() && !FormShow()) return false;
+    // Without an initialised SAT (or without the terminal) a sale imported now
+    // could not be issued: the start-up is tried again instead, as a showing would.
+    if ((!SatInicializado() || CaixaOcupado()) && (!Inicia(true) || !SatInicializado())) return false;
     Estado& e = *estado_;
     try {
+        if (!TomaCaixa()) {
+            e.modulos.fiscal->FiscalSAT1.DesInicializar();
+            return false;
+        }
         Informa("Verificando...");
         e.recuperacao.Recupera();
         e.sIDPedido = 0;
@@ -117,32 +125,54 @@ void MonitorSAT::Envia(int idPedido) {
         e.visor.AdicionaLinha("Enviado SAT do pedido: " + pedido);
         sat.CFe().GerarXML();
         const std::string chave = sat.CFe().infCFe.ID;
-        // The coupon exists now: a failure to keep it is shown, and the
-        // receipt and the return file still go out, so that the front
-        // end always learns about an issued coupon.
+        // The coupon exists now: a failure to keep its key or answer is
+        // shown, and the customer still gets the receipt and the front end
+        // its return file; the recovery then records them from the device.
+        bool registrado = false;
         try {
-            e.registro.Grava_DadosSAT(idPedido, chave, resposta.codigoSEFAZ, resposta.numeroSessao);
+            registrado =
+                e.registro.Grava_DadosSAT(idPedido, chave, resposta.codigoSEFAZ, resposta.numeroSessao);
             e.registro.GravaArquivoXML(chave, resposta.RetornoStr);
         } catch (const std::exception& erro) {
             // With the connection gone the recovery records it all, receipt included,
             // once the database is back: nothing more of it is done now.
             if (ConexaoPerdida()) throw;
+            registrado = false;
             ui::Current().ShowError(erro.what());
         }
         platform::PontoDeParada("extrato");
+        // Committed before the printer gets a byte: from here the receipt
+        // counts as printed, whole or cut, and nothing prints it again by
+        // itself (the technician can, with --reimprimir).
+        envio.ExtratoImpresso(resposta.mensagemRetorno);
         try {
             sat.ImprimirExtratoResumido();
         } catch (const std::exception& erro) {
-            ui::Current().ShowMessage(erro.what());
+            ui::Current().ShowMessage(std::string(erro.what()) +
+                                      "\nO extrato não é impresso de novo por si; para reimprimi-lo: "
+                                      "monitor-sat --reimprimir " +
+                                      e.modulos.zarvell->CdsPedidos.FieldByName("NUMDAV").AsString());
         }
-        envio.ExtratoImpresso(resposta.mensagemRetorno);
         platform::PontoDeParada("retorno");
+        if (!registrado) {
+            e.registro.GravaArquivoRetornoSAT("6000", resposta.mensagemRetorno);
+            issuing::GravaEtapa(*db::gConexao, idPedido, issuing::EtapaEnvio::ChavePendente);
+            e.visor.AdicionaLinha("Chave do pedido " + pedido + " (" + chave +
+                                  ") não registrada no banco: a recuperação a registra no próximo ciclo");
+            return;
+        }
     } else {
         e.visor.AdicionaLinha("Erro ao enviar SAT do pedido: " + pedido);
         e.visor.AdicionaLinha("Messagem do retorno: " + resposta.mensagemRetorno);
         e.visor.AdicionaLinha("Mensagem da seFaz: " + resposta.mensagemSEFAZ);
     }
-    e.registro.GravaArquivoRetornoSAT(std::to_string(resposta.codigoDeRetorno), resposta.mensagemRetorno);
+    // An answer that settles nothing is no verdict: the front end is told to wait,
+    // and the recovery writes the final code in its place.
+    if (envio.Pendente())
+        e.registro.GravaArquivoRetornoSAT(issuing::kCodigoRetornoPendente,
+                                          issuing::MensagemRetornoPendente(envio.Sessao()));
+    else
+        e.registro.GravaArquivoRetornoSAT(std::to_string(resposta.codigoDeRetorno), resposta.mensagemRetorno);
     envio.Concluido();
 }
 

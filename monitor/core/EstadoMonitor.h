@@ -3,7 +3,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
+#include "data/recordset/LibraryState.h"
+#include "issuing/caixa/TravaCaixa.h"
 #include "issuing/importacao/ImportacaoPedido.h"
 #include "issuing/recuperacao/RecuperacaoSAT.h"
 #include "issuing/retorno/RegistroSAT.h"
@@ -21,7 +24,8 @@ struct MonitorSAT::Estado {
           registro(*m.zarvell, pastaPrograma),
           importacao(*m.zarvell, o.esperaAntesDeApagar, &registro),
           recuperacao(*m.zarvell, *m.fiscal, registro,
-                      [&v](const std::string& linha) { v.AdicionaLinha(linha); }) {}
+                      [&v](const std::string& linha) { v.AdicionaLinha(linha); }),
+          trava(db::gConexao->Params()) {}
 
     ModulosMonitor& modulos;
     std::filesystem::path pastaPrograma;
@@ -31,6 +35,14 @@ struct MonitorSAT::Estado {
     issuing::TImportacaoPedido importacao;
     // Settles the sales a stop left between the SAT device and the records.
     issuing::TRecuperacaoSAT recuperacao;
+    // This monitor's hold on its terminal: nothing is imported, recovered or
+    // sent without it.
+    issuing::TTravaCaixa trava;
+    // What the last refusal said, shown once until it changes.
+    std::string caixaOcupado;
+    // The error that stopped the last start-up: a retry by the timer that
+    // meets it again shows no second box.
+    std::string erroInicio;
     std::int32_t sIDPedido = 0;
 };
 

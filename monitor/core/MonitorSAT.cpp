@@ -3,6 +3,8 @@
 #include <exception>
 #include <string>
 
+#include "data/firebird/FirebirdError.h"
+#include "data/recordset/Connection.h"
 #include "data/recordset/LibraryState.h"
 #include "data/ui/user_interface.h"
 #include "issuing/configuracao/ConfiguracaoSAT.h"
@@ -20,6 +22,10 @@ MonitorSAT::~MonitorSAT() = default;
 
 bool MonitorSAT::SatInicializado() const {
     return estado_->modulos.fiscal->FiscalSAT1.Inicializado();
+}
+
+bool MonitorSAT::CaixaOcupado() const {
+    return !estado_->caixaOcupado.empty();
 }
 
 std::int32_t MonitorSAT::sIDPedido() const {
@@ -75,29 +81,68 @@ void MonitorSAT::AbreVendas(int idPedido) {
     zarvell.Dados_PedidoFP(idPedido, false);
 }
 
+bool MonitorSAT::TomaCaixa() {
+    Estado& e = *estado_;
+    const std::string caixa = e.modulos.PAFECF().gCaixa;
+    bool tomado = false;
+    try {
+        tomado = e.trava.Toma(caixa, db::gIDEmpresa);
+    } catch (const db::FirebirdError& erro) {
+        // The hold's own attachment is the first to meet a server that went away: the shared
+        // connection is asked too, so that the loss is shown as such and the next cycle reconnects.
+        if (erro.ConnectionLost()) db::gConexao->Select("select 1 from rdb$database");
+        throw;
+    }
+    if (tomado) {
+        if (!e.caixaOcupado.empty())
+            e.visor.AdicionaLinha("Caixa " + caixa + " livre: este monitor passa a atendê-lo.");
+        e.caixaOcupado.clear();
+        return true;
+    }
+    if (e.trava.Ocupante() != e.caixaOcupado) {
+        e.caixaOcupado = e.trava.Ocupante();
+        e.visor.AdicionaLinha(e.caixaOcupado);
+        e.visor.MostraStatus(1, "Caixa " + caixa + " em uso por outro monitor SAT");
+    }
+    return false;
+}
+
 bool MonitorSAT::FormShow() {
+    return Inicia(false);
+}
+
+void MonitorSAT::CarregaEmpresa() {
+    ModulosMonitor& m = estado_->modulos;
+    records::TDmZarvell& zarvell = *m.zarvell;
+    m.produtos->Dados_Produto(0);
+    AbreVendas(0);
+    zarvell.Dados_FormaPagto();
+    m.produtos->Dados_NCM();
+    zarvell.Dados_Empresa();
+
+    db::gIDEmpresa = static_cast<std::int32_t>(zarvell.CdsEmpresa.FieldByName("ID").AsInteger());
+    zarvell.Dados_Config(db::gIDEmpresa);
+    issuing::CarregaDadosEmpresa(zarvell, *m.produtos, m.config, *m.fiscal);
+    estado_->visor.MostraStatus(0, "Empresa: " + std::to_string(db::gIDEmpresa) + " - " +
+                                       zarvell.CdsEmpresa.FieldByName("RAZAO_SOCIAL").AsString());
+}
+
+bool MonitorSAT::Inicia(bool repetida) {
     if (!Reconecta()) return false;
     ModulosMonitor& m = estado_->modulos;
     records::TDmZarvell& zarvell = *m.zarvell;
     sat::TFiscalSAT& sat = m.fiscal->FiscalSAT1;
     const bool jaInicializado = sat.Inicializado();
     try {
-        m.produtos->Dados_Produto(0);
-        AbreVendas(0);
-        zarvell.Dados_FormaPagto();
-        m.produtos->Dados_NCM();
-        zarvell.Dados_Empresa();
-
-        db::gIDEmpresa = static_cast<std::int32_t>(zarvell.CdsEmpresa.FieldByName("ID").AsInteger());
-        zarvell.Dados_Config(db::gIDEmpresa);
-        issuing::CarregaDadosEmpresa(zarvell, *m.produtos, m.config, *m.fiscal);
-        estado_->visor.MostraStatus(0, "Empresa: " + std::to_string(db::gIDEmpresa) + " - " +
-                                           zarvell.CdsEmpresa.FieldByName("RAZAO_SOCIAL").AsString());
+        CarregaEmpresa();
 
         // The component refuses a new model while initialised and reads its
         // library settings only when initialised: a later showing switches it
         // off first and on again below, with the settings just loaded.
         sat.DesInicializar();
+        // Another monitor on this terminal would take this one's sales for a
+        // stop's leftovers and ask the device about sessions it has in flight.
+        if (!TomaCaixa()) return false;
         issuing::AjustaFiscalSAT(zarvell, m.config, *m.fiscal, estado_->pastaPrograma);
         issuing::ConfiguraRedeSAT(m.config, *m.fiscal);
         issuing::PrepararImpressao(zarvell, m.config, *m.fiscal, estado_->pastaPrograma);
@@ -105,11 +150,15 @@ bool MonitorSAT::FormShow() {
         estado_->visor.MostraStatus(1, sat.Inicializado() ? "SAT Inicializado" : "SAT não Inicializado");
         // A coupon the device issued while the last run was stopping is recorded now.
         estado_->recuperacao.Recupera();
+        estado_->erroInicio.clear();
         return true;
     } catch (const std::exception& e) {
         // The panel must not keep claiming a component this showing switched off.
-        if (jaInicializado && !sat.Inicializado()) estado_->visor.MostraStatus(1, "SAT não Inicializado");
-        MostraErro(e);
+        if ((jaInicializado || repetida) && !sat.Inicializado())
+            estado_->visor.MostraStatus(1, "SAT não Inicializado");
+        const bool jaMostrado = repetida && estado_->erroInicio == e.what();
+        estado_->erroInicio = e.what();
+        if (!jaMostrado) MostraErro(e);
         return false;
     }
 }

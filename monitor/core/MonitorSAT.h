@@ -57,6 +57,11 @@ class MonitorSAT {
     // the initialisation step, so the new settings take effect.
     // After the connection was lost, the data modules are created again on a
     // new one first (see Timer1Timer).
+    // Before the SAT set-up the monitor takes its terminal (company + CAIXA)
+    // through the database; when another monitor holds it, the sequence stops
+    // there with the SAT component off: the log says which terminal and who
+    // holds it since when, the SAT panel says the terminal is in use (both
+    // once, until that changes), and CaixaOcupado() is true.
     bool FormShow();
 
     // One processing cycle (`Timer1Timer`, then `ProcessarPedido` when a sale
@@ -68,6 +73,11 @@ class MonitorSAT {
     // runs the start-up sequence, whose recovery settles the sale the loss
     // left half-way, before it scans. While the database cannot be reached,
     // each cycle shows that once and ends.
+    // While the SAT component is not initialised (or another monitor holds
+    // the terminal) the cycle runs the start-up sequence again instead and
+    // imports nothing; an error it met the time before is not shown again in
+    // a box, the SAT panel says "SAT não Inicializado". The hold on the
+    // terminal is renewed at the start of every cycle.
     bool Timer1Timer();
 
     // The technician's view of this terminal: its sales that wait to be
@@ -85,7 +95,16 @@ class MonitorSAT {
     };
     Reenvio Reenvia(const std::string& numDav);
 
+    // The technician's reprint of the short receipt of sale `numero` (PEDIDO.NUMDAV) of this
+    // terminal and company, from the device's answer kept in the database: the company and the
+    // printer are set up as at the start-up, the SAT is neither initialised nor called, nothing
+    // is recorded. It needs no hold on the terminal, so it runs beside the terminal's monitor.
+    // False, with the reason shown, when the sale has no recorded coupon or the receipt failed.
+    bool Reimprime(const std::string& numero);
+
     bool SatInicializado() const;
+    // The last start-up or cycle was turned away because another monitor holds the terminal.
+    bool CaixaOcupado() const;
     std::int32_t sIDPedido() const;
 
   private:
@@ -97,6 +116,12 @@ class MonitorSAT {
     // refused with the program's own code, its return file written; with
     // `mostra`, a log line and one box say so too.
     void RecusaAntesDoEnvio(int idPedido, int codigo, const std::string& mensagem, bool mostra);
+    // Start-up steps 1 to 5: record sets, current company, its configuration and settings.
+    void CarregaEmpresa();
+    // `repetida`: a retry by the timer, which shows an error it met before only in the panel.
+    bool Inicia(bool repetida);
+    // Takes or renews the hold on the terminal; false, shown once, when another monitor holds it.
+    bool TomaCaixa();
     // False, with the reason shown, when the connection was lost and cannot be opened again yet.
     bool Reconecta();
     // `erro` as the person sees it: for a lost connection, the database and what happens next.

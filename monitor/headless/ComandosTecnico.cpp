@@ -57,7 +57,8 @@ int ListaPendentes(MonitorSAT& monitor, std::ostream& saida, std::ostream& erros
 }
 
 int ReenviaPedido(MonitorSAT& monitor, const std::string& numero, std::ostream& erros) {
-    if (!monitor.FormShow()) return kSaidaInicioFalhou;
+    // Sent from here only when no monitor serves this terminal: two would share its device.
+    if (!monitor.FormShow()) return monitor.CaixaOcupado() ? kSaidaCaixaOcupado : kSaidaInicioFalhou;
     const MonitorSAT::Reenvio reenvio = monitor.Reenvia(numero);
     if (reenvio.falhou) return kSaidaCicloFalhou;
     if (!reenvio.encontrado) {

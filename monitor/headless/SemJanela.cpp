@@ -6,7 +6,7 @@
 namespace monitor {
 
 int RodaUmaVez(MonitorSAT& monitor) {
-    if (!monitor.FormShow()) return kSaidaInicioFalhou;
+    if (!monitor.FormShow()) return monitor.CaixaOcupado() ? kSaidaCaixaOcupado : kSaidaInicioFalhou;
     return monitor.Timer1Timer() ? kSaidaNormal : kSaidaCicloFalhou;
 }
 
@@ -17,9 +17,9 @@ int RodaSemJanela(MonitorSAT& monitor, platform::StopRequests& pedidos, std::chr
     for (;;) {
         const auto falta = std::chrono::duration_cast<std::chrono::milliseconds>(proximo - Clock::now());
         if (pedidos.WaitFor(falta)) return kSaidaNormal;
-        // Timer off: nothing below is interrupted by a stop request.
-        if (!monitor.SatInicializado()) monitor.FormShow();
-        if (monitor.SatInicializado()) monitor.Timer1Timer();
+        // Timer off: nothing below is interrupted by a stop request. Without an initialised SAT
+        // or without the terminal, the cycle runs the start-up sequence again instead.
+        monitor.Timer1Timer();
         proximo = Clock::now() + intervalo;  // timer on again
     }
 }

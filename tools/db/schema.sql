@@ -613,8 +613,10 @@ CREATE TABLE BICOS_ABASTEC (
  * Added for the SAT monitor (additive: no existing column changes). A row exists only while a
  * sale's way through the SAT device is not finished, so that a stop of the monitor can be settled
  * at its next start: ETAPA 'E' session committed in PEDIDO.NUMEROSESSAO and the sale sent, outcome
- * not recorded yet; 'R' authorised, recorded and printed, return file not written yet (MENSAGEM is
- * the device's message for it); 'N' to be sent (again) with a new session: the device never
+ * not recorded yet; 'R' authorised, the receipt handed to the printer (never printed again by
+ * itself), return file not written yet (MENSAGEM is the device's message for it); 'K' authorised,
+ * printed and return file written, but the key or the answer refused by the database: the
+ * recovery records them from the device; 'N' to be sent (again) with a new session: the device never
  * authorised it, answered "try later" (busy, blocked), or it was just stored whole from its
  * hand-off file; 'C' refused for its content (by the device, or stopped before it by the monitor)
  * and waiting for its correction: a hand-off file of the same sale number replaces it, or the
@@ -629,6 +631,31 @@ CREATE TABLE PEDIDO_SAT (
   MENSAGEM            VARCHAR(250),
   DATA_HORA           TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
   CONSTRAINT PK_PEDIDO_SAT PRIMARY KEY (IDPEDIDO)
+);
+
+/*
+ * Added for the SAT monitor: one monitor per terminal (company + CAIXA). The monitor that serves a
+ * terminal keeps its row of MONITOR_CAIXA updated in a transaction it leaves open (renewed once a
+ * minute) on an attachment of its own: a second monitor for the same terminal meets the row's lock
+ * and stays away; the server ends the transaction, and frees the terminal, when the holder's process
+ * or connection dies. MONITOR_CAIXA_DONO says who holds it (machine, process, attachment, since when),
+ * committed by the holder once it has the lock, for the message of the monitor turned away.
+ */
+CREATE TABLE MONITOR_CAIXA (
+  IDEMPRESA           INTEGER NOT NULL,
+  CAIXA               VARCHAR(4) NOT NULL,
+  RENOVADO            TIMESTAMP,
+  CONSTRAINT PK_MONITOR_CAIXA PRIMARY KEY (IDEMPRESA, CAIXA)
+);
+
+CREATE TABLE MONITOR_CAIXA_DONO (
+  IDEMPRESA           INTEGER NOT NULL,
+  CAIXA               VARCHAR(4) NOT NULL,
+  MAQUINA             VARCHAR(100),
+  PROCESSO            INTEGER,
+  CONEXAO             BIGINT,
+  DESDE               TIMESTAMP,
+  CONSTRAINT PK_MONITOR_CAIXA_DONO PRIMARY KEY (IDEMPRESA, CAIXA)
 );
 
 /* One row per coupon key: the device's answer as it came, kept for reprints and audits. */

@@ -259,27 +259,45 @@ TEST_F(CicloTest, APrinterThatDropsTheLineMidReceiptLosesNoSaleAndTheNextReceipt
         << "the second receipt arrived whole, access key included";
 }
 
-// An error that leaves the cycle (here the device was never initialised) is
-// shown, and the following cycles run once the SAT is set up.
+// An error that leaves the cycle (here the device went off after the sale was
+// made into a CF-e) is shown, and the following cycles run once the SAT is set up.
 TEST_F(CicloTest, AnErrorLeavesTheCycleAndTheNextCycleRuns) {
-    Executa("update config set sat_modelo = 0 where id_empresa = 1");
-    ASSERT_NO_FATAL_FAILURE(Cria());
-    EXPECT_FALSE(FormShow());
-    ASSERT_FALSE(monitor_->SatInicializado());
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    visor_.aoEvento = [this](const std::string& evento) {
+        if (evento.rfind("linha: Gerado SAT do pedido: ", 0) == 0)
+            modulos_->fiscal->FiscalSAT1.DesInicializar();
+    };
     Venda("a.txt", "E-1");
     ui_.ClearCalls();
 
     EXPECT_FALSE(monitor_->Timer1Timer());
+    visor_.aoEvento = nullptr;
     EXPECT_EQ(Caixas(Kind::Error), (Eventos{"FiscalSAT não foi inicializado corretamente"}));
     EXPECT_EQ(visor_.informa.back(), "Aguardando...");
     EXPECT_EQ(Retorno("E-1"), "");
     EXPECT_GT(Pedido("E-1"), 0);  // imported, not issued; its file is gone
 
-    Executa("update config set sat_modelo = 1 where id_empresa = 1");
-    ASSERT_TRUE(FormShow());
+    // The next tick sets the SAT up again and goes on.
     Venda("b.txt", "E-2");
     EXPECT_TRUE(monitor_->Timer1Timer());
     EXPECT_NE(Retorno("E-2").find("||6000|"), std::string::npos);
+}
+
+// With the SAT never initialised a cycle imports nothing: it runs the start-up again, whose
+// error is shown once.
+TEST_F(CicloTest, WithoutAnInitialisedSatACycleImportsNothing) {
+    Executa("update config set sat_modelo = 0 where id_empresa = 1");
+    ASSERT_NO_FATAL_FAILURE(Cria());
+    EXPECT_FALSE(FormShow());
+    ASSERT_EQ(Caixas(Kind::Error).size(), 1u);
+    Venda("a.txt", "E-3");
+
+    EXPECT_FALSE(monitor_->Timer1Timer());
+    EXPECT_FALSE(monitor_->Timer1Timer());
+    EXPECT_EQ(Caixas(Kind::Error).size(), 1u);
+    EXPECT_EQ(visor_.status[1], "SAT não Inicializado");
+    EXPECT_EQ(Pedido("E-3"), 0);
+    EXPECT_TRUE(fs::exists(pasta_ / "txt" / "a.txt"));
 }
 
 }  // namespace

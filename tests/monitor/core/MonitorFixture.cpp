@@ -56,7 +56,8 @@ void MonitorTest::SetUp() {
     database_ = std::make_unique<TestDatabase>(true);
     pasta_ = database_->Folder() / "programa";
     fs::create_directories(pasta_ / "txt");
-    impressora_ = pasta_ / "impressora.txt";
+    // Appended to, never truncated: every receipt of the test stays to be counted.
+    impressora_ = pasta_ / "impressora.prn";
     emulador_ = pasta_ / "emulador.ini";
     Grava(pasta_ / "config.ini", "[DADOS]\r\nPATH=" + database_->Path() + "\r\nUSUARIO=SYSDBA\r\nSENHA=" +
                                      TestDatabase::ServerPassword() + "\r\n");

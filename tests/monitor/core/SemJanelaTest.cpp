@@ -40,7 +40,8 @@ TEST_F(MonitorTest, AStopRequestDuringASaleWaitsForTheEndOfTheCycle) {
 }
 
 // While the SAT component cannot be initialised, each timer tick tries the
-// start-up sequence again instead of importing sales it could not issue.
+// start-up sequence again instead of importing sales it could not issue; the
+// error is shown once, the SAT panel says where things stand.
 TEST_F(MonitorTest, WithoutAnInitialisedSatTheTimerRetriesTheStartUpAndImportsNothing) {
     Executa("update config set sat_modelo = 0 where id_empresa = 1");
     ASSERT_NO_FATAL_FAILURE(Cria());
@@ -53,7 +54,8 @@ TEST_F(MonitorTest, WithoutAnInitialisedSatTheTimerRetriesTheStartUpAndImportsNo
 
     EXPECT_EQ(monitor::RodaSemJanela(*monitor_, pedidos, milliseconds(0)), monitor::kSaidaNormal);
     EXPECT_EQ(mostras, 3);
-    EXPECT_EQ(Caixas(ui::ScriptedUserInterface::Kind::Error).size(), 3u);
+    EXPECT_EQ(Caixas(ui::ScriptedUserInterface::Kind::Error).size(), 1u);
+    EXPECT_EQ(visor_.status[1], "SAT não Inicializado");
     EXPECT_TRUE(visor_.informa.empty());
     EXPECT_TRUE(fs::exists(pasta_ / "txt" / "a.txt"));
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "tests/monitor/core/MonitorFixture.h"
@@ -85,26 +87,55 @@ TEST_F(JanelaNoDemo, ATickIssuesASaleAndTheLogShowsIt) {
     EXPECT_TRUE(janela_->Timer1.isActive());
 }
 
-// The SAT never initialised: the cycle meets "FiscalSAT não foi inicializado corretamente".
-// The error is shown and the timer is on again, so the next minute's cycle still runs.
-TEST_F(JanelaNoDemo, ATickThatMeetsAnErrorLeavesTheTimerOn) {
-    Executa("update config set sat_modelo = 0 where id_empresa = 1");
+// While the SAT cannot be initialised the window does what the monitor without one does: a tick
+// runs the start-up again instead of importing, the error is shown once and then only in the SAT
+// panel, and the tick after the library is back issues the sale that waited.
+TEST_F(JanelaNoDemo, WithTheSatLibraryMissingATickImportsNothingAndTriesTheStartUpAgain) {
+    const db::Value biblioteca = Consulta("select nome_dll_sat from config where id_empresa = 1").rows[0][0];
+    Executa("update config set nome_dll_sat = ? where id_empresa = 1",
+            {std::string("/nao-existe/libsat.so")});
     ASSERT_NO_FATAL_FAILURE(CriaJanela());
     janela_->MostraCentralizada();
-    Venda("a.txt", "JAN-2");
+    ASSERT_EQ(Caixas(Kind::Error).size(), 1u);
+    const auto arquivo = Venda("a.txt", "JAN-2");
+
+    for (int tick = 0; tick < 3; ++tick) {
+        janela_->Timer1Timer();
+        EXPECT_TRUE(janela_->Timer1.isActive());
+    }
+    EXPECT_EQ(Caixas(Kind::Error).size(), 1u);
+    EXPECT_TRUE(Caixas(Kind::Message).empty());
+    EXPECT_EQ(janela_->Painel(1), "SAT não Inicializado");
+    EXPECT_EQ(janela_->MemoProcessados.toPlainText().toStdString(), "");
+    EXPECT_TRUE(std::filesystem::exists(arquivo));
+    EXPECT_TRUE(Consulta("select id from pedido where numdav = 'JAN-2'").rows.empty());
+
+    Executa("update config set nome_dll_sat = ? where id_empresa = 1", {biblioteca});
+    janela_->Timer1Timer();
+    EXPECT_EQ(janela_->Painel(1), "SAT Inicializado");
+    EXPECT_FALSE(std::filesystem::exists(arquivo));
+    EXPECT_NE(Retorno("JAN-2").find("||6000|"), std::string::npos);
+    EXPECT_EQ(Caixas(Kind::Error).size(), 1u);
+}
+
+// A cycle that an error leaves (here the return file, with a file where its folder goes): the
+// error is shown and the timer is on again, so the next minute's cycle still runs.
+TEST_F(JanelaNoDemo, ATickThatMeetsAnErrorLeavesTheTimerOn) {
+    ASSERT_NO_FATAL_FAILURE(CriaJanela());
+    janela_->MostraCentralizada();
+    std::ofstream(pasta_ / "Retorno") << "x";
+    Venda("a.txt", "JAN-3");
     ui_.ClearCalls();
 
     janela_->Timer1Timer();
-    EXPECT_EQ(Caixas(Kind::Error), std::vector<std::string>{"FiscalSAT não foi inicializado corretamente"});
+    const auto erros = Caixas(Kind::Error);
+    ASSERT_EQ(erros.size(), 1u);
+    EXPECT_NE(erros[0].find("Retorno"), std::string::npos) << erros[0];
     EXPECT_TRUE(janela_->Timer1.isActive());
     EXPECT_EQ(janela_->Timer1.interval(), 60000);
 
-    // Set up again (a showing from the icon), the next tick issues the next sale.
-    Executa("update config set sat_modelo = 1 where id_empresa = 1");
-    janela_->close();
-    bandeja_.Clica(Clique::DuploClique);
-    ASSERT_EQ(janela_->Painel(1), "SAT Inicializado");
-    Venda("b.txt", "JAN-3");
+    // With the folder back, the next tick gives the sale its return file.
+    std::filesystem::remove(pasta_ / "Retorno");
     janela_->Timer1Timer();
     EXPECT_NE(Retorno("JAN-3").find("||6000|"), std::string::npos);
     EXPECT_TRUE(janela_->Timer1.isActive());

@@ -2,6 +2,8 @@
 // SAT was not initialised) is sent once the SAT is up, by the first cycle that imports no file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +38,18 @@ class CicloRecuperacaoTest : public MonitorTest {
         const auto inicio = estado.find("\nultimoNumeroCFe=");
         return inicio == std::string::npos ? 0 : std::stoi(estado.substr(inicio + 17));
     }
+    // Receipts printed, on a printer file that keeps every byte it got: each begins with the reset.
+    int Recibos() const {
+        const std::string impresso = LeArquivo(impressora_);
+        int n = 0;
+        for (auto i = impresso.find("\x1b@"); i != std::string::npos; i = impresso.find("\x1b@", i + 2)) ++n;
+        return n;
+    }
+    // The file's identity: each write of a return file (write and rename) makes a new one.
+    static ino_t Inode(const std::filesystem::path& arquivo) {
+        struct stat dados {};
+        return ::stat(arquivo.c_str(), &dados) == 0 ? dados.st_ino : 0;
+    }
     std::string Id(const std::string& numDav) {
         const db::RowSet r = Consulta("select id from pedido where numdav = ?", {numDav});
         return r.rows.empty() ? std::string() : db::ValueToText(r.rows[0][0]);
@@ -49,21 +63,27 @@ class CicloRecuperacaoTest : public MonitorTest {
     }
 };
 
+// The SAT goes off between the start of the cycle and the send (the library let go of the
+// device): the send raises, the sale has its session committed.
 TEST_F(CicloRecuperacaoTest, ASaleTheSatCouldNotTakeIsSentOnceItIsUpAfterTheNewFiles) {
-    Executa("update config set sat_modelo = 0 where id_empresa = 1");
-    ASSERT_NO_FATAL_FAILURE(Cria());
-    EXPECT_FALSE(FormShow());
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    visor_.aoEvento = [this](const std::string& evento) {
+        if (evento == "linha: Gerado SAT do pedido: " + std::to_string(monitor_->sIDPedido()))
+            modulos_->fiscal->FiscalSAT1.DesInicializar();
+    };
     Venda("a.txt", "REC-1");
     EXPECT_FALSE(monitor_->Timer1Timer());
+    visor_.aoEvento = nullptr;
     EXPECT_EQ(Caixas(Kind::Error).back(), "FiscalSAT não foi inicializado corretamente");
     EXPECT_EQ(Retorno("REC-1"), "");
     const std::string id =
         db::ValueToText(Consulta("select id from pedido where numdav = 'REC-1'").rows.at(0)[0]);
 
-    // Still off: the next cycle leaves the sale as it is.
-    EXPECT_TRUE(monitor_->Timer1Timer());
-    EXPECT_TRUE(
-        NoLog("Recuperação do pedido " + id + " adiada: FiscalSAT não foi inicializado corretamente"));
+    // Still off, and its start-up fails: the next cycle neither imports nor settles anything.
+    Executa("update config set sat_modelo = 0 where id_empresa = 1");
+    const std::size_t antes = visor_.linhas.size();
+    EXPECT_FALSE(monitor_->Timer1Timer());
+    EXPECT_EQ(visor_.linhas.size(), antes);
 
     Executa("update config set sat_modelo = 1 where id_empresa = 1");
     ASSERT_TRUE(FormShow());
@@ -85,6 +105,54 @@ TEST_F(CicloRecuperacaoTest, ASaleTheSatCouldNotTakeIsSentOnceItIsUpAfterTheNewF
     const std::size_t linhas = visor_.linhas.size();
     EXPECT_TRUE(monitor_->Timer1Timer());
     EXPECT_EQ(visor_.linhas.size(), linhas);
+}
+
+// The header refuses the key the device gave (here a trigger of the shop's database): the
+// customer gets the receipt once, the front end its return file once, and the key is recorded by
+// the recovery from the device, without a second receipt nor a second return file, as soon as the
+// header takes it. Before, the recovery printed a second receipt and wrote the file again.
+TEST_F(CicloRecuperacaoTest, AFailedKeyUpdatePrintsOnceAndTheRecoveryRecordsTheKey) {
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    Executa("create table falha_chave (x integer)");
+    Executa("insert into falha_chave values (1)");
+    Executa("create exception sem_chave 'chave recusada pelo teste'");
+    Executa(
+        "create trigger pedido_sem_chave for pedido before update as begin "
+        "if (new.chave_nfe is not null and exists (select 1 from falha_chave)) then exception sem_chave; "
+        "end");
+    Venda("a.txt", "CHAVE-1");
+    EXPECT_TRUE(monitor_->Timer1Timer());
+    const std::string id = Id("CHAVE-1");
+    EXPECT_EQ(Cupons(), 1);
+    EXPECT_EQ(Recibos(), 1);
+    ASSERT_EQ(Caixas(Kind::Message).size(), 1u);
+    EXPECT_NE(Caixas(Kind::Message)[0].find("chave recusada pelo teste"), std::string::npos);
+    EXPECT_TRUE(NoLog("Chave do pedido " + id + " ("));
+    EXPECT_NE(Retorno("CHAVE-1").find("||6000|"), std::string::npos) << Retorno("CHAVE-1");
+    const ino_t retorno = Inode(pasta_ / "Retorno" / "47351928000184_CHAVE-1.txt");
+    EXPECT_EQ(Chave("CHAVE-1"), "");
+
+    // Refused again: nothing is printed nor written, the sale waits.
+    EXPECT_TRUE(monitor_->Timer1Timer());
+    EXPECT_EQ(Recibos(), 1);
+    EXPECT_EQ(Inode(pasta_ / "Retorno" / "47351928000184_CHAVE-1.txt"), retorno);
+    EXPECT_TRUE(NoLog("Recuperação do pedido " + id + " adiada: "));
+
+    Executa("delete from falha_chave");
+    EXPECT_TRUE(monitor_->Timer1Timer());
+    const std::string chave = Chave("CHAVE-1");
+    ASSERT_EQ(chave.size(), 44u) << ::testing::PrintToString(visor_.linhas);
+    EXPECT_TRUE(NoLog("Recuperado o pedido: " + id + " (chave " + chave));
+    EXPECT_EQ(Conta("select count(*) from nfe_xml where chave = ?", {chave}), 1);
+    EXPECT_EQ(Inode(pasta_ / "Retorno" / "47351928000184_CHAVE-1.txt"), retorno) << "written again";
+    EXPECT_EQ(Recibos(), 1);
+    EXPECT_EQ(Cupons(), 1);
+    EXPECT_EQ(Conta("select count(*) from pedido_sat where idpedido = ?", {std::int64_t{std::stoll(id)}}), 0);
+
+    // Settled: one more cycle leaves the return file as it was written.
+    EXPECT_TRUE(monitor_->Timer1Timer());
+    EXPECT_EQ(Inode(pasta_ / "Retorno" / "47351928000184_CHAVE-1.txt"), retorno);
+    EXPECT_EQ(Recibos(), 1);
 }
 
 // The disk fills up once the device has authorised the sale: the coupon is recorded and printed,

@@ -7,6 +7,8 @@
 
 #include <sys/resource.h>
 
+#include "platform/core/CodePage.h"
+
 namespace {
 
 using programa::Execucao;
@@ -69,19 +71,23 @@ TEST_F(RecuperacaoPrograma, AnswersWithoutFieldsRefusalsAndAnUnwritableRetornoAr
         const char* nome;
         std::string falhas;  // emulator settings for the first run
         bool retornoEhArquivo;
-        int saidaPrimeira;           // exit status of the first run
-        std::string primeiraMostra;  // in the first run's output
-        std::string segundaMostra;   // in the second run's output; empty: nothing settled
-        int cupons;                  // coupons at the device in the end
-        std::string retornoFinal;    // in the return file in the end
+        int saidaPrimeira;            // exit status of the first run
+        std::string primeiraMostra;   // in the first run's output
+        std::string retornoPrimeiro;  // in the return file after the first run; empty: no file
+        std::string segundaMostra;    // in the second run's output; empty: nothing settled
+        int cupons;                   // coupons at the device in the end
+        std::string retornoFinal;     // in the return file in the end
     };
     const Caso casos[] = {
+        // A provisional verdict first, replaced by the final one: the front end can tell them apart.
         {"answer without fields", "RespostaLixo=S\nFuncoes=EnviarDadosVenda\n", false, 0,
-         "Erro ao enviar SAT do pedido: ", "Pedido reenviado: ", 1, "||6000|"},
-        {"refusal", "CodigoRetornoProximo=06010\n", false, 0, "Erro ao enviar SAT do pedido: ", "", 0,
-         "||6010|"},
-        {"Retorno is a file", "", true, 3,
-         "Enviado SAT do pedido: ", "Arquivo de retorno gravado do pedido: ", 1, "||6000|"},
+         "Erro ao enviar SAT do pedido: ",
+         "||1|Pendente: a resposta do SAT não trouxe o resultado da sessão ", "Pedido reenviado: ", 1,
+         "||6000|"},
+        {"refusal", "CodigoRetornoProximo=06010\n", false, 0, "Erro ao enviar SAT do pedido: ", "||6010|", "",
+         0, "||6010|"},
+        {"Retorno is a file", "", true, 3, "Enviado SAT do pedido: ", "",
+         "Arquivo de retorno gravado do pedido: ", 1, "||6000|"},
     };
     int numero = 0;
     for (const Caso& caso : casos) {
@@ -96,6 +102,14 @@ TEST_F(RecuperacaoPrograma, AnswersWithoutFieldsRefusalsAndAnUnwritableRetornoAr
         EXPECT_EQ(primeira.codigo, caso.saidaPrimeira) << primeira.saida << primeira.erros;
         EXPECT_NE(primeira.saida.find(caso.primeiraMostra), std::string::npos) << primeira.saida;
         const std::string recibo = Le(pasta_ / "extrato.prn");
+        const fs::path retorno = pasta_ / "Retorno" / ("47351928000184_" + venda + ".txt");
+        if (caso.retornoPrimeiro.empty()) {
+            EXPECT_FALSE(fs::is_regular_file(retorno));
+        } else {
+            EXPECT_NE(platform::ToUtf8(Le(retorno), platform::CodePage::Cp1252).find(caso.retornoPrimeiro),
+                      std::string::npos)
+                << Le(retorno);
+        }
 
         Emulador("");
         if (caso.retornoEhArquivo) fs::remove(pasta_ / "Retorno");

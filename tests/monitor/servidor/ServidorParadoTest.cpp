@@ -5,6 +5,7 @@
 // configuration, lock folder and security database); it stops at fixed points of the cycle,
 // from the monitor's own display events.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -84,6 +86,55 @@ TEST_F(ServidorParadoTest, StoppedDuringASaleTheMonitorReconnectsAndSettlesItOnc
     }
 }
 
+// The server stops while the receipt goes to the printer, after the sale's key and answer were
+// recorded: the receipt is not printed again when the monitor is back, and the return file the
+// cycle wrote is the one the front end keeps. Before, the stage mark came after the receipt, so
+// the loss left the sale as "sent" and the recovery printed it a second time.
+TEST_F(ServidorParadoTest, StoppedWhileTheReceiptPrintsItIsNotPrintedAgain) {
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    bool parado = false;
+    // Every set-up of the printer (the modules are made again after the loss) gets the hook that
+    // writes to the test's file and, at the first receipt, stops the server.
+    const auto ligaImpressora = [&] {
+        sat::TFiscalPosPrinter& impressora = modulos_->fiscal->FiscalPosPrinter1;
+        impressora.SetPorta(impressora_.string());
+        impressora.SetOnEnviarDados([&](std::string_view bytes) {
+            std::ofstream(impressora_, std::ios::binary | std::ios::app) << bytes;
+            if (!parado) {
+                parado = true;
+                servidor_->Para();
+            }
+        });
+    };
+    ligaImpressora();
+    visor_.aoEvento = [&](const std::string& evento) {
+        if (evento == "status 1: SAT Inicializado") ligaImpressora();
+    };
+    Venda("a.txt", "RECIBO-1");
+
+    EXPECT_FALSE(monitor_->Timer1Timer());
+    ASSERT_TRUE(parado);
+    EXPECT_EQ(Recibos(), 1);
+    const std::vector<std::string> erros = Caixas(Kind::Error);
+    ASSERT_EQ(erros.size(), 1u) << ::testing::PrintToString(erros);
+    EXPECT_EQ(erros[0].rfind("Conexão com o banco de dados " + banco_ + " perdida: ", 0), 0u) << erros[0];
+    const fs::path retorno = pasta_ / "Retorno" / "47351928000184_RECIBO-1.txt";
+    ASSERT_NE(Retorno("RECIBO-1").find("||6000|"), std::string::npos);
+    struct stat antes {};
+    ASSERT_EQ(::stat(retorno.c_str(), &antes), 0);
+
+    servidor_->Inicia();
+    for (int ciclo = 0; ciclo < 2; ++ciclo) EXPECT_TRUE(monitor_->Timer1Timer()) << "ciclo " << ciclo;
+    EXPECT_TRUE(NoLog("Reconectado ao banco de dados: " + banco_));
+    Emitida("RECIBO-1", "a.txt");
+    EXPECT_EQ(Recibos(), 1);
+    EXPECT_EQ(Cupons(), 1);
+    struct stat depois {};
+    ASSERT_EQ(::stat(retorno.c_str(), &depois), 0);
+    EXPECT_EQ(depois.st_ino, antes.st_ino) << "the return file was written again";
+    EXPECT_TRUE(NoServidor("select idpedido from pedido_sat").rows.empty());
+}
+
 // A box the scan shows (a sale number already imported) stops the server: the next file's import
 // fails, and the scan ends there rather than failing again for every file left. The files not
 // imported wait in `txt` and are issued after the reconnection.
@@ -124,8 +175,8 @@ TEST_F(ServidorParadoTest, StoppedDuringTheScanTheFilesLeftWaitAndAreIssuedAfter
     Emitida("NOVA-1", "b.txt");
     Emitida("NOVA-2", "c.txt");
     EXPECT_EQ(Cupons(), 3);
-    // The printer port of the modules made again starts its file afresh: NOVA-1 and NOVA-2.
-    EXPECT_EQ(Recibos(), 2);
+    // The printer file keeps every receipt: DUP-1's, then NOVA-1's and NOVA-2's.
+    EXPECT_EQ(Recibos(), 3);
 }
 
 // Without a window: the server is down at a tick and up at a later one. The ticks in between
