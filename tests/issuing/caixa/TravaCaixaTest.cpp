@@ -33,7 +33,8 @@ TEST_F(TravaCaixaTest, ASecondMonitorForTheTerminalIsTurnedAwayAndToldWhoHoldsIt
     EXPECT_NE(quem.find("O caixa 001 da empresa 1 já está com outro monitor SAT desde "), std::string::npos)
         << quem;
     EXPECT_NE(quem.find("máquina " + platform::NomeDaMaquina()), std::string::npos) << quem;
-    EXPECT_NE(quem.find("processo " + std::to_string(platform::NumeroDoProcesso())), std::string::npos) << quem;
+    EXPECT_NE(quem.find("processo " + std::to_string(platform::NumeroDoProcesso())), std::string::npos)
+        << quem;
     EXPECT_NE(quem.find("CAIXA em ArqVerifica.ini"), std::string::npos) << quem;
     // The holder's renewals keep it; the other keeps being turned away.
     for (int vez = 0; vez < 3; ++vez) {

@@ -132,7 +132,8 @@ TEST_F(RecuperacaoPrograma, TheTechnicianReprintsAReceiptBesideTheRunningMonitor
 
     const Execucao semCupom = Roda({}, {"--reimprimir", "NAOEXISTE1"});
     EXPECT_EQ(semCupom.codigo, 7) << semCupom.saida << semCupom.erros;
-    EXPECT_NE(semCupom.erros.find("O pedido número NAOEXISTE1 do caixa 001"), std::string::npos) << semCupom.erros;
+    EXPECT_NE(semCupom.erros.find("O pedido número NAOEXISTE1 do caixa 001"), std::string::npos)
+        << semCupom.erros;
     EXPECT_EQ(Recibos(), recibo + recibo);
 }
 
