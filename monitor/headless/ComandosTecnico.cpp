@@ -22,6 +22,8 @@ const char* Situacao(char etapa) {
             return "em envio";
         case issuing::EtapaEnvio::ExtratoImpresso:
             return "emitido, retorno pendente";
+        case issuing::EtapaEnvio::ChavePendente:
+            return "emitido, chave pendente";
         case issuing::EtapaEnvio::Importando:
             return "importando";
     }
