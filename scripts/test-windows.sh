@@ -38,11 +38,12 @@ dir32=build/windows32/tests/windows
 exportados() {
   i686-w64-mingw32-objdump -p "$1" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk 'NR > 1 && NF { print $NF }'
 }
-# The instructions of one function, from its label to the next.
+# The instructions of one function, from its label to the next (awk reads to the end, so that
+# objdump never writes into a closed pipe).
 corpo() {
   i686-w64-mingw32-objdump -d --no-show-raw-insn "$1" | awk -v rotulo="<$2>:" '
     index($0, rotulo) { dentro = 1; next }
-    dentro && /^[0-9a-f]+ <.*>:$/ { exit }
+    dentro && /^[0-9a-f]+ <.*>:$/ { dentro = 0 }
     dentro { print }'
 }
 for dll in sat-teste.dll sat-teste-cdecl.dll; do
