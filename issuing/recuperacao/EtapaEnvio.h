@@ -28,6 +28,9 @@ enum class EtapaEnvio : char {
     // refused the key or the answer: only they are left to record, from the
     // device, by the recovery.
     ChavePendente = 'K',
+    // Issued and recorded whole; only the copy the shop keeps in SAT/CFeVenda
+    // failed, and the recovery saves it from the stored answer.
+    CopiaPendente = 'V',
     // The device never authorised the session, answered "try later" (busy,
     // blocked), or the sale was just stored whole from its hand-off file: it
     // waits to be sent with a new session. The mark stays until the send

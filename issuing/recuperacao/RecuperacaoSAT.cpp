@@ -9,6 +9,7 @@
 #include "data/ui/user_interface.h"
 #include "data/util/Library.h"
 #include "issuing/fiscal/DmFiscal.h"
+#include "issuing/recuperacao/CopiaDoCupom.h"
 #include "issuing/recuperacao/DesfechoEnvio.h"
 #include "issuing/recuperacao/EtapaEnvio.h"
 #include "issuing/retorno/RegistroSAT.h"
@@ -101,7 +102,7 @@ int TRecuperacaoSAT::RecuperaPendentes() {
     const db::RowSet linhas = Conexao().Select(
         "select p.id, p.numerosessao, p.chave_nfe, s.etapa, s.mensagem from pedido_sat s "
         "join pedido p on p.id = s.idpedido "
-        "where s.etapa in ('E', 'R', 'K') and p.caixa = ? and p.idempresa = ? "
+        "where s.etapa in ('E', 'R', 'K', 'V') and p.caixa = ? and p.idempresa = ? "
         "order by p.id",
         {dm_.PAFECF.gCaixa, std::int64_t{db::gIDEmpresa}});
     for (const std::vector<db::Value>& linha : linhas.rows) {
@@ -128,6 +129,51 @@ int TRecuperacaoSAT::RecuperaPendentes() {
 }
 
 bool TRecuperacaoSAT::Acerta(const Pendente& pedido) {
+    if (pedido.etapa == static_cast<char>(EtapaEnvio::CopiaPendente)) return GuardaCopia(pedido);
+    TCopiaDoCupom copia(fiscal_.FiscalSAT1);
+    const bool acertado = AcertaEnvio(pedido);
+    // Recorded whole now (no stage row left): the copy the shop keeps comes last.
+    if (acertado && !fiscal_.FiscalSAT1.CFe().infCFe.ID.empty() &&
+        Conexao()
+            .Select("select 1 from pedido_sat where idpedido = ?", {std::int64_t{pedido.id}})
+            .rows.empty() &&
+        Conexao()
+                .Select("select 1 from pedido where id = ? and chave_nfe = ?",
+                        {std::int64_t{pedido.id}, fiscal_.FiscalSAT1.CFe().infCFe.ID})
+                .rows.size() == 1) {
+        try {
+            copia.Guarda(Conexao(), pedido.id);
+        } catch (const std::exception& e) {
+            log_(std::string("Cópia do cupom do pedido ") + Numero(pedido.id) + " adiada: " + e.what());
+        }
+    }
+    return acertado;
+}
+
+bool TRecuperacaoSAT::GuardaCopia(const Pendente& pedido) {
+    sat::TFiscalSAT& sat = fiscal_.FiscalSAT1;
+    const db::RowSet guardada =
+        Conexao().Select("select arquivo from nfe_xml where chave = ?", {pedido.chave});
+    if (guardada.rows.empty()) {
+        log_("Cópia do cupom do pedido " + Numero(pedido.id) + " abandonada: a resposta do SAT à chave " +
+             pedido.chave + " não está guardada no banco");
+        ApagaEtapa(Conexao(), pedido.id);
+        return true;
+    }
+    try {
+        sat.Resposta().CarregarRetorno(db::ValueToText(guardada.rows[0][0]));
+        sat.DecodificaRetorno6000();
+    } catch (const std::exception& e) {
+        // Only this sale's folder: the other sales are settled all the same.
+        log_("Cópia do cupom do pedido " + Numero(pedido.id) + " adiada: " + e.what());
+        return false;
+    }
+    ApagaEtapa(Conexao(), pedido.id);
+    log_("Cópia do cupom guardada: pedido " + Numero(pedido.id) + " (chave " + pedido.chave + ")");
+    return true;
+}
+
+bool TRecuperacaoSAT::AcertaEnvio(const Pendente& pedido) {
     const bool impresso = pedido.etapa == static_cast<char>(EtapaEnvio::ExtratoImpresso) ||
                           pedido.etapa == static_cast<char>(EtapaEnvio::ChavePendente);
     if (impresso && !pedido.chave.empty() && RespostaGuardada(pedido.chave)) {

@@ -51,6 +51,8 @@ class TRecuperacaoSAT {
     int RecuperaPendentes();
     int DesfazImportacoes();
     bool Acerta(const Pendente& pedido);
+    bool AcertaEnvio(const Pendente& pedido);
+    bool GuardaCopia(const Pendente& pedido);
     void RegistraAutorizado(const Pendente& pedido, const std::string& origem);
     bool RespostaGuardada(const std::string& chave);
     // The key (and time) of the device's last coupon when no sale has it; "" when the database

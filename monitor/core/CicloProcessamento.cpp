@@ -8,6 +8,7 @@
 #include "data/ui/user_interface.h"
 #include "issuing/cfe/ConfereCFe.h"
 #include "issuing/cfe/GerarSAT.h"
+#include "issuing/recuperacao/CopiaDoCupom.h"
 #include "issuing/recuperacao/DesfechoEnvio.h"
 #include "issuing/recuperacao/EnvioProtegido.h"
 #include "issuing/recuperacao/EtapaEnvio.h"
@@ -117,6 +118,8 @@ void MonitorSAT::Envia(int idPedido) {
     // The session is committed in the header before the call, so that
     // a stop from here on is settled by the recovery.
     issuing::TEnvioProtegido envio(*db::gConexao, sat, idPedido);
+    // The copy in SAT/CFeVenda is made once the coupon is recorded, not before.
+    issuing::TCopiaDoCupom copia(sat);
     sat.EnviarDadosVenda();
     while (envio.NovaSessaoSeDeOutroCaixa(sat.Resposta())) sat.EnviarDadosVenda();
     const sat::TFiscalSATResposta& resposta = sat.Resposta();
@@ -174,6 +177,7 @@ void MonitorSAT::Envia(int idPedido) {
     else
         e.registro.GravaArquivoRetornoSAT(std::to_string(resposta.codigoDeRetorno), resposta.mensagemRetorno);
     envio.Concluido();
+    if (resposta.codigoDeRetorno == 6000) copia.Guarda(*db::gConexao, idPedido);
 }
 
 void MonitorSAT::RecusaAntesDoEnvio(int idPedido, int codigo, const std::string& mensagem, bool mostra) {

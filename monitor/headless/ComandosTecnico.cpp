@@ -24,6 +24,8 @@ const char* Situacao(char etapa) {
             return "emitido, retorno pendente";
         case issuing::EtapaEnvio::ChavePendente:
             return "emitido, chave pendente";
+        case issuing::EtapaEnvio::CopiaPendente:
+            return "emitido, cópia pendente";
         case issuing::EtapaEnvio::Importando:
             return "importando";
     }

@@ -136,6 +136,9 @@ class TFiscalSAT : public TComponente {
     // Code 6000 / 7000: reads field 6 (Base64) into CFe / CFeCanc and saves it when configured.
     void DecodificaRetorno6000();
     void DecodificaRetorno7000();
+    // Saves CFe's stored XML in the sales folder ("AD" + key + ".xml", the path rule of
+    // ConfigArquivos); returns the file. What DecodificaRetorno6000 does when SalvarCFe is on.
+    std::string GravarCFeVenda();
 
     void CFe2CFeCanc();
     // Cancels the coupon in CFe.

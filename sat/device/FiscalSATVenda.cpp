@@ -149,11 +149,14 @@ void TFiscalSAT::DecodificaRetorno6000() {
     // An authorised sale without its coupon must not pass as a recorded sale.
     if (base64.empty()) throw EFiscalSATErro("Resposta 06000 do SAT sem o CF-e autorizado (campo 6 vazio)");
     cfe_->SetXMLString(DecodificarBase64(base64));
-    if (configArquivos_.SalvarCFe) {
-        const std::string arquivo = CalcCFeNomeArq(configArquivos_.PastaCFeVenda());
-        cfe_->SaveToFile(TextoParaCaminho(arquivo));
-        DoLog("  Gravando XML Venda recebido: " + arquivo);
-    }
+    if (configArquivos_.SalvarCFe) GravarCFeVenda();
+}
+
+std::string TFiscalSAT::GravarCFeVenda() {
+    const std::string arquivo = CalcCFeNomeArq(configArquivos_.PastaCFeVenda());
+    cfe_->SaveToFile(TextoParaCaminho(arquivo));
+    DoLog("  Gravando XML Venda recebido: " + arquivo);
+    return arquivo;
 }
 
 void TFiscalSAT::DecodificaRetorno7000() {

@@ -616,7 +616,8 @@ CREATE TABLE BICOS_ABASTEC (
  * not recorded yet; 'R' authorised, the receipt handed to the printer (never printed again by
  * itself), return file not written yet (MENSAGEM is the device's message for it); 'K' authorised,
  * printed and return file written, but the key or the answer refused by the database: the
- * recovery records them from the device; 'N' to be sent (again) with a new session: the device never
+ * recovery records them from the device; 'V' issued and recorded whole, only the copy in
+ * SAT/CFeVenda failed (the recovery saves it from NFE_XML); 'N' to be sent (again) with a new session: the device never
  * authorised it, answered "try later" (busy, blocked), or it was just stored whole from its
  * hand-off file; 'C' refused for its content (by the device, or stopped before it by the monitor)
  * and waiting for its correction: a hand-off file of the same sale number replaces it, or the

@@ -187,7 +187,6 @@ TEST_F(RecuperacaoPrograma, SatFoldersThatCannotBeWrittenLeaveTheSaleWaitingUnti
     };
     const Caso casos[] = {
         {"SAT", "SAT/Envio/ (", 0, {" (sessão ", "Pedido reenviado: "}},
-        {fs::path("SAT") / "CFeVenda", "SAT/CFeVenda/ (", 1, {" (chave ", "Recuperado o pedido: "}},
     };
     int numero = 0;
     for (const Caso& caso : casos) {
@@ -227,6 +226,43 @@ TEST_F(RecuperacaoPrograma, SatFoldersThatCannotBeWrittenLeaveTheSaleWaitingUnti
         EXPECT_GT(Le(pasta_ / "extrato.prn").size(), 200u);
         EsperaEmitidaUmaVez(venda, Estado("ultimaVendaChave"));
     }
+}
+
+// The copy the shop keeps in SAT/CFeVenda cannot be written (a file named SAT/CFeVenda): the
+// coupon the device issued is recorded first (key, answer, receipt, return file), the failure is
+// shown afterwards, and the next run saves the copy from the stored answer. Before, decoding the
+// answer failed before anything was recorded, and the coupon stayed without key, receipt or
+// return file until the folder was back.
+TEST_F(RecuperacaoPrograma, ACouponCopyThatCannotBeSavedComesAfterTheCouponIsRecorded) {
+    EntregaVenda("COPIA00001");
+    fs::create_directories(pasta_ / "SAT");
+    Grava(pasta_ / "SAT" / "CFeVenda", "x");
+    const Execucao primeira = Roda();
+    EXPECT_EQ(primeira.codigo, 3) << primeira.saida << primeira.erros;
+    EXPECT_NE(primeira.saida.find("Enviado SAT do pedido: "), std::string::npos) << primeira.saida;
+    EXPECT_NE(
+        primeira.erros.find("foi emitido e registrado, mas a cópia dele em SAT/CFeVenda não foi guardada"),
+        std::string::npos)
+        << primeira.erros;
+    EXPECT_NE(primeira.erros.find("SAT/CFeVenda/ ("), std::string::npos) << primeira.erros;
+    const std::string chave = ChaveDoPedido("COPIA00001");
+    ASSERT_EQ(chave.size(), 44u);
+    EXPECT_FALSE(VersaoDaResposta(chave).empty());
+    const std::string recibo = Recibos();
+    EXPECT_GT(recibo.size(), 200u);
+    EXPECT_NE(Le(ArquivoDeRetorno("COPIA00001")).find("||6000|"), std::string::npos);
+    EXPECT_EQ(Cupons(), 1);
+
+    fs::remove(pasta_ / "SAT" / "CFeVenda");
+    const Execucao segunda = Roda();
+    EXPECT_EQ(segunda.codigo, 0) << segunda.saida << segunda.erros;
+    EXPECT_NE(segunda.saida.find("Cópia do cupom guardada: pedido "), std::string::npos) << segunda.saida;
+    bool copiaGuardada = false;
+    for (const auto& entrada : fs::recursive_directory_iterator(pasta_ / "SAT" / "CFeVenda"))
+        copiaGuardada = copiaGuardada || entrada.path().filename() == "AD" + chave + ".xml";
+    EXPECT_TRUE(copiaGuardada);
+    EXPECT_EQ(Recibos(), recibo);
+    EsperaEmitidaUmaVez("COPIA00001", chave);
 }
 
 }  // namespace
