@@ -25,8 +25,8 @@ std::string TCopiaDoCupom::Guarda(db::Connection& conexao, int idPedido) {
         GravaEtapa(conexao, idPedido, EtapaEnvio::CopiaPendente);
         throw std::runtime_error("O cupom " + sat_.CFe().infCFe.ID +
                                  " foi emitido e registrado, mas a cópia dele em SAT/CFeVenda não foi "
-                                 "guardada: " + erro.what() +
-                                 "\nO monitor tenta de novo a cada ciclo; confira a pasta.");
+                                 "guardada: " +
+                                 erro.what() + "\nO monitor tenta de novo a cada ciclo; confira a pasta.");
     }
 }
 
