@@ -105,24 +105,6 @@ std::string OneCharacter(char32_t code, UINT page) {
 
 }  // namespace
 
-const char* CodePageName(CodePage page) {
-    switch (page) {
-        case CodePage::Utf8:
-            return "UTF-8";
-        case CodePage::Cp437:
-            return "CP437";
-        case CodePage::Cp850:
-            return "CP850";
-        case CodePage::Cp852:
-            return "CP852";
-        case CodePage::Cp860:
-            return "CP860";
-        case CodePage::Cp1252:
-            return "CP1252";
-    }
-    return "UTF-8";
-}
-
 std::string FromUtf8(std::string_view utf8, CodePage page) {
     if (IsAscii(utf8)) return std::string(utf8);
     if (page == CodePage::Utf8) return SanitizeUtf8(utf8);
