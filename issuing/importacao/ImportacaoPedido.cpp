@@ -216,6 +216,10 @@ bool TImportacaoPedido::CarregaDadosClientDataSet(const std::filesystem::path& A
         try {
             registro_->RegravaRetornoEmitido(emitidoOutraVez);
         } catch (const std::exception& e) {
+            // The file stays in `txt`: after the reconnection it is found
+            // again and its return file written then; the cycle tells about
+            // the loss once.
+            if (db::gConexao != nullptr && db::gConexao->Lost()) throw;
             ui::Current().ShowError("O arquivo de retorno do pedido já emitido não foi gravado: " +
                                     std::string(e.what()));
         }
