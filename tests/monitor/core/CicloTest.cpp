@@ -2,15 +2,20 @@
 // database keeps, what the printer and the front end receive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
-#include <thread>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "monitor/core/ModulosMonitor.h"
+#include "platform/ports/PortFactory.h"
 #include "sat/cfe/CFe.h"
+#include "tests/monitor/core/LinhaQueCai.h"
 #include "tests/monitor/core/MonitorFixture.h"
 #include "tests/platform/ports/TestChannels.h"
 
@@ -207,56 +212,131 @@ TEST_F(CicloTest, AfterAnAuthorisationFailuresAreShownAndTheReturnFileStillGoesO
     }
 }
 
-// A network printer that drops the line in the middle of a receipt. Whether
-// the monitor learns of it depends on whether the kernel had taken the whole
-// receipt before the reset came, so the box is allowed, not required; what
-// must hold is that the coupon is recorded and returned once and that the
-// next receipt goes out whole on a new connection.
-TEST_F(CicloTest, APrinterThatDropsTheLineMidReceiptLosesNoSaleAndTheNextReceiptPrints) {
-    ASSERT_NO_FATAL_FAILURE(Inicia());
-    testing_channels::TcpListener impressora;
-    const std::string porta = "TCP:127.0.0.1:" + std::to_string(impressora.Port());
-    modulos_->fiscal->FiscalPosPrinter1.SetPorta(porta);
-    Venda("a.txt", "T-1");
-    Venda("b.txt", "T-2");
-
-    std::string inicio;
-    std::thread queda([&] {
-        try {
-            inicio = testing_channels::ReadExactly(impressora.Accept(), 64);
+// A network printer that drops the line while the receipt goes out: before its first byte (the
+// line is opened again and the receipt prints whole), or after its first 64 bytes, when the monitor
+// is still writing (it is told, with the printer's port and the technician's reprint command). A
+// receipt that may have been cut is never printed again by itself: neither by the next cycle nor by
+// the recovery that records a key the header refused at first. The coupon is recorded and returned
+// once, the next sale's receipt goes out whole on a new connection, and the technician's reprint
+// prints the cut one from the stored answer.
+TEST_F(CicloTest, APrinterThatDropsTheLineMidReceiptIsShownAndTheCutReceiptIsNeverPrintedAgainByItself) {
+    const struct {
+        const char* caso;
+        std::size_t antes;  // bytes the printer takes before it ends the line
+        bool chaveRecusada;
+    } casos[] = {
+        {"before the first byte", 0, false},
+        {"mid-receipt", 64, false},
+        {"mid-receipt, key refused by the header", 64, true},
+    };
+    // Each receipt prints its coupon's key once, in groups of four digits.
+    const auto recibosDe = [](const std::string& impresso, const std::string& chave) {
+        std::string grupos;
+        for (std::size_t i = 0; i < chave.size(); i += 4) grupos += (i ? " " : "") + chave.substr(i, 4);
+        int n = 0;
+        for (auto p = impresso.find(grupos); p != std::string::npos; p = impresso.find(grupos, p + 1)) ++n;
+        return n;
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TearDown();
+        SetUp();
+        ASSERT_NO_FATAL_FAILURE(Inicia());
+        testing_channels::TcpListener impressora;
+        const std::string porta = "TCP:127.0.0.1:" + std::to_string(impressora.Port());
+        // The shop's printer is this one, for the technician's reprint too.
+        Executa("update config set sat_pos_porta = ? where id_empresa = 1", {porta});
+        sat::TFiscalPosPrinter& pos = modulos_->fiscal->FiscalPosPrinter1;
+        pos.SetPorta(porta);
+        std::string cortado;
+        std::function<void()> queda = [&] {
+            cortado = testing_channels::ReadExactly(impressora.Accept(), c.antes);
             impressora.ResetPeer();
-        } catch (const std::exception&) {
-            // No connection: the checks below say what came instead.
+        };
+        pos.SetFabricaPorta([&](const std::string& nome) -> std::unique_ptr<platform::Port> {
+            return std::make_unique<LinhaQueCai>(platform::CreatePort(nome), c.antes,
+                                                 std::exchange(queda, {}));
+        });
+        // Every byte the printer got on the lines after the drop, each read to its end.
+        const auto depois = [&] {
+            pos.Desativar();
+            std::string tudo;
+            while (impressora.Waiting()) {
+                tudo += testing_channels::ReadExactly(impressora.Accept(), std::size_t{1} << 24);
+                impressora.ClosePeer();
+            }
+            return tudo;
+        };
+        if (c.chaveRecusada) {
+            Executa("create table falha_chave (x integer)");
+            Executa("insert into falha_chave values (1)");
+            Executa("create exception sem_chave 'chave recusada pelo teste'");
+            Executa(
+                "create trigger pedido_sem_chave for pedido before update as begin "
+                "if (new.chave_nfe is not null and exists (select 1 from falha_chave)) then exception "
+                "sem_chave; end");
         }
-    });
-    EXPECT_TRUE(monitor_->Timer1Timer());
-    queda.join();
-    ASSERT_EQ(Resposta().codigoDeRetorno, 6000);
-    EXPECT_EQ(inicio.size(), 64u);
-    EXPECT_EQ(inicio.rfind("\x1b@", 0), 0u) << "the receipt begins with the printer's reset";
-    for (const std::string& caixa : Caixas(Kind::Message))
-        EXPECT_EQ(caixa.rfind("Erro ao enviar dados para a porta: " + porta, 0), 0u) << caixa;
-    EXPECT_TRUE(Caixas(Kind::Error).empty());
-    EXPECT_NE(Retorno("T-1").find("||6000|"), std::string::npos);
-    EXPECT_EQ(db::ValueToInt(Consulta("select count(*) from nfe_xml x join pedido p on p.chave_nfe = x.chave "
-                                      "where p.numdav = 'T-1'")
-                                 .rows.at(0)
-                                 .at(0)),
-              1);
+        Venda("a.txt", "T-1");
+        Venda("b.txt", "T-2");
 
-    // The cycle has written the whole receipt once it returns; the line waits
-    // in the listener's queue until it is taken.
-    ui_.ClearCalls();
-    EXPECT_TRUE(monitor_->Timer1Timer());
-    EXPECT_TRUE(Caixas(Kind::Message).empty()) << Caixas(Kind::Message).front();
-    const std::string inteiro =
-        testing_channels::ReadExactly(impressora.Accept(), 1 << 20, std::chrono::milliseconds(200));
-    ASSERT_EQ(Resposta().codigoDeRetorno, 6000);
-    EXPECT_NE(Retorno("T-2").find("||6000|"), std::string::npos);
-    const std::string chave = modulos_->fiscal->FiscalSAT1.CFe().infCFe.ID;
-    EXPECT_EQ(inteiro.rfind("\x1b@", 0), 0u);
-    EXPECT_NE(inteiro.find(chave.substr(chave.size() - 4)), std::string::npos)
-        << "the second receipt arrived whole, access key included";
+        EXPECT_TRUE(monitor_->Timer1Timer());
+        ASSERT_EQ(Resposta().codigoDeRetorno, 6000);
+        const std::string chave = modulos_->fiscal->FiscalSAT1.CFe().infCFe.ID;
+        ASSERT_EQ(chave.size(), 44u);
+        ASSERT_FALSE(queda) << "the printer never got the receipt";
+        EXPECT_EQ(cortado.size(), c.antes);
+        if (c.antes > 0) {
+            EXPECT_EQ(cortado.rfind("\x1b@", 0), 0u) << "the receipt begins with the printer's reset";
+        }
+        std::vector<std::string> daImpressora;
+        for (const std::string& caixa : Caixas(Kind::Message))
+            if (caixa.rfind("Erro ao enviar dados para a porta: " + porta + " (", 0) == 0)
+                daImpressora.push_back(caixa);
+        ASSERT_EQ(daImpressora.size(), c.antes > 0 ? 1u : 0u)
+            << ::testing::PrintToString(Caixas(Kind::Message));
+        if (c.antes > 0) {
+            EXPECT_NE(daImpressora[0].find("monitor-sat --reimprimir T-1"), std::string::npos)
+                << daImpressora[0];
+        }
+        EXPECT_TRUE(Caixas(Kind::Error).empty()) << ::testing::PrintToString(Caixas(Kind::Error));
+        const std::string retorno = Retorno("T-1");
+        EXPECT_NE(retorno.find("||6000|"), std::string::npos) << retorno;
+
+        if (c.chaveRecusada) Executa("delete from falha_chave");
+        EXPECT_TRUE(monitor_->Timer1Timer());
+        ASSERT_EQ(Resposta().codigoDeRetorno, 6000);
+        const std::string outra = modulos_->fiscal->FiscalSAT1.CFe().infCFe.ID;
+        const std::string id = std::to_string(Pedido("T-1"));
+        if (c.chaveRecusada) {
+            const std::string recuperado = "Recuperado o pedido: " + id + " (chave " + chave + ", ";
+            EXPECT_NE(std::find_if(visor_.linhas.begin(), visor_.linhas.end(),
+                                   [&](const std::string& linha) {
+                                       return linha.rfind(recuperado, 0) == 0 &&
+                                              linha.find("; extrato já impresso)") != std::string::npos;
+                                   }),
+                      visor_.linhas.end())
+                << ::testing::PrintToString(visor_.linhas);
+        }
+        EXPECT_EQ(db::ValueToText(
+                      Consulta("select chave_nfe from pedido where id = ?", {std::int64_t{std::stoll(id)}})
+                          .rows.at(0)
+                          .at(0)),
+                  chave);
+        EXPECT_EQ(db::ValueToInt(
+                      Consulta("select count(*) from nfe_xml where chave = ?", {chave}).rows.at(0).at(0)),
+                  1);
+        EXPECT_EQ(db::ValueToInt(Consulta("select count(*) from pedido_sat").rows.at(0).at(0)), 0);
+        EXPECT_EQ(Retorno("T-1"), retorno);
+        EXPECT_NE(Retorno("T-2").find("||6000|"), std::string::npos);
+        const std::string impresso = depois();
+        EXPECT_EQ(recibosDe(impresso, chave), c.antes > 0 ? 0 : 1) << "T-1's receipt after the drop";
+        EXPECT_EQ(recibosDe(impresso, outra), 1) << "T-2's receipt, whole on a new line";
+        EXPECT_EQ(impresso.rfind("\x1b@", 0), 0u);
+
+        // The technician's reprint is the one way a receipt prints again.
+        EXPECT_TRUE(monitor_->Reimprime("T-1"));
+        EXPECT_EQ(recibosDe(depois(), chave), 1);
+    }
 }
 
 // An error that leaves the cycle (here the device went off after the sale was

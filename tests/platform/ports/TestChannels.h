@@ -114,6 +114,12 @@ class TcpListener {
         return peer_;
     }
 
+    // Whether a connection waits to be accepted (its client's connect has completed).
+    bool Waiting() const {
+        pollfd p{fd_, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0;
+    }
+
     // Closes the accepted connection with a reset, as a printer that drops the line.
     void ResetPeer() {
         linger l{1, 0};
