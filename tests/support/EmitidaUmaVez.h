@@ -41,12 +41,8 @@ class EmitidaUmaVez {
         const std::string relato = LeRelato(retorno);
         EXPECT_NE(relato.find(numDav + "|40|"), std::string::npos) << relato;
         EXPECT_NE(relato.find("||6000|"), std::string::npos) << relato;
-        // Each receipt prints its coupon's key once in groups of four digits (the QR code carries
-        // it without spaces).
-        std::string grupos;
-        for (std::size_t i = 0; i < chave.size(); i += 4) grupos += (i ? " " : "") + chave.substr(i, 4);
         const std::string recibos = Recibos();
-        EXPECT_EQ(Ocorrencias(recibos, grupos), 1u);
+        EXPECT_EQ(RecibosDe(recibos, chave), 1);
         EXPECT_EQ(CuponsNoSat(), cupons);
 
         std::filesystem::remove(retorno);
@@ -56,6 +52,14 @@ class EmitidaUmaVez {
         EXPECT_FALSE(std::filesystem::exists(retorno));
         EXPECT_EQ(Recibos(), recibos);
         EXPECT_EQ(CuponsNoSat(), cupons);
+    }
+
+    // Receipts of coupon `chave` among the printer's bytes: each prints the key once, in groups of
+    // four digits (the QR code carries it without spaces).
+    static int RecibosDe(const std::string& impresso, const std::string& chave) {
+        std::string grupos;
+        for (std::size_t i = 0; i < chave.size(); i += 4) grupos += (i ? " " : "") + chave.substr(i, 4);
+        return static_cast<int>(Ocorrencias(impresso, grupos));
     }
 
   private:

@@ -96,6 +96,7 @@ TEST_F(RecuperacaoPrograma, ASecondMonitorForTheTerminalRefusesAndTakesOverOnceT
         EXPECT_EQ(recusada.saida.find("SAT Inicializado"), std::string::npos) << recusada.saida;
         EXPECT_TRUE(fs::exists(pasta_ / "txt" / (numero + ".txt")));
         EXPECT_TRUE(Consulta("select id from pedido where numdav = ?", {numero}).empty());
+        EXPECT_TRUE(recusada.escritasNoRetorno.empty());
 
         primeiro->Termina(sinal);
         const Execucao assume = Roda();
@@ -103,6 +104,7 @@ TEST_F(RecuperacaoPrograma, ASecondMonitorForTheTerminalRefusesAndTakesOverOnceT
         EXPECT_NE(assume.saida.find("Enviado SAT do pedido: "), std::string::npos) << assume.saida;
         EXPECT_FALSE(fs::exists(pasta_ / "txt" / (numero + ".txt")));
         EXPECT_NE(Le(ArquivoDeRetorno(numero)).find("||6000|"), std::string::npos);
+        EXPECT_EQ(EscritasDoRetorno(assume, numero), 1);
     }
 }
 
@@ -129,6 +131,7 @@ TEST_F(RecuperacaoPrograma, TheTechnicianReprintsAReceiptBesideTheRunningMonitor
     EXPECT_EQ(Recibos(), recibo + recibo);
     EXPECT_EQ(Cupons(), 1);
     EXPECT_EQ(Le(retorno), relato);
+    EXPECT_TRUE(reimpressa.escritasNoRetorno.empty());
 
     const Execucao semCupom = Roda({}, {"--reimprimir", "NAOEXISTE1"});
     EXPECT_EQ(semCupom.codigo, 7) << semCupom.saida << semCupom.erros;

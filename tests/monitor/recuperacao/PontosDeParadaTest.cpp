@@ -67,6 +67,7 @@ TEST_F(PontosDeParada, AKillAtAnyPointLeavesTheSaleWaitingOrIssuedAndTheNextRuns
         const Execucao morta = Roda(caso.ponto);
         ASSERT_TRUE(morta.morto) << morta.codigo << "\n" << morta.saida << morta.erros;
         EXPECT_FALSE(fs::exists(retorno));
+        EXPECT_TRUE(morta.escritasNoRetorno.empty()) << ::testing::PrintToString(morta.escritasNoRetorno);
         const std::vector<TextRow> cab =
             Consulta("select id, chave_nfe, numerosessao from pedido where numdav = ?", {venda});
         EXPECT_EQ(Etapas(venda), caso.etapa);
@@ -105,15 +106,17 @@ TEST_F(PontosDeParada, AKillAtAnyPointLeavesTheSaleWaitingOrIssuedAndTheNextRuns
 
         // As many runs as the recovery needs, at most three, until the return file is there.
         std::string saidas, erros;
-        int execucoes = 0;
+        int execucoes = 0, escritas = 0;
         while (execucoes < 3 && !fs::exists(retorno)) {
             const Execucao outra = Roda();
             ++execucoes;
             EXPECT_EQ(outra.codigo, 0) << outra.saida << outra.erros;
             saidas += outra.saida;
             erros += outra.erros;
+            escritas += EscritasDoRetorno(outra, venda);
         }
         EXPECT_EQ(execucoes, 1);
+        EXPECT_EQ(escritas, 1) << "the return file is written once";
         EXPECT_NE(saidas.find(caso.proxima + id), std::string::npos) << saidas;
         if (*caso.aviso) {
             EXPECT_NE(erros.find(caso.aviso), std::string::npos) << erros;

@@ -14,12 +14,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "tests/support/EmitidaUmaVez.h"
+#include "tests/support/EscritasNaPasta.h"
 #include "tests/support/SqlSession.h"
 #include "tests/support/TestDatabase.h"
 
@@ -44,6 +47,10 @@ struct Execucao {
     int codigo = -1;        // exit code when it exited
     std::string saida;
     std::string erros;
+    // The files this run wrote into Retorno, each with how many times; only when Retorno was a
+    // folder as the run began.
+    bool retornoVigiado = false;
+    std::map<std::string, int> escritasNoRetorno;
 };
 
 class RecuperacaoPrograma : public ::testing::Test, protected EmitidaUmaVez {
@@ -56,6 +63,8 @@ class RecuperacaoPrograma : public ::testing::Test, protected EmitidaUmaVez {
         database_ = std::make_unique<TestDatabase>(opcoes);
         pasta_ = database_->Folder() / "programa";
         fs::create_directories(pasta_ / "txt");
+        // There from the start, so that every run's writes into it are seen.
+        fs::create_directories(pasta_ / "Retorno");
         programa_ = pasta_ / "monitor-sat";
         fs::copy_file(MONITOR_SAT_EXE, programa_);
         Grava(pasta_ / "config.ini", "[DADOS]\r\nPATH=" + database_->Path() + "\r\nUSUARIO=SYSDBA\r\nSENHA=" +
@@ -113,6 +122,8 @@ class RecuperacaoPrograma : public ::testing::Test, protected EmitidaUmaVez {
         for (std::string& p : palavras) argv.push_back(p.data());
         argv.push_back(nullptr);
         Execucao e;
+        std::optional<EscritasNaPasta> escritas;
+        if (fs::is_directory(pasta_ / "Retorno")) escritas.emplace(pasta_ / "Retorno");
         pid_t pid = 0;
         if (!pararEm.empty()) setenv("MONITOR_SAT_PARAR_EM", pararEm.c_str(), 1);
         const int erro = posix_spawn(&pid, programa_.c_str(), &acoes, nullptr, argv.data(), environ);
@@ -129,7 +140,18 @@ class RecuperacaoPrograma : public ::testing::Test, protected EmitidaUmaVez {
         if (WIFEXITED(status)) e.codigo = WEXITSTATUS(status);
         e.saida = Le(saida);
         e.erros = Le(erros);
+        if (escritas) {
+            e.retornoVigiado = true;
+            e.escritasNoRetorno = escritas->Todas();
+        }
         return e;
+    }
+
+    // How many times a run wrote a sale's return file (a rewrite with the same bytes counts).
+    int EscritasDoRetorno(const Execucao& execucao, const std::string& numDav) {
+        EXPECT_TRUE(execucao.retornoVigiado) << "Retorno was not a folder as the run began";
+        const auto i = execucao.escritasNoRetorno.find(ArquivoDeRetorno(numDav).filename().string());
+        return i == execucao.escritasNoRetorno.end() ? 0 : i->second;
     }
 
     // Read through a connection of its own, closed again before the next run.
@@ -181,6 +203,8 @@ class RecuperacaoPrograma : public ::testing::Test, protected EmitidaUmaVez {
         EXPECT_EQ(outra.codigo, 0) << outra.saida << outra.erros;
         for (const char* trecho : {"Pedido", "Recuperado", "Arquivo de retorno", "Importação"})
             EXPECT_EQ(outra.saida.find(trecho), std::string::npos) << outra.saida;
+        EXPECT_TRUE(outra.retornoVigiado);
+        EXPECT_TRUE(outra.escritasNoRetorno.empty()) << ::testing::PrintToString(outra.escritasNoRetorno);
     }
 
     std::unique_ptr<TestDatabase> database_;

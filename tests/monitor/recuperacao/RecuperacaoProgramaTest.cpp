@@ -41,6 +41,8 @@ TEST_F(RecuperacaoPrograma, KilledRightAfterTheDeviceAuthorisedTheCouponIsRecord
         << segunda.saida;
     EXPECT_GT(Le(pasta_ / "extrato.prn").size(), 200u);
     EXPECT_NE(Le(retorno).find("KILL000001|40|47351928000184|"), std::string::npos);
+    EXPECT_EQ(EscritasDoRetorno(morta, "KILL000001"), 0);
+    EXPECT_EQ(EscritasDoRetorno(segunda, "KILL000001"), 1);
     // A third start finds nothing to settle: no second receipt, no second coupon.
     EsperaEmitidaUmaVez("KILL000001", chave);
 }
@@ -59,6 +61,7 @@ TEST_F(RecuperacaoPrograma, KilledBeforeTheCallTheSaleIsSentOnceWithANewSessionA
 
     const Execucao segunda = Roda();
     ASSERT_NO_FATAL_FAILURE(EsperaReenviadaComNovaSessao(segunda, id, primeira));
+    EXPECT_EQ(EscritasDoRetorno(segunda, "KILL000002"), 1);
     cab = Consulta("select numerosessao from pedido where numdav = 'KILL000002'");
     EXPECT_NE(Texto(cab[0][0]), primeira);
     EsperaEmitidaUmaVez("KILL000002", Estado("ultimaVendaChave"));
@@ -77,17 +80,44 @@ TEST_F(RecuperacaoPrograma, AnswersWithoutFieldsRefusalsAndAnUnwritableRetornoAr
         std::string segundaMostra;    // in the second run's output; empty: nothing settled
         int cupons;                   // coupons at the device in the end
         std::string retornoFinal;     // in the return file in the end
+        int recibosPrimeira;          // receipts printed by the first run
+        int escritas[2];              // writes of the return file by each run (first: Retorno a folder)
     };
     const Caso casos[] = {
         // A provisional verdict first, replaced by the final one: the front end can tell them apart.
-        {"answer without fields", "RespostaLixo=S\nFuncoes=EnviarDadosVenda\n", false, 0,
+        {"answer without fields",
+         "RespostaLixo=S\nFuncoes=EnviarDadosVenda\n",
+         false,
+         0,
          "Erro ao enviar SAT do pedido: ",
-         "||1|Pendente: a resposta do SAT não trouxe o resultado da sessão ", "Pedido reenviado: ", 1,
-         "||6000|"},
-        {"refusal", "CodigoRetornoProximo=06010\n", false, 0, "Erro ao enviar SAT do pedido: ", "||6010|", "",
-         0, "||6010|"},
-        {"Retorno is a file", "", true, 3, "Enviado SAT do pedido: ", "",
-         "Arquivo de retorno gravado do pedido: ", 1, "||6000|"},
+         "||1|Pendente: a resposta do SAT não trouxe o resultado da sessão ",
+         "Pedido reenviado: ",
+         1,
+         "||6000|",
+         0,
+         {1, 1}},
+        {"refusal",
+         "CodigoRetornoProximo=06010\n",
+         false,
+         0,
+         "Erro ao enviar SAT do pedido: ",
+         "||6010|",
+         "",
+         0,
+         "||6010|",
+         0,
+         {1, 0}},
+        {"Retorno is a file",
+         "",
+         true,
+         3,
+         "Enviado SAT do pedido: ",
+         "",
+         "Arquivo de retorno gravado do pedido: ",
+         1,
+         "||6000|",
+         1,
+         {0, 1}},
     };
     int numero = 0;
     for (const Caso& caso : casos) {
@@ -97,11 +127,23 @@ TEST_F(RecuperacaoPrograma, AnswersWithoutFieldsRefusalsAndAnUnwritableRetornoAr
         const std::string venda = "FALHA0000" + std::to_string(++numero);
         EntregaVenda(venda);
         Emulador(caso.falhas);
-        if (caso.retornoEhArquivo) Grava(pasta_ / "Retorno", "x");
+        if (caso.retornoEhArquivo) {
+            fs::remove(pasta_ / "Retorno");
+            Grava(pasta_ / "Retorno", "x");
+        }
         const Execucao primeira = Roda();
         EXPECT_EQ(primeira.codigo, caso.saidaPrimeira) << primeira.saida << primeira.erros;
         EXPECT_NE(primeira.saida.find(caso.primeiraMostra), std::string::npos) << primeira.saida;
+        if (!caso.retornoEhArquivo) {
+            EXPECT_EQ(EscritasDoRetorno(primeira, venda), caso.escritas[0]);
+        }
         const std::string recibo = Le(pasta_ / "extrato.prn");
+        if (caso.recibosPrimeira == 0) {
+            EXPECT_EQ(recibo, "");
+        } else {
+            // One receipt, of the coupon recorded: its key is printed once.
+            EXPECT_EQ(RecibosDe(recibo, ChaveDoPedido(venda)), caso.recibosPrimeira);
+        }
         const fs::path retorno = pasta_ / "Retorno" / ("47351928000184_" + venda + ".txt");
         if (caso.retornoPrimeiro.empty()) {
             EXPECT_FALSE(fs::is_regular_file(retorno));
@@ -112,9 +154,14 @@ TEST_F(RecuperacaoPrograma, AnswersWithoutFieldsRefusalsAndAnUnwritableRetornoAr
         }
 
         Emulador("");
-        if (caso.retornoEhArquivo) fs::remove(pasta_ / "Retorno");
+        if (caso.retornoEhArquivo) {
+            // Put back by hand, as the shop would.
+            fs::remove(pasta_ / "Retorno");
+            fs::create_directory(pasta_ / "Retorno");
+        }
         const Execucao segunda = Roda();
         EXPECT_EQ(segunda.codigo, 0) << segunda.saida << segunda.erros;
+        EXPECT_EQ(EscritasDoRetorno(segunda, venda), caso.escritas[1]);
         if (caso.segundaMostra.empty()) {
             EXPECT_EQ(segunda.saida.find("Pedido"), std::string::npos) << segunda.saida;
         } else {
@@ -130,6 +177,11 @@ TEST_F(RecuperacaoPrograma, AnswersWithoutFieldsRefusalsAndAnUnwritableRetornoAr
             Consulta("select chave_nfe from pedido where numdav = ?", {std::string(venda)});
         ASSERT_EQ(cab.size(), 1u);
         EXPECT_EQ(Texto(cab[0][0]).size(), caso.cupons == 1 ? 44u : 0u);
+        if (caso.cupons == 1) {
+            EsperaEmitidaUmaVez(venda, Texto(cab[0][0]));
+        } else {
+            EXPECT_EQ(Le(pasta_ / "extrato.prn"), "");
+        }
     }
 }
 
@@ -166,6 +218,8 @@ TEST_F(RecuperacaoPrograma, TheSatLibraryAbortingInTheSendLeavesTheSaleWaitingAn
     Emulador("");
     const Execucao segunda = Roda();
     ASSERT_NO_FATAL_FAILURE(EsperaReenviadaComNovaSessao(segunda, id, primeira));
+    EXPECT_TRUE(abortada.escritasNoRetorno.empty());
+    EXPECT_EQ(EscritasDoRetorno(segunda, "ABORT00001"), 1);
     EXPECT_EQ(Texto(Consulta("select count(*) from pedido_sat where idpedido = ?",
                              {std::int64_t{std::stoll(id)}})[0][0]),
               "0");
@@ -222,6 +276,8 @@ TEST_F(RecuperacaoPrograma, SatFoldersThatCannotBeWrittenLeaveTheSaleWaitingUnti
         EXPECT_NE(segunda.saida.find(primeiraLinha + id + caso.segunda[0]), std::string::npos)
             << segunda.saida;
         EXPECT_NE(segunda.saida.find(caso.segunda[1] + id), std::string::npos) << segunda.saida;
+        EXPECT_TRUE(primeira.escritasNoRetorno.empty());
+        EXPECT_EQ(EscritasDoRetorno(segunda, venda), 1);
         EXPECT_TRUE(fs::is_directory(pasta_ / "SAT" / "CFeVenda"));
         EXPECT_GT(Le(pasta_ / "extrato.prn").size(), 200u);
         EsperaEmitidaUmaVez(venda, Estado("ultimaVendaChave"));
@@ -251,6 +307,7 @@ TEST_F(RecuperacaoPrograma, ACouponCopyThatCannotBeSavedComesAfterTheCouponIsRec
     const std::string recibo = Recibos();
     EXPECT_GT(recibo.size(), 200u);
     EXPECT_NE(Le(ArquivoDeRetorno("COPIA00001")).find("||6000|"), std::string::npos);
+    EXPECT_EQ(EscritasDoRetorno(primeira, "COPIA00001"), 1);
     EXPECT_EQ(Cupons(), 1);
 
     fs::remove(pasta_ / "SAT" / "CFeVenda");
@@ -261,6 +318,7 @@ TEST_F(RecuperacaoPrograma, ACouponCopyThatCannotBeSavedComesAfterTheCouponIsRec
     for (const auto& entrada : fs::recursive_directory_iterator(pasta_ / "SAT" / "CFeVenda"))
         copiaGuardada = copiaGuardada || entrada.path().filename() == "AD" + chave + ".xml";
     EXPECT_TRUE(copiaGuardada);
+    EXPECT_TRUE(segunda.escritasNoRetorno.empty()) << ::testing::PrintToString(segunda.escritasNoRetorno);
     EXPECT_EQ(Recibos(), recibo);
     EsperaEmitidaUmaVez("COPIA00001", chave);
 }

@@ -138,6 +138,7 @@ TEST_F(RecusasPrograma, AnIssuedSaleSentAgainStaysADuplicateAndItsReturnFileIsWr
     EXPECT_NE(repetida.erros.find("já foi importado anteriormente"), std::string::npos) << repetida.erros;
     EXPECT_FALSE(fs::exists(pasta_ / "txt" / "EMITIDA001.txt"));
     EXPECT_EQ(Retorno("EMITIDA001"), primeiro);
+    EXPECT_EQ(EscritasDoRetorno(repetida, "EMITIDA001"), 1);
     EXPECT_EQ(ChaveDoPedido("EMITIDA001"), chave);
     EXPECT_EQ(Cupons(), 1);
 }
@@ -165,6 +166,7 @@ TEST_F(RecusasPrograma, AFileARecordRuleRefusesLeavesTxtWithItsReturnFileAndOneB
     const Execucao seguinte = Roda();
     EXPECT_EQ(seguinte.codigo, 0);
     EXPECT_EQ(seguinte.erros, "");
+    EXPECT_TRUE(seguinte.escritasNoRetorno.empty());
     EXPECT_FALSE(fs::exists(ArquivoDeRetorno("REGRA00001")));
     EXPECT_EQ(Cupons(), 0);
 }
