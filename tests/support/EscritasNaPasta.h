@@ -19,7 +19,8 @@ class EscritasNaPasta {
   public:
     explicit EscritasNaPasta(const std::filesystem::path& pasta)
         : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        if (fd_ < 0 || ::inotify_add_watch(fd_, pasta.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_Q_OVERFLOW) < 0) {
+        if (fd_ < 0 ||
+            ::inotify_add_watch(fd_, pasta.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_Q_OVERFLOW) < 0) {
             const int erro = errno;
             if (fd_ >= 0) ::close(fd_);
             throw std::runtime_error("cannot watch " + pasta.string() + ": " + std::strerror(erro));
