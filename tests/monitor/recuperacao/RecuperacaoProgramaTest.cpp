@@ -323,4 +323,53 @@ TEST_F(RecuperacaoPrograma, ACouponCopyThatCannotBeSavedComesAfterTheCouponIsRec
     EsperaEmitidaUmaVez("COPIA00001", chave);
 }
 
+// The header refuses the key the device gave (here a trigger; in a shop a lock or a rule of its
+// own): the cycle prints the receipt and writes the return file once, the runs while the header
+// still refuses leave the sale waiting, and the first run after records the key and the answer
+// from the device, printing and writing nothing.
+TEST_F(RecuperacaoPrograma, AKeyTheHeaderRefusesIsRecordedByTheRecoveryWithoutASecondReceiptOrReturnFile) {
+    {
+        SqlSession sessao(database_->Path(), TestDatabase::ServerPassword());
+        sessao.Execute("create table falha_chave (x integer)");
+        sessao.Execute("insert into falha_chave values (1)");
+        sessao.Execute("create exception sem_chave 'chave recusada pelo teste'");
+        sessao.Execute(
+            "create trigger pedido_sem_chave for pedido before update as begin "
+            "if (new.chave_nfe is not null and exists (select 1 from falha_chave)) then exception sem_chave; "
+            "end");
+    }
+    EntregaVenda("CHAVE00001");
+    const Execucao primeira = Roda();
+    EXPECT_EQ(primeira.codigo, 0) << "the cycle ran to its end";
+    EXPECT_NE(primeira.erros.find("chave recusada pelo teste"), std::string::npos) << primeira.erros;
+    const std::string chave = Estado("ultimaVendaChave");
+    ASSERT_EQ(chave.size(), 44u);
+    const std::string id = Texto(Consulta("select id from pedido where numdav = 'CHAVE00001'").at(0).at(0));
+    EXPECT_NE(primeira.saida.find("Chave do pedido " + id + " (" + chave + ") não registrada no banco"),
+              std::string::npos)
+        << primeira.saida;
+    EXPECT_EQ(ChaveDoPedido("CHAVE00001"), "");
+    EXPECT_EQ(EscritasDoRetorno(primeira, "CHAVE00001"), 1);
+    EXPECT_NE(Le(ArquivoDeRetorno("CHAVE00001")).find("||6000|"), std::string::npos);
+    EXPECT_EQ(RecibosDe(Recibos(), chave), 1);
+
+    const Execucao recusada = Roda();
+    EXPECT_NE(recusada.saida.find("Recuperação do pedido " + id + " adiada: "), std::string::npos)
+        << recusada.saida;
+    EXPECT_TRUE(recusada.escritasNoRetorno.empty());
+    EXPECT_EQ(ChaveDoPedido("CHAVE00001"), "");
+
+    SqlSession(database_->Path(), TestDatabase::ServerPassword()).Execute("delete from falha_chave");
+    const Execucao recuperada = Roda();
+    EXPECT_EQ(recuperada.codigo, 0) << recuperada.saida << recuperada.erros;
+    EXPECT_NE(recuperada.saida.find("Recuperado o pedido: " + id + " (chave " + chave + ", "),
+              std::string::npos)
+        << recuperada.saida;
+    EXPECT_NE(recuperada.saida.find("; extrato já impresso)"), std::string::npos) << recuperada.saida;
+    EXPECT_TRUE(recuperada.escritasNoRetorno.empty())
+        << ::testing::PrintToString(recuperada.escritasNoRetorno);
+    EXPECT_EQ(Cupons(), 1);
+    EsperaEmitidaUmaVez("CHAVE00001", chave);
+}
+
 }  // namespace
