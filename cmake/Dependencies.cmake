@@ -7,7 +7,6 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(OpenSSL REQUIRED)          # OpenSSL::Crypto
 find_package(LibXml2 REQUIRED)          # LibXml2::LibXml2
-pkg_check_modules(XMLSEC REQUIRED IMPORTED_TARGET xmlsec1-openssl)   # PkgConfig::XMLSEC
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)      # PkgConfig::QRENCODE
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport)
 

@@ -21,8 +21,8 @@ std::string Digits(int value, int width) {
     return buf;
 }
 
-std::string BuyerDocument(const xmlNode* dest) {
-    if (const xmlNode* cnpj = Child(dest, "CNPJ")) return Text(cnpj);
+std::string BuyerDocument(const XmlNode* dest) {
+    if (const XmlNode* cnpj = Child(dest, "CNPJ")) return Text(cnpj);
     return ChildText(dest, "CPF");
 }
 
@@ -32,21 +32,21 @@ IssuedCoupon BuildCancellation(const std::string& lastCouponXml, const std::stri
                                const std::string& cancellationXml, const std::string& linkedSignAC,
                                const DeviceFill& fill, const TestCertificate& certificate) {
     XmlDocPtr original = ParseXml(lastCouponXml);
-    const xmlNode* oInf = original ? Child(xmlDocGetRootElement(original.get()), "infCFe") : nullptr;
+    const XmlNode* oInf = original ? Child(Root(original.get()), "infCFe") : nullptr;
     if (!oInf) throw std::runtime_error("o ultimo CF-e guardado pelo emulador esta ilegivel");
-    const xmlNode* oIde = Child(oInf, "ide");
-    const xmlNode* oEmit = Child(oInf, "emit");
-    const xmlNode* oDest = Child(oInf, "dest");
+    const XmlNode* oIde = Child(oInf, "ide");
+    const XmlNode* oEmit = Child(oInf, "emit");
+    const XmlNode* oDest = Child(oInf, "dest");
 
     XmlDocPtr request = ParseXml(cancellationXml);
     if (!request) Refuse("XML de cancelamento mal formado");
-    const xmlNode* root = xmlDocGetRootElement(request.get());
+    const XmlNode* root = Root(request.get());
     CheckDocument(root, "CFeCanc", CancellationSchema(), "");
-    const xmlNode* inf = Child(root, "infCFe");
+    const XmlNode* inf = Child(root, "infCFe");
     if (Attribute(inf, "chCanc") != chave)
         Refuse("infCFe/chCanc \"" + Attribute(inf, "chCanc") + "\" difere da chave informada \"" + chave +
                "\"");
-    const xmlNode* ide = Child(inf, "ide");
+    const XmlNode* ide = Child(inf, "ide");
     if (!ide) Refuse("grupo obrigatorio ide ausente no cancelamento");
     const std::string cnpj = ChildText(ide, "CNPJ");
     if (!IsValidCnpj(cnpj))
@@ -77,18 +77,17 @@ IssuedCoupon BuildCancellation(const std::string& lastCouponXml, const std::stri
     canc.buyerDocument = BuyerDocument(oDest);
     canc.qrSignature = QrSignature(certificate, canc.key, canc.stamp, canc.total, canc.buyerDocument);
 
-    XmlDocPtr doc(xmlNewDoc(BAD_CAST "1.0"));
-    xmlNode* outRoot = xmlNewDocNode(doc.get(), nullptr, BAD_CAST "CFeCanc", nullptr);
-    xmlDocSetRootElement(doc.get(), outRoot);
-    xmlNode* out = AddGroup(outRoot, "infCFe");
+    XmlDocPtr doc = NewDocument("CFeCanc");
+    XmlNode* outRoot = Root(doc.get());
+    XmlNode* out = AddGroup(outRoot, "infCFe");
     const std::string id = "CFe" + canc.key;
-    xmlNewProp(out, BAD_CAST "Id", BAD_CAST id.c_str());
-    xmlNewProp(out, BAD_CAST "chCanc", BAD_CAST chave.c_str());
-    xmlNewProp(out, BAD_CAST "versao", BAD_CAST Attribute(oInf, "versao").c_str());
+    SetAttribute(out, "Id", id);
+    SetAttribute(out, "chCanc", chave);
+    SetAttribute(out, "versao", Attribute(oInf, "versao"));
     AddText(out, "dEmi", ChildText(oIde, "dEmi"));
     AddText(out, "hEmi", ChildText(oIde, "hEmi"));
 
-    xmlNode* outIde = AddGroup(out, "ide");
+    XmlNode* outIde = AddGroup(out, "ide");
     AddText(outIde, "cUF", Digits(fill.cUF, 2));
     AddText(outIde, "cNF", Digits(fill.randomCode, 6));
     AddText(outIde, "mod", "59");
@@ -102,7 +101,7 @@ IssuedCoupon BuildCancellation(const std::string& lastCouponXml, const std::stri
     AddText(outIde, "assinaturaQRCODE", canc.qrSignature);
     AddText(outIde, "numeroCaixa", caixa);
 
-    xmlNode* emit = AddGroup(out, "emit");
+    XmlNode* emit = AddGroup(out, "emit");
     // The cancelled sale's issuer as it was printed, whatever the settings say now.
     for (const char* name : {"CNPJ", "xNome", "xFant", "enderEmit", "IE", "IM"})
         AddCopy(emit, Child(oEmit, name));
@@ -111,7 +110,7 @@ IssuedCoupon BuildCancellation(const std::string& lastCouponXml, const std::stri
     else
         AddGroup(out, "dest");
     AddText(AddGroup(out, "total"), "vCFe", canc.total);
-    if (const xmlNode* adic = Child(inf, "infAdic"); adic && Child(adic, "obsFisco")) AddCopy(out, adic);
+    if (const XmlNode* adic = Child(inf, "infAdic"); adic && Child(adic, "obsFisco")) AddCopy(out, adic);
 
     SignEnveloped(doc.get(), out, id, certificate);
     canc.xml = Serialize(doc.get());

@@ -36,7 +36,7 @@ std::string Money(std::int64_t cents) {
     return FormatDecimal(cents, 2);
 }
 
-std::string Code(const xmlNode* group, const char* name, const std::vector<std::string>& allowed,
+std::string Code(const XmlNode* group, const char* name, const std::vector<std::string>& allowed,
                  const std::string& at) {
     const std::string value = ChildText(group, name);
     if (!Child(group, name)) Refuse("campo obrigatorio " + at + "/" + name + " ausente");
@@ -45,16 +45,16 @@ std::string Code(const xmlNode* group, const char* name, const std::vector<std::
     return value;
 }
 
-void AddOrig(xmlNode* out, const xmlNode* in, const std::string& at) {
+void AddOrig(XmlNode* out, const XmlNode* in, const std::string& at) {
     AddText(out, "Orig", Code(in, "Orig", {"0", "1", "2", "3", "4", "5", "6", "7", "8"}, at));
 }
 
 // ICMS of one item; returns vICMS.
-std::int64_t BuildIcms(xmlNode* imposto, const xmlNode* icms, const SaleItem& item, const std::string& at) {
-    const xmlNode* in = ElementChildren(icms).front();
-    const std::string name = reinterpret_cast<const char*>(in->name);
+std::int64_t BuildIcms(XmlNode* imposto, const XmlNode* icms, const SaleItem& item, const std::string& at) {
+    const XmlNode* in = ElementChildren(icms).front();
+    const std::string name = in->name;
     const std::string here = at + "/ICMS/" + name;
-    xmlNode* out = AddGroup(AddGroup(imposto, "ICMS"), name.c_str());
+    XmlNode* out = AddGroup(AddGroup(imposto, "ICMS"), name.c_str());
     std::int64_t vICMS = 0;
     if (name == "ICMS00" || name == "ICMSSN900") {
         AddOrig(out, in, here);
@@ -79,7 +79,7 @@ std::int64_t BuildIcms(xmlNode* imposto, const xmlNode* icms, const SaleItem& it
 }
 
 // vBC x rate or quantity x value per unit, written into out; returns the tax.
-std::int64_t RateOrQuantity(xmlNode* out, const xmlNode* in, const char* rateName, const std::string& at,
+std::int64_t RateOrQuantity(XmlNode* out, const XmlNode* in, const char* rateName, const std::string& at,
                             bool quantity) {
     if (quantity) {
         const std::int64_t q = RequiredDecimal(in, "qBCProd", 4, at + "/qBCProd");
@@ -96,19 +96,19 @@ std::int64_t RateOrQuantity(xmlNode* out, const xmlNode* in, const char* rateNam
 }
 
 // PIS or COFINS (tax = "PIS" or "COFINS"); returns the tax value.
-std::int64_t BuildContribution(xmlNode* imposto, const xmlNode* group, const std::string& tax,
+std::int64_t BuildContribution(XmlNode* imposto, const XmlNode* group, const std::string& tax,
                                const std::string& at) {
     const auto inner = ElementChildren(group);
     const std::string here = at + "/" + tax;
     if (inner.size() != 1) Refuse(here + " deve ter exatamente um grupo");
-    const xmlNode* in = inner.front();
-    const std::string name = reinterpret_cast<const char*>(in->name);
+    const XmlNode* in = inner.front();
+    const std::string name = in->name;
     const std::string kind =
         name.substr(0, name.size() < tax.size() ? 0 : tax.size()) == tax ? name.substr(tax.size()) : "";
     const std::string sub = here + "/" + name;
     const std::string rate = "p" + tax;
     const std::string valueName = "v" + tax;
-    xmlNode* out = AddGroup(AddGroup(imposto, tax.c_str()), name.c_str());
+    XmlNode* out = AddGroup(AddGroup(imposto, tax.c_str()), name.c_str());
     std::int64_t value = 0;
     if (kind == "Aliq") {
         AddText(out, "CST", Code(in, "CST", {"01", "02", "05"}, sub));
@@ -132,12 +132,12 @@ std::int64_t BuildContribution(xmlNode* imposto, const xmlNode* group, const std
     return value;
 }
 
-std::int64_t BuildSubstitution(xmlNode* imposto, const xmlNode* group, const std::string& tax,
+std::int64_t BuildSubstitution(XmlNode* imposto, const XmlNode* group, const std::string& tax,
                                const std::string& at) {
     if (!group) return 0;
     const std::string name = tax + "ST";
     const std::string here = at + "/" + name;
-    xmlNode* out = AddGroup(imposto, name.c_str());
+    XmlNode* out = AddGroup(imposto, name.c_str());
     const std::string rate = "p" + tax;
     const std::int64_t value =
         RateOrQuantity(out, group, rate.c_str(), here, Child(group, "qBCProd") != nullptr);
@@ -145,9 +145,9 @@ std::int64_t BuildSubstitution(xmlNode* imposto, const xmlNode* group, const std
     return value;
 }
 
-void BuildIssqn(xmlNode* imposto, const xmlNode* in, const SaleItem& item, const std::string& at, Totals& t) {
+void BuildIssqn(XmlNode* imposto, const XmlNode* in, const SaleItem& item, const std::string& at, Totals& t) {
     const std::string here = at + "/ISSQN";
-    xmlNode* out = AddGroup(imposto, "ISSQN");
+    XmlNode* out = AddGroup(imposto, "ISSQN");
     const std::int64_t deduction = RequiredDecimal(in, "vDeducISSQN", 2, here + "/vDeducISSQN");
     const std::int64_t aliquot = RequiredDecimal(in, "vAliq", 2, here + "/vAliq");
     const std::int64_t base = item.vItem - deduction;
@@ -157,7 +157,7 @@ void BuildIssqn(xmlNode* imposto, const xmlNode* in, const SaleItem& item, const
     AddText(out, "vBC", Money(base));
     AddText(out, "vAliq", Money(aliquot));
     AddText(out, "vISSQN", Money(iss));
-    if (const xmlNode* mun = Child(in, "cMunFG")) {
+    if (const XmlNode* mun = Child(in, "cMunFG")) {
         if (Text(mun).size() != 7 || !IsDigits(Text(mun))) Refuse(here + "/cMunFG deve ter 7 digitos");
         AddCopy(out, mun);
     }
@@ -171,15 +171,14 @@ void BuildIssqn(xmlNode* imposto, const xmlNode* in, const SaleItem& item, const
     t.vISS += iss;
 }
 
-void BuildProd(xmlNode* det, const SaleItem& item, const std::string& at) {
+void BuildProd(XmlNode* det, const SaleItem& item, const std::string& at) {
     static const std::set<std::string> kAllowed{"cProd", "cEAN",   "xProd",      "NCM",    "CEST",
                                                 "CFOP",  "uCom",   "qCom",       "vUnCom", "indRegra",
                                                 "vDesc", "vOutro", "obsFiscoDet"};
-    for (const xmlNode* c : ElementChildren(item.prod))
-        if (!kAllowed.count(reinterpret_cast<const char*>(c->name)))
-            Refuse(at + "/prod/" + reinterpret_cast<const char*>(c->name) +
-                   " nao e informado pelo aplicativo comercial");
-    xmlNode* prod = AddGroup(det, "prod");
+    for (const XmlNode* c : ElementChildren(item.prod))
+        if (!kAllowed.count(c->name))
+            Refuse(at + "/prod/" + c->name + " nao e informado pelo aplicativo comercial");
+    XmlNode* prod = AddGroup(det, "prod");
     for (const char* name : {"cProd", "cEAN", "xProd", "NCM", "CEST", "CFOP", "uCom", "qCom", "vUnCom"})
         AddCopy(prod, Child(item.prod, name));
     AddText(prod, "vProd", Money(item.vProd));
@@ -189,16 +188,16 @@ void BuildProd(xmlNode* det, const SaleItem& item, const std::string& at) {
     AddText(prod, "vItem", Money(item.vItem));
     if (item.vRatDesc > 0) AddText(prod, "vRatDesc", Money(item.vRatDesc));
     if (item.vRatAcr > 0) AddText(prod, "vRatAcr", Money(item.vRatAcr));
-    for (const xmlNode* obs : Children(item.prod, "obsFiscoDet")) AddCopy(prod, obs);
+    for (const XmlNode* obs : Children(item.prod, "obsFiscoDet")) AddCopy(prod, obs);
 }
 
-void BuildItem(xmlNode* infCFe, const SaleItem& item, Totals& t) {
+void BuildItem(XmlNode* infCFe, const SaleItem& item, Totals& t) {
     const std::string at = "det[" + std::to_string(item.nItem) + "]";
-    xmlNode* det = AddGroup(infCFe, "det");
-    xmlNewProp(det, BAD_CAST "nItem", BAD_CAST std::to_string(item.nItem).c_str());
+    XmlNode* det = AddGroup(infCFe, "det");
+    SetAttribute(det, "nItem", std::to_string(item.nItem));
     BuildProd(det, item, at);
-    xmlNode* imposto = AddGroup(det, "imposto");
-    const xmlNode* in = item.imposto;
+    XmlNode* imposto = AddGroup(det, "imposto");
+    const XmlNode* in = item.imposto;
     if (Child(in, "vItem12741"))
         AddText(imposto, "vItem12741",
                 Money(RequiredDecimal(in, "vItem12741", 2, at + "/imposto/vItem12741")));
@@ -231,9 +230,9 @@ void BuildItem(xmlNode* infCFe, const SaleItem& item, Totals& t) {
     }
 }
 
-void BuildTotal(xmlNode* infCFe, const Sale& sale, const Totals& t) {
-    xmlNode* total = AddGroup(infCFe, "total");
-    xmlNode* icms = AddGroup(total, "ICMSTot");
+void BuildTotal(XmlNode* infCFe, const Sale& sale, const Totals& t) {
+    XmlNode* total = AddGroup(infCFe, "total");
+    XmlNode* icms = AddGroup(total, "ICMSTot");
     for (auto [name, value] : {std::pair{"vICMS", t.vICMS},
                                {"vProd", t.vProd},
                                {"vDesc", t.vDesc},
@@ -245,7 +244,7 @@ void BuildTotal(xmlNode* infCFe, const Sale& sale, const Totals& t) {
         AddText(icms, name, Money(value));
     AddText(total, "vCFe", Money(sale.vCFe));
     if (t.anyIssqn) {
-        xmlNode* iss = AddGroup(total, "ISSQNtot");
+        XmlNode* iss = AddGroup(total, "ISSQNtot");
         for (auto [name, value] : {std::pair{"vBC", t.issBC},
                                    {"vISS", t.vISS},
                                    {"vPIS", t.issPIS},
@@ -255,7 +254,7 @@ void BuildTotal(xmlNode* infCFe, const Sale& sale, const Totals& t) {
             AddText(iss, name, Money(value));
     }
     if (sale.vDescSubtot > 0 || sale.vAcresSubtot > 0) {
-        xmlNode* acr = AddGroup(total, "DescAcrEntr");
+        XmlNode* acr = AddGroup(total, "DescAcrEntr");
         if (sale.vDescSubtot > 0) AddText(acr, "vDescSubtot", Money(sale.vDescSubtot));
         if (sale.vAcresSubtot > 0) AddText(acr, "vAcresSubtot", Money(sale.vAcresSubtot));
     }
@@ -264,13 +263,13 @@ void BuildTotal(xmlNode* infCFe, const Sale& sale, const Totals& t) {
                 Money(OptionalDecimal(sale.total, "vCFeLei12741", 2, "total/vCFeLei12741")));
 }
 
-void BuildPayments(xmlNode* infCFe, const Sale& sale) {
-    xmlNode* pgto = AddGroup(infCFe, "pgto");
+void BuildPayments(XmlNode* infCFe, const Sale& sale) {
+    XmlNode* pgto = AddGroup(infCFe, "pgto");
     for (const Payment& p : sale.payments) {
-        xmlNode* mp = AddGroup(pgto, "MP");
+        XmlNode* mp = AddGroup(pgto, "MP");
         AddCopy(mp, Child(p.mp, "cMP"));
         AddText(mp, "vMP", Money(p.vMP));
-        if (const xmlNode* adm = Child(p.mp, "cAdmC")) {
+        if (const XmlNode* adm = Child(p.mp, "cAdmC")) {
             if (!IsDigits(Text(adm)) || Text(adm).size() != 3) Refuse("pgto/MP/cAdmC deve ter 3 digitos");
             AddCopy(mp, adm);
         }
@@ -285,11 +284,11 @@ std::string QrSignature(const TestCertificate& certificate, const std::string& k
     return certificate.SignBase64(key + stamp + total + buyerDocument);
 }
 
-void AddIssuerIdentity(xmlNode* emit, const std::string& cnpj, const IssuerIdentity& issuer) {
+void AddIssuerIdentity(XmlNode* emit, const std::string& cnpj, const IssuerIdentity& issuer) {
     AddText(emit, "CNPJ", cnpj);
     AddText(emit, "xNome", issuer.xNome);
     if (!issuer.xFant.empty()) AddText(emit, "xFant", issuer.xFant);
-    xmlNode* address = AddGroup(emit, "enderEmit");
+    XmlNode* address = AddGroup(emit, "enderEmit");
     AddText(address, "xLgr", issuer.xLgr);
     AddText(address, "nro", issuer.nro);
     if (!issuer.xCpl.empty()) AddText(address, "xCpl", issuer.xCpl);
@@ -315,17 +314,16 @@ IssuedCoupon BuildCoupon(const Sale& sale, const DeviceFill& fill, const TestCer
     coupon.qrSignature =
         QrSignature(certificate, coupon.key, coupon.stamp, coupon.total, coupon.buyerDocument);
 
-    XmlDocPtr doc(xmlNewDoc(BAD_CAST "1.0"));
-    xmlNode* root = xmlNewDocNode(doc.get(), nullptr, BAD_CAST "CFe", nullptr);
-    xmlDocSetRootElement(doc.get(), root);
-    xmlNode* infCFe = AddGroup(root, "infCFe");
+    XmlDocPtr doc = NewDocument("CFe");
+    XmlNode* root = Root(doc.get());
+    XmlNode* infCFe = AddGroup(root, "infCFe");
     const std::string id = "CFe" + coupon.key;
-    xmlNewProp(infCFe, BAD_CAST "Id", BAD_CAST id.c_str());
-    xmlNewProp(infCFe, BAD_CAST "versao", BAD_CAST sale.versaoDadosEnt.c_str());
-    xmlNewProp(infCFe, BAD_CAST "versaoDadosEnt", BAD_CAST sale.versaoDadosEnt.c_str());
-    xmlNewProp(infCFe, BAD_CAST "versaoSB", BAD_CAST "010000");
+    SetAttribute(infCFe, "Id", id);
+    SetAttribute(infCFe, "versao", sale.versaoDadosEnt);
+    SetAttribute(infCFe, "versaoDadosEnt", sale.versaoDadosEnt);
+    SetAttribute(infCFe, "versaoSB", "010000");
 
-    xmlNode* ide = AddGroup(infCFe, "ide");
+    XmlNode* ide = AddGroup(infCFe, "ide");
     AddText(ide, "cUF", Digits(fill.cUF, 2));
     AddText(ide, "cNF", Digits(fill.randomCode, 6));
     AddText(ide, "mod", "59");
@@ -340,7 +338,7 @@ IssuedCoupon BuildCoupon(const Sale& sale, const DeviceFill& fill, const TestCer
     AddText(ide, "assinaturaQRCODE", coupon.qrSignature);
     AddText(ide, "numeroCaixa", sale.numeroCaixa);
 
-    xmlNode* emit = AddGroup(infCFe, "emit");
+    XmlNode* emit = AddGroup(infCFe, "emit");
     AddIssuerIdentity(emit, sale.issuerCnpj, fill.issuer);
     AddCopy(emit, Child(sale.emit, "IE"));
     AddCopy(emit, Child(sale.emit, "IM"));

@@ -41,6 +41,6 @@ std::string QrSignature(const TestCertificate& certificate, const std::string& k
                         const std::string& total, const std::string& buyerDocument);
 
 // The issuer group that a device writes from its own records plus the application's CNPJ, IE, IM.
-void AddIssuerIdentity(xmlNode* emit, const std::string& cnpj, const IssuerIdentity& issuer);
+void AddIssuerIdentity(XmlNode* emit, const std::string& cnpj, const IssuerIdentity& issuer);
 
 }  // namespace satemu

@@ -24,7 +24,7 @@ bool HasControlCharacters(const std::string& text) {
 }
 
 // A network value kept in the state file: one line, no field separator.
-std::string NetworkValue(const xmlNode* config, const char* name, const std::string& current) {
+std::string NetworkValue(const XmlNode* config, const char* name, const std::string& current) {
     if (!Child(config, name)) return current;
     std::string v = CleanField(ChildText(config, name));
     v.erase(std::remove_if(v.begin(), v.end(), [](char ch) { return static_cast<unsigned char>(ch) < 32; }),
@@ -149,7 +149,7 @@ std::string ConsultarUltimaSessaoFiscal(CallContext& c, const std::string& code)
 std::string ConfigurarInterfaceDeRede(CallContext& c, const std::string& code, const std::string& xml) {
     if (auto refused = CheckAccess(c, code); !refused.empty()) return refused;
     const XmlDocPtr doc = ParseXml(xml);
-    const xmlNode* config = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    const XmlNode* config = doc ? Root(doc.get()) : nullptr;
     if (!IsNamed(config, "config"))
         return Refusal(c, "002", "Dados fora do padrao: o XML deve ter o elemento raiz config.");
     const std::string type = NetworkValue(config, "tipoLan", c.state.lanType);

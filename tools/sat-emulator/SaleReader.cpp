@@ -45,7 +45,7 @@ void ReadProd(Sale& sale, SaleItem& item, const std::string& at) {
 void ReadItems(Sale& sale) {
     const auto dets = Children(sale.infCFe, "det");
     int expected = 1;
-    for (xmlNode* det : dets) {
+    for (XmlNode* det : dets) {
         SaleItem item;
         item.det = det;
         const std::string n = Attribute(det, "nItem");
@@ -80,7 +80,7 @@ void Apportion(std::vector<SaleItem>& items, std::int64_t amount, std::int64_t S
 
 void ReadTotals(Sale& sale) {
     sale.total = Child(sale.infCFe, "total");
-    if (const xmlNode* acr = Child(sale.total, "DescAcrEntr")) {
+    if (const XmlNode* acr = Child(sale.total, "DescAcrEntr")) {
         sale.vDescSubtot = OptionalDecimal(acr, "vDescSubtot", 2, "total/DescAcrEntr/vDescSubtot");
         sale.vAcresSubtot = OptionalDecimal(acr, "vAcresSubtot", 2, "total/DescAcrEntr/vAcresSubtot");
         if (sale.vDescSubtot > 0 && sale.vAcresSubtot > 0)
@@ -117,8 +117,8 @@ void ReadPayments(Sale& sale) {
 
 }  // namespace
 
-std::int64_t RequiredDecimal(const xmlNode* parent, const char* name, int scale, const std::string& path) {
-    const xmlNode* node = Child(parent, name);
+std::int64_t RequiredDecimal(const XmlNode* parent, const char* name, int scale, const std::string& path) {
+    const XmlNode* node = Child(parent, name);
     if (!node) Refuse("campo obrigatorio " + path + " ausente");
     const auto v = ParseDecimal(Text(node), scale);
     if (!v)
@@ -127,7 +127,7 @@ std::int64_t RequiredDecimal(const xmlNode* parent, const char* name, int scale,
     return *v;
 }
 
-std::int64_t OptionalDecimal(const xmlNode* parent, const char* name, int scale, const std::string& path) {
+std::int64_t OptionalDecimal(const XmlNode* parent, const char* name, int scale, const std::string& path) {
     return Child(parent, name) ? RequiredDecimal(parent, name, scale, path) : 0;
 }
 
@@ -136,7 +136,7 @@ Sale ReadSale(const std::string& xml, const TaxpayerSettings& taxpayer) {
     std::string error;
     sale.doc = ParseXml(xml, &error);
     if (!sale.doc) Refuse("XML mal formado: " + error);
-    const xmlNode* root = xmlDocGetRootElement(sale.doc.get());
+    const XmlNode* root = Root(sale.doc.get());
     sale.infCFe = Child(root, "infCFe");
     sale.versaoDadosEnt = Attribute(sale.infCFe, "versaoDadosEnt");
     CheckDocument(root, "CFe", SaleSchema(), sale.versaoDadosEnt);

@@ -15,9 +15,9 @@ namespace satemu {
 
 struct SaleItem {
     int nItem = 0;
-    xmlNode* det = nullptr;
-    xmlNode* prod = nullptr;
-    xmlNode* imposto = nullptr;
+    XmlNode* det = nullptr;
+    XmlNode* prod = nullptr;
+    XmlNode* imposto = nullptr;
     bool issqn = false;      // the item carries ISSQN instead of ICMS
     std::int64_t vProd = 0;  // cents: qCom x vUnCom, rounded or cut as indRegra says
     std::int64_t vDesc = 0, vOutro = 0, vRatDesc = 0, vRatAcr = 0;
@@ -25,20 +25,20 @@ struct SaleItem {
 };
 
 struct Payment {
-    xmlNode* mp = nullptr;
+    XmlNode* mp = nullptr;
     std::int64_t vMP = 0;
 };
 
 struct Sale {
     XmlDocPtr doc;
-    xmlNode* infCFe = nullptr;
-    xmlNode* ide = nullptr;
-    xmlNode* emit = nullptr;
-    xmlNode* dest = nullptr;
-    xmlNode* entrega = nullptr;
-    xmlNode* total = nullptr;
-    xmlNode* pgto = nullptr;
-    xmlNode* infAdic = nullptr;
+    XmlNode* infCFe = nullptr;
+    XmlNode* ide = nullptr;
+    XmlNode* emit = nullptr;
+    XmlNode* dest = nullptr;
+    XmlNode* entrega = nullptr;
+    XmlNode* total = nullptr;
+    XmlNode* pgto = nullptr;
+    XmlNode* infAdic = nullptr;
     std::string versaoDadosEnt;  // "0.07"
     std::string softwareHouseCnpj, signAC, numeroCaixa;
     std::string issuerCnpj;
@@ -58,7 +58,7 @@ constexpr size_t kMaxSaleXmlBytes = 1500 * 1024;
 Sale ReadSale(const std::string& xml, const TaxpayerSettings& taxpayer);
 
 // The value of a decimal element, or a ValidationError naming path when it is malformed.
-std::int64_t RequiredDecimal(const xmlNode* parent, const char* name, int scale, const std::string& path);
-std::int64_t OptionalDecimal(const xmlNode* parent, const char* name, int scale, const std::string& path);
+std::int64_t RequiredDecimal(const XmlNode* parent, const char* name, int scale, const std::string& path);
+std::int64_t OptionalDecimal(const XmlNode* parent, const char* name, int scale, const std::string& path);
 
 }  // namespace satemu

@@ -10,19 +10,19 @@ namespace {
     throw ValidationError(rule);
 }
 
-std::string InnerName(const xmlNode* group) {
+std::string InnerName(const XmlNode* group) {
     const auto inner = ElementChildren(group);
-    return inner.empty() ? std::string() : reinterpret_cast<const char*>(inner.front()->name);
+    return inner.empty() ? std::string() : inner.front()->name;
 }
 
-void OneBuyerDocument(const xmlNode* infCFe) {
-    const xmlNode* dest = Child(infCFe, "dest");
+void OneBuyerDocument(const XmlNode* infCFe) {
+    const XmlNode* dest = Child(infCFe, "dest");
     if (Child(dest, "CNPJ") && Child(dest, "CPF"))
         Refuse("dest: informe o CNPJ ou o CPF do consumidor, nao ambos");
 }
 
-void IssuerAsActivated(const xmlNode* infCFe, const TaxpayerSettings& t) {
-    const xmlNode* emit = Child(infCFe, "emit");
+void IssuerAsActivated(const XmlNode* infCFe, const TaxpayerSettings& t) {
+    const XmlNode* emit = Child(infCFe, "emit");
     const std::string ie = ChildText(emit, "IE");
     if (!t.ie.empty() && ie != t.ie)
         Refuse("emit/IE " + ie + " difere da inscricao estadual do contribuinte ativado no SAT (" + t.ie +
@@ -33,9 +33,9 @@ void IssuerAsActivated(const xmlNode* infCFe, const TaxpayerSettings& t) {
 }
 
 // ICMS or ISSQN, and the ICMS group of the device's regime.
-void TaxGroups(const xmlNode* imposto, const std::string& at, int regime) {
-    const xmlNode* icms = Child(imposto, "ICMS");
-    const xmlNode* issqn = Child(imposto, "ISSQN");
+void TaxGroups(const XmlNode* imposto, const std::string& at, int regime) {
+    const XmlNode* icms = Child(imposto, "ICMS");
+    const XmlNode* issqn = Child(imposto, "ISSQN");
     if (icms && issqn) Refuse(at + ": informe o grupo ICMS ou o grupo ISSQN, nao ambos");
     if (!icms && !issqn)
         Refuse(at + ": o item deve ter o grupo ICMS (mercadoria) ou o grupo ISSQN (servico)");
@@ -55,7 +55,7 @@ void TaxGroups(const xmlNode* imposto, const std::string& at, int regime) {
 }
 
 // PISOutr, PISST, COFINSOutr and COFINSST take one whole pair: base and rate, or quantity and value.
-void OnePair(const xmlNode* group, const std::string& at, const std::string& tax) {
+void OnePair(const XmlNode* group, const std::string& at, const std::string& tax) {
     if (!group) return;
     const bool base = Child(group, "vBC"), rate = Child(group, ("p" + tax).c_str());
     const bool quantity = Child(group, "qBCProd"), perUnit = Child(group, "vAliqProd");
@@ -65,16 +65,16 @@ void OnePair(const xmlNode* group, const std::string& at, const std::string& tax
         Refuse(at + ": informe vBC e p" + tax + ", ou qBCProd e vAliqProd (um par completo, nao os dois)");
 }
 
-void Contributions(const xmlNode* imposto, const std::string& at) {
+void Contributions(const XmlNode* imposto, const std::string& at) {
     for (const std::string tax : {"PIS", "COFINS"}) {
-        const xmlNode* outer = Child(imposto, tax.c_str());
+        const XmlNode* outer = Child(imposto, tax.c_str());
         const std::string inner = InnerName(outer);
         if (inner == tax + "Outr") OnePair(Child(outer, inner.c_str()), at + "/" + tax + "/" + inner, tax);
         OnePair(Child(imposto, (tax + "ST").c_str()), at + "/" + tax + "ST", tax);
     }
 }
 
-void ItemCodes(const xmlNode* prod, const std::string& at, bool service) {
+void ItemCodes(const XmlNode* prod, const std::string& at, bool service) {
     const std::string cfop = ChildText(prod, "CFOP");
     if (!cfop.empty() && (cfop[0] < '5' || cfop[0] > '7'))
         Refuse(at + "/CFOP " + cfop + " nao e um CFOP de saida: a venda usa codigos iniciados por 5, 6 ou 7");
@@ -85,14 +85,14 @@ void ItemCodes(const xmlNode* prod, const std::string& at, bool service) {
 
 }  // namespace
 
-void CheckSaleRules(const xmlNode* infCFe, const TaxpayerSettings& taxpayer) {
+void CheckSaleRules(const XmlNode* infCFe, const TaxpayerSettings& taxpayer) {
     OneBuyerDocument(infCFe);
     IssuerAsActivated(infCFe, taxpayer);
     bool anyService = false;
     int position = 0;
-    for (const xmlNode* det : Children(infCFe, "det")) {
+    for (const XmlNode* det : Children(infCFe, "det")) {
         const std::string at = "det[" + std::to_string(++position) + "]";
-        const xmlNode* imposto = Child(det, "imposto");
+        const XmlNode* imposto = Child(det, "imposto");
         TaxGroups(imposto, at + "/imposto", taxpayer.regime);
         Contributions(imposto, at + "/imposto");
         const bool service = Child(imposto, "ISSQN") != nullptr;
@@ -103,7 +103,7 @@ void CheckSaleRules(const xmlNode* infCFe, const TaxpayerSettings& taxpayer) {
         Refuse(
             "emit/IM obrigatorio: ha item com ISSQN (servico) e o emitente deve informar a inscricao "
             "municipal");
-    const xmlNode* descAcr = Child(Child(infCFe, "total"), "DescAcrEntr");
+    const XmlNode* descAcr = Child(Child(infCFe, "total"), "DescAcrEntr");
     if (Child(descAcr, "vDescSubtot") && Child(descAcr, "vAcresSubtot"))
         Refuse(
             "total/DescAcrEntr: informe desconto (vDescSubtot) ou acrescimo (vAcresSubtot) sobre o subtotal, "

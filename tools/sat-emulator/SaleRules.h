@@ -9,6 +9,6 @@
 namespace satemu {
 
 // Throws ValidationError naming the element and the rule.
-void CheckSaleRules(const xmlNode* infCFe, const TaxpayerSettings& taxpayer);
+void CheckSaleRules(const XmlNode* infCFe, const TaxpayerSettings& taxpayer);
 
 }  // namespace satemu

@@ -14,8 +14,8 @@ namespace {
     throw ValidationError(rule);
 }
 
-std::string Name(const xmlNode* node) {
-    return reinterpret_cast<const char*>(node->name);
+std::string Name(const XmlNode* node) {
+    return node->name;
 }
 
 std::string Join(const std::vector<std::string>& list, const char* separator = ", ") {
@@ -97,19 +97,19 @@ class Walker {
   public:
     explicit Walker(std::string version) : version_(std::move(version)) {}
 
-    void Group(const xmlNode* node, const Schema& s, const std::string& path) {
+    void Group(const XmlNode* node, const Schema& s, const std::string& path) {
         Attributes(node, s, path);
         const std::string prefix = s.hidesName ? std::string() : path + "/";
         const auto children = ElementChildren(node);
         std::vector<std::string> names;
-        for (const xmlNode* c : children) {
+        for (const XmlNode* c : children) {
             names.push_back(Name(c));
             Known(s, names.back(), prefix + names.back());
         }
         Occurrences(s, names, prefix, path);
         Order(s, names, prefix);
         std::map<std::string, int> seen;
-        for (const xmlNode* c : children) {
+        for (const XmlNode* c : children) {
             const Element& e = *Find(s.children, Name(c));
             const int k = ++seen[e.name];
             const std::string at = prefix + e.name + (e.maxOccurs > 1 ? "[" + std::to_string(k) + "]" : "");
@@ -117,25 +117,24 @@ class Walker {
                 Group(c, *e.group, at);
             } else {
                 if (!ElementChildren(c).empty()) Refuse(at + " e um campo e nao pode conter elementos");
-                if (c->properties) Refuse(at + " nao tem atributos no leiaute");
+                if (!c->attributes.empty()) Refuse(at + " nao tem atributos no leiaute");
                 CheckValue(at, e, Text(c));
             }
         }
     }
 
   private:
-    void Attributes(const xmlNode* node, const Schema& s, const std::string& path) {
-        for (const xmlAttr* a = node->properties; a; a = a->next) {
-            const std::string name = reinterpret_cast<const char*>(a->name);
+    void Attributes(const XmlNode* node, const Schema& s, const std::string& path) {
+        for (const auto& [name, value] : node->attributes) {
             const std::string at = path + "/@" + name;
             const Element* e = Find(s.attributes, name);
             if (!e && Contains(s.deviceOnly, name))
                 Refuse(at + " e preenchido pelo SAT: o aplicativo comercial nao deve envia-lo");
             if (!e) Refuse("atributo desconhecido " + at + " (nao existe no leiaute)");
-            CheckValue(at, *e, Attribute(node, name.c_str()));
+            CheckValue(at, *e, value);
         }
         for (const Element& e : s.attributes)
-            if (e.minOccurs > 0 && !xmlHasProp(node, reinterpret_cast<const xmlChar*>(e.name.c_str())))
+            if (e.minOccurs > 0 && !HasAttribute(node, e.name))
                 Refuse("atributo obrigatorio " + path + "/@" + e.name + " ausente");
     }
 
@@ -197,7 +196,7 @@ class Walker {
 
 }  // namespace
 
-void CheckDocument(const xmlNode* root, const std::string& rootName, const Schema& schema,
+void CheckDocument(const XmlNode* root, const std::string& rootName, const Schema& schema,
                    const std::string& version) {
     if (!IsNamed(root, rootName.c_str())) Refuse("o elemento raiz deve ser " + rootName);
     Walker(version).Group(root, schema, rootName);

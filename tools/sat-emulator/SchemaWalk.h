@@ -11,7 +11,7 @@
 namespace satemu {
 
 // root is the document element; version the layout the document declares ("0.07").
-void CheckDocument(const xmlNode* root, const std::string& rootName, const Schema& schema,
+void CheckDocument(const XmlNode* root, const std::string& rootName, const Schema& schema,
                    const std::string& version);
 
 }  // namespace satemu

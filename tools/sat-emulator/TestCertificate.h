@@ -1,10 +1,14 @@
-// The emulated device's own key and self-signed test certificate, created with OpenSSL on first
-// use and kept as PEM files in the state folder. Owns the loaded key; lives for one command.
+// The emulated device's own key and self-signed test certificate, created on first use and kept
+// in the state folder. Shares the loaded key; lives for one command.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <string>
+
+namespace platform::crypto {
+class SelfSignedKey;
+}
 
 namespace satemu {
 
@@ -14,12 +18,9 @@ class TestCertificate {
     // Throws std::runtime_error with the reason when neither works.
     static TestCertificate LoadOrCreate(const std::filesystem::path& folder, const std::string& serialNumber,
                                         bool& created);
-    ~TestCertificate();
-    TestCertificate(TestCertificate&&) noexcept;
-    TestCertificate& operator=(TestCertificate&&) noexcept;
 
-    const std::string& KeyPem() const { return keyPem_; }
-    const std::string& CertificatePem() const { return certPem_; }
+    // The certificate as DER bytes.
+    std::string CertificateDer() const;
     // Validity of the certificate as YYYYMMDDhhmmss (UTC).
     const std::string& NotBefore() const { return notBefore_; }
     const std::string& NotAfter() const { return notAfter_; }
@@ -30,10 +31,9 @@ class TestCertificate {
     static constexpr const char* kCertificateFile = "emulador-certificado.pem";
 
   private:
-    struct Impl;
-    explicit TestCertificate(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> impl_;
-    std::string keyPem_, certPem_, notBefore_, notAfter_;
+    explicit TestCertificate(std::shared_ptr<const platform::crypto::SelfSignedKey> key);
+    std::shared_ptr<const platform::crypto::SelfSignedKey> key_;
+    std::string notBefore_, notAfter_;
 };
 
 }  // namespace satemu

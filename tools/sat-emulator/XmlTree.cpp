@@ -1,84 +1,271 @@
 #include "tools/sat-emulator/XmlTree.h"
 
-#include <libxml/parser.h>
-#include <libxml/xmlsave.h>
-
+#include <algorithm>
 #include <cstring>
-#include <stdexcept>
+#include <map>
 
 namespace satemu {
 
 namespace {
 
-const xmlChar* X(const char* s) {
-    return reinterpret_cast<const xmlChar*>(s);
+void AppendText(const XmlNode* node, std::string& out) {
+    if (node->isText) {
+        out += node->text;
+        return;
+    }
+    for (const auto& c : node->children) AppendText(c.get(), out);
+}
+
+std::unique_ptr<XmlNode> Copy(const XmlNode& node, XmlNode* parent) {
+    auto out = std::make_unique<XmlNode>();
+    out->isText = node.isText;
+    out->name = node.name;
+    out->text = node.text;
+    out->attributes = node.attributes;
+    out->namespaces = node.namespaces;
+    out->parent = parent;
+    for (const auto& c : node.children) out->children.push_back(Copy(*c, out.get()));
+    return out;
+}
+
+// How libxml2 escapes, so that documents keep the bytes they always had.
+void EscapeText(const std::string& s, std::string& out) {
+    for (char c : s) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '\r':
+                out += "&#13;";
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
+void EscapeAttribute(const std::string& s, std::string& out) {
+    for (char c : s) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\n':
+                out += "&#10;";
+                break;
+            case '\r':
+                out += "&#13;";
+                break;
+            case '\t':
+                out += "&#9;";
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
+void Write(const XmlNode* node, std::string& out) {
+    if (node->isText) {
+        EscapeText(node->text, out);
+        return;
+    }
+    out += '<';
+    out += node->name;
+    for (const auto& [prefix, uri] : node->namespaces) {
+        out += prefix.empty() ? " xmlns=\"" : " xmlns:" + prefix + "=\"";
+        EscapeAttribute(uri, out);
+        out += '"';
+    }
+    for (const auto& [name, value] : node->attributes) {
+        out += ' ' + name + "=\"";
+        EscapeAttribute(value, out);
+        out += '"';
+    }
+    out += '>';
+    for (const auto& c : node->children) Write(c.get(), out);
+    out += "</" + node->name + ">";
+}
+
+// Canonical XML's escapes (its section 2.3), which differ from the serialiser's in places.
+void CanonicalText(const std::string& s, std::string& out) {
+    for (char c : s) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '\r':
+                out += "&#xD;";
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
+void CanonicalAttribute(const std::string& s, std::string& out) {
+    for (char c : s) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\t':
+                out += "&#x9;";
+                break;
+            case '\n':
+                out += "&#xA;";
+                break;
+            case '\r':
+                out += "&#xD;";
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
+using Scope = std::map<std::string, std::string>;  // prefix -> URI in force
+
+// An attribute's sort key: no-namespace attributes first by name, then by namespace URI and
+// local name (the default namespace never applies to attributes).
+std::pair<std::string, std::string> AttributeKey(const std::string& name, const Scope& scope) {
+    const auto colon = name.find(':');
+    if (colon == std::string::npos) return {std::string(), name};
+    const auto ns = scope.find(name.substr(0, colon));
+    return {ns == scope.end() ? name.substr(0, colon) : ns->second, name.substr(colon + 1)};
+}
+
+// rendered: the declarations the nearest canonical ancestor output put in force.
+void WriteCanonical(const XmlNode* node, const Scope& inScope, const Scope& rendered, std::string& out) {
+    if (node->isText) {
+        CanonicalText(node->text, out);
+        return;
+    }
+    Scope scope = inScope;
+    for (const auto& [prefix, uri] : node->namespaces) scope[prefix] = uri;
+    Scope nowRendered = rendered;
+    out += '<';
+    out += node->name;
+    for (const auto& [prefix, uri] : scope) {  // a std::map: the default first, then by prefix
+        const auto before = rendered.find(prefix);
+        const bool same = before != rendered.end() ? before->second == uri : (prefix.empty() && uri.empty());
+        if (same) continue;
+        out += prefix.empty() ? " xmlns=\"" : " xmlns:" + prefix + "=\"";
+        CanonicalAttribute(uri, out);
+        out += '"';
+        nowRendered[prefix] = uri;
+    }
+    std::vector<const std::pair<std::string, std::string>*> attributes;
+    for (const auto& a : node->attributes) attributes.push_back(&a);
+    std::sort(attributes.begin(), attributes.end(), [&scope](const auto* a, const auto* b) {
+        return AttributeKey(a->first, scope) < AttributeKey(b->first, scope);
+    });
+    for (const auto* a : attributes) {
+        out += ' ' + a->first + "=\"";
+        CanonicalAttribute(a->second, out);
+        out += '"';
+    }
+    out += '>';
+    for (const auto& c : node->children) WriteCanonical(c.get(), scope, nowRendered, out);
+    out += "</" + node->name + ">";
 }
 
 }  // namespace
 
-XmlDocPtr ParseXml(std::string_view text, std::string* error) {
-    if (text.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
-    xmlResetLastError();
-    XmlDocPtr doc(
-        xmlReadMemory(text.data(), static_cast<int>(text.size()), "dados.xml", nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOBLANKS));
-    if (!doc && error) {
-        const xmlError* e = xmlGetLastError();
-        std::string message = e && e->message ? e->message : "documento vazio";
-        while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-        *error = message + (e ? " (linha " + std::to_string(e->line) + ")" : "");
-    }
+XmlDocPtr NewDocument(const char* rootName) {
+    auto doc = std::make_unique<XmlDocument>();
+    doc->root = std::make_unique<XmlNode>();
+    doc->root->name = rootName;
     return doc;
 }
 
-bool IsNamed(const xmlNode* node, const char* name) {
-    return node && node->type == XML_ELEMENT_NODE &&
-           std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+XmlNode* Root(const XmlDocument* doc) {
+    return doc ? doc->root.get() : nullptr;
 }
 
-xmlNode* Child(const xmlNode* parent, const char* name) {
+bool IsNamed(const XmlNode* node, const char* name) {
+    return node && !node->isText && node->name == name;
+}
+
+XmlNode* Child(const XmlNode* parent, const char* name) {
     if (!parent) return nullptr;
-    for (xmlNode* c = parent->children; c; c = c->next)
-        if (IsNamed(c, name)) return c;
+    for (const auto& c : parent->children)
+        if (IsNamed(c.get(), name)) return c.get();
     return nullptr;
 }
 
-std::vector<xmlNode*> Children(const xmlNode* parent, const char* name) {
-    std::vector<xmlNode*> out;
+std::vector<XmlNode*> Children(const XmlNode* parent, const char* name) {
+    std::vector<XmlNode*> out;
     if (!parent) return out;
-    for (xmlNode* c = parent->children; c; c = c->next)
-        if (IsNamed(c, name)) out.push_back(c);
+    for (const auto& c : parent->children)
+        if (IsNamed(c.get(), name)) out.push_back(c.get());
     return out;
 }
 
-std::vector<xmlNode*> ElementChildren(const xmlNode* parent) {
-    std::vector<xmlNode*> out;
+std::vector<XmlNode*> ElementChildren(const XmlNode* parent) {
+    std::vector<XmlNode*> out;
     if (!parent) return out;
-    for (xmlNode* c = parent->children; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE) out.push_back(c);
+    for (const auto& c : parent->children)
+        if (!c->isText) out.push_back(c.get());
     return out;
 }
 
-std::string Text(const xmlNode* node) {
-    if (!node) return {};
-    xmlChar* content = xmlNodeGetContent(node);
-    if (!content) return {};
-    std::string out(reinterpret_cast<const char*>(content));
-    xmlFree(content);
+std::string Text(const XmlNode* node) {
+    std::string out;
+    if (node) AppendText(node, out);
     return out;
 }
 
-std::string ChildText(const xmlNode* parent, const char* name) {
+std::string ChildText(const XmlNode* parent, const char* name) {
     return Text(Child(parent, name));
 }
 
-std::string Attribute(const xmlNode* node, const char* name) {
+std::string Attribute(const XmlNode* node, const char* name) {
     if (!node) return {};
-    xmlChar* value = xmlGetProp(node, X(name));
-    if (!value) return {};
-    std::string out(reinterpret_cast<const char*>(value));
-    xmlFree(value);
-    return out;
+    for (const auto& [n, v] : node->attributes)
+        if (n == name) return v;
+    return {};
+}
+
+bool HasAttribute(const XmlNode* node, const std::string& name) {
+    return node && std::any_of(node->attributes.begin(), node->attributes.end(),
+                               [&name](const auto& a) { return a.first == name; });
+}
+
+void SetAttribute(XmlNode* node, const char* name, const std::string& value) {
+    for (auto& [n, v] : node->attributes)
+        if (n == name) {
+            v = ToUtf8(value);
+            return;
+        }
+    node->attributes.emplace_back(name, ToUtf8(value));
 }
 
 std::string ToUtf8(const std::string& text) {
@@ -106,31 +293,46 @@ std::string ToUtf8(const std::string& text) {
     return out;
 }
 
-xmlNode* AddText(xmlNode* parent, const char* name, const std::string& text) {
-    xmlNode* node = xmlNewChild(parent, nullptr, X(name), nullptr);
-    if (!text.empty()) xmlAddChild(node, xmlNewText(X(ToUtf8(text).c_str())));
+XmlNode* AddGroup(XmlNode* parent, const char* name) {
+    auto node = std::make_unique<XmlNode>();
+    node->name = name;
+    node->parent = parent;
+    parent->children.push_back(std::move(node));
+    return parent->children.back().get();
+}
+
+XmlNode* AddText(XmlNode* parent, const char* name, const std::string& text) {
+    XmlNode* node = AddGroup(parent, name);
+    if (!text.empty()) {
+        auto t = std::make_unique<XmlNode>();
+        t->isText = true;
+        t->text = ToUtf8(text);
+        t->parent = node;
+        node->children.push_back(std::move(t));
+    }
     return node;
 }
 
-xmlNode* AddGroup(xmlNode* parent, const char* name) {
-    return xmlNewChild(parent, nullptr, X(name), nullptr);
-}
-
-void AddCopy(xmlNode* parent, const xmlNode* node) {
+void AddCopy(XmlNode* parent, const XmlNode* node) {
     if (!node) return;
-    xmlAddChild(parent, xmlDocCopyNode(const_cast<xmlNode*>(node), parent->doc, 1));
+    parent->children.push_back(Copy(*node, parent));
 }
 
-std::string Serialize(xmlDoc* doc) {
-    // Empty elements as start and end tag: text scanners look for the end tag of a group.
-    std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), xmlBufferFree);
-    xmlSaveCtxt* save = xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_EMPTY);
-    if (!save) throw std::runtime_error("falha ao gerar o XML");
-    xmlSaveDoc(save, doc);
-    xmlSaveClose(save);
-    std::string out(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
-                    static_cast<size_t>(xmlBufferLength(buffer.get())));
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+std::string Serialize(const XmlDocument* doc) {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    if (doc && doc->root) Write(doc->root.get(), out);
+    return out;
+}
+
+std::string Canonical(const XmlNode* element) {
+    Scope inScope;
+    // Declarations made above the element are in force in it; nearer ones hide farther ones.
+    std::vector<const XmlNode*> above;
+    for (const XmlNode* a = element->parent; a; a = a->parent) above.push_back(a);
+    for (auto it = above.rbegin(); it != above.rend(); ++it)
+        for (const auto& [prefix, uri] : (*it)->namespaces) inScope[prefix] = uri;
+    std::string out;
+    WriteCanonical(element, inScope, Scope{}, out);
     return out;
 }
 
