@@ -3,14 +3,14 @@
 # Included by cmake/Dependencies.cmake in place of the Linux packages.
 find_package(Threads REQUIRED)
 
-# Only these folders (and the folders above them) are read: the rest needs Qt, libxml2, xmlsec,
-# OpenSSL or a Firebird client, none of which Debian builds for Windows.
+# Only these folders (and the folders above them) are read: the rest needs Qt, OpenSSL or a
+# Firebird client, none of which Debian builds for Windows.
 set(MONITOR_FOLDERS
   platform
   data/firebird data/settings data/ui
   sat/cfe sat/device sat/escpos sat/extrato
-  tools/sat-console tools/cfe-xml tools/extrato
-  tests/platform tests/sat/cfe_reader tests/sat/cfe_writer tests/sat/device tests/sat/escpos
+  tools/sat-console tools/cfe-xml tools/extrato tools/sat-emulator
+  tests/tools/sat_emulator_xml tests/platform tests/sat/cfe_reader tests/sat/cfe_writer tests/sat/device tests/sat/escpos
   tests/sat/extrato tests/windows)
 
 # The Firebird headers are plain C++ and the same on every system; data/firebird loads the client

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The Windows build, proven on Linux:
 #   - both targets cross-built with MinGW-w64: build/windows (64-bit) and build/windows32 (32-bit);
-#   - the 32-bit test SAT library read as a device maker ships it: undecorated export names, and
-#     in its code the stdcall functions removing their own arguments, the cdecl ones not;
+#   - the 32-bit SAT emulator (and the test SAT library) read as a device maker ships it:
+#     undecorated export names, and in its code the stdcall functions removing their own
+#     arguments, the cdecl ones not;
 #   - under 64-bit Wine (its own prefix in build/wine, no display): every test suite of the 64-bit
-#     build, sat-console through both bindings, extrato.exe writing a receipt to a file port in a
+#     build (the emulator DLL through both bindings among them), sat-console activating the
+#     emulator, reading its status and issuing a sale through both bindings, the coupon's
+#     signature verified here with xmlsec1, and extrato.exe writing a receipt to a file port in a
 #     folder with accents, byte for byte the receipt of the Linux build.
 # These machines run no 32-bit code, so the 32-bit build is compiled and inspected only.
 set -euo pipefail
@@ -29,12 +32,12 @@ falha() {
   status=1
 }
 
-# --- 32 bits: the test SAT library in both conventions --------------------------------------------
+# --- 32 bits: the emulator and the test SAT library in both conventions --------------------------------------------
 funcoes=(AssociarAssinatura AtivarSAT AtualizarSoftwareSAT BloquearSAT CancelarUltimaVenda
   ComunicarCertificadoICPBRASIL ConfigurarInterfaceDeRede ConsultarNumeroSessao ConsultarSAT
   ConsultarStatusOperacional DesbloquearSAT EnviarDadosVenda ExtrairLogs TesteFimAFim
   TrocarCodigoDeAtivacao)
-dir32=build/windows32/tests/windows
+dir32=build/windows32
 exportados() {
   i686-w64-mingw32-objdump -p "$1" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk 'NR > 1 && NF { print $NF }'
 }
@@ -46,7 +49,8 @@ corpo() {
     dentro && /^[0-9a-f]+ <.*>:$/ { dentro = 0 }
     dentro { print }'
 }
-for dll in sat-teste.dll sat-teste-cdecl.dll; do
+for dll in tools/sat-emulator/sat-emulador.dll tools/sat-emulator/sat-emulador-cdecl.dll \
+  tests/windows/sat-teste.dll tests/windows/sat-teste-cdecl.dll; do
   tabela=$(exportados "$dir32/$dll")
   for f in "${funcoes[@]}"; do
     grep -qx "$f" <<<"$tabela" || falha "$dll não exporta $f"
@@ -56,13 +60,17 @@ for dll in sat-teste.dll sat-teste-cdecl.dll; do
 done
 # stdcall: the callee removes its arguments (ret with their size: 4 bytes for ConsultarSAT, 20 for
 # AtivarSAT); cdecl: a plain ret, the caller removes them.
-for caso in "ConsultarSAT 4 0x4" "AtivarSAT 20 0x14" "TrocarCodigoDeAtivacao 20 0x14"; do
-  read -r f bytes ret <<<"$caso"
-  grep -q "ret  *\\\$$ret\$" <<<"$(corpo "$dir32/sat-teste.dll" "_$f@$bytes")" ||
-    falha "$f em sat-teste.dll não é stdcall (sem ret \$$ret)"
-  codigo=$(corpo "$dir32/sat-teste-cdecl.dll" "_$f")
-  [ -n "$codigo" ] || falha "$f não encontrada em sat-teste-cdecl.dll"
-  if grep -q 'ret  *\$' <<<"$codigo"; then falha "$f em sat-teste-cdecl.dll não é cdecl"; fi
+for par in "tools/sat-emulator/sat-emulador.dll tools/sat-emulator/sat-emulador-cdecl.dll" \
+  "tests/windows/sat-teste.dll tests/windows/sat-teste-cdecl.dll"; do
+  read -r stdcall cdecl <<<"$par"
+  for caso in "ConsultarSAT 4 0x4" "AtivarSAT 20 0x14" "TrocarCodigoDeAtivacao 20 0x14"; do
+    read -r f bytes ret <<<"$caso"
+    grep -q "ret  *\\\$$ret\$" <<<"$(corpo "$dir32/$stdcall" "_$f@$bytes")" ||
+      falha "$f em $stdcall não é stdcall (sem ret \$$ret)"
+    codigo=$(corpo "$dir32/$cdecl" "_$f")
+    [ -n "$codigo" ] || falha "$f não encontrada em $cdecl"
+    if grep -q 'ret  *\$' <<<"$codigo"; then falha "$f em $cdecl não é cdecl"; fi
+  done
 done
 echo "test-windows: convenções conferidas no código i686: stdcall retira os argumentos, cdecl não"
 
@@ -95,20 +103,33 @@ echo "test-windows: Wine 64 bits: $testes testes em $suites suítes, $falhas fal
 trabalho=$(mktemp -d "$root/build/windows/wine-XXXXXX")
 trap '/usr/lib/wine/wineserver64 -k >/dev/null 2>&1 || true; rm -rf "$trabalho"' EXIT
 
-# sat-console.exe through both bindings: status, query, a sale.
-printf '%s' '<CFe><infCFe versaoDadosEnt="0.07"><ide><CNPJ>16716114000172</CNPJ></ide></infCFe></CFe>' >"$trabalho/venda.xml"
+# sat-console.exe with the emulator DLL through both bindings, each on a new kit: it activates,
+# reads the status and issues a sale, whose signed coupon xmlsec1 verifies here.
 for conv in stdcall cdecl; do
-  dll=sat-teste.dll
-  [ "$conv" = cdecl ] && dll=sat-teste-cdecl.dll
-  console=("$wine" build/windows/tools/sat-console/sat-console.exe --lib "$(windows build/windows/tests/windows/$dll)"
-    "--$conv" --code 12345678 --pasta "$(windows "$trabalho")")
-  # (Its exit code says whether the device answered the verb's success code; the test library
-  # answers a sale with 06010, so the answer itself is read.)
-  grep -q '^codigoDeRetorno: 8000' <<<"$("${console[@]}" consultar || true)" || falha "sat-console --$conv consultar"
-  grep -q '^codigoDeRetorno: 10000' <<<"$("${console[@]}" status || true)" || falha "sat-console --$conv status"
-  grep -q '^codigoDeRetorno: 6010' <<<"$("${console[@]}" enviar "$(windows "$trabalho/venda.xml")" || true)" ||
-    falha "sat-console --$conv enviar"
-  echo "test-windows: sat-console.exe --$conv: consultar, status e enviar pela biblioteca"
+  kit="$trabalho/kit-$conv"
+  mkdir -p "$kit"
+  printf '%s\r\n' '[CONTRIBUINTE]' 'CNPJ=61754786000127' 'IE=111111111111' 'IM=123123' 'cRegTrib=3' \
+    'CNPJSoftwareHouse=11222333000181' 'signAC=AssinaturaDeTesteDoAplicativoComercial' \
+    '[SAT]' 'AtivadoInicialmente=N' "ArquivoEstado=$(windows "$kit/estado/estado.txt")" >"$kit/emulador.ini"
+  console=(env SAT_EMULADOR_INI="$(windows "$kit/emulador.ini")" "$wine" build/windows/tools/sat-console/sat-console.exe
+    --lib "$(windows build/windows/tools/sat-emulator/sat-emulador.dll)" "--$conv" --code 12345678
+    --pasta "$(windows "$kit")")
+  grep -q '^codigoDeRetorno: 10002' <<<"$("${console[@]}" status || true)" ||
+    falha "sat-console --$conv: o kit novo devia recusar o status antes da ativação"
+  "${console[@]}" ativar 61754786000127 --uf 35 --certificado 1 >"$kit/ativar.out" ||
+    falha "sat-console --$conv ativar: $(head -3 "$kit/ativar.out")"
+  "${console[@]}" status >"$kit/status.out" || falha "sat-console --$conv status: $(head -3 "$kit/status.out")"
+  "${console[@]}" enviar "$(windows tests/tools/sat_emulator/fixtures/venda.xml)" >"$kit/enviar.out" ||
+    falha "sat-console --$conv enviar: $(head -3 "$kit/enviar.out")"
+  chave=$(sed -n 's/^chave: \([0-9]\{44\}\)\r\{0,1\}$/\1/p' "$kit/enviar.out")
+  cupom="$kit/SAT/CFeVenda/AD$chave.xml"
+  if [ -n "$chave" ] && [ -f "$cupom" ] &&
+    xmlsec1 --verify --trusted-pem "$kit/estado/emulador-certificado.pem" --id-attr:Id infCFe "$cupom" \
+      >"$kit/xmlsec.out" 2>&1; then
+    echo "test-windows: sat-console.exe --$conv com sat-emulador.dll: ativar, status e enviar; a assinatura do CF-e $chave confere (xmlsec1)"
+  else
+    falha "sat-console --$conv: cupom assinado ausente ou assinatura recusada ($(tail -2 "$kit/xmlsec.out" 2>/dev/null))"
+  fi
 done
 
 # extrato.exe: the short receipt to a file port in a folder with accents, against the Linux build's.

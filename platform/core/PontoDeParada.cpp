@@ -4,17 +4,12 @@
 #include <string>
 
 namespace platform {
-namespace detail {
-// Ends the process at once, as a power cut would (posix/ and windows/).
-[[noreturn]] void MataEsteProcesso();
-}  // namespace detail
-
 void PontoDeParada(std::string_view nome) {
     static const std::string escolhido = [] {
         const char* valor = std::getenv("MONITOR_SAT_PARAR_EM");
         return std::string(valor ? valor : "");
     }();
-    if (!escolhido.empty() && escolhido == nome) detail::MataEsteProcesso();
+    if (!escolhido.empty() && escolhido == nome) MataEsteProcesso();
 }
 
 }  // namespace platform

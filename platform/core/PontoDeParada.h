@@ -12,4 +12,7 @@ namespace platform {
 // The variable is read on the first call only.
 void PontoDeParada(std::string_view nome);
 
+// Ends the process at once, as a power cut would: no handler runs, nothing is flushed.
+[[noreturn]] void MataEsteProcesso();
+
 }  // namespace platform

@@ -12,11 +12,11 @@ namespace platform::crypto {
 
 class SelfSignedKey {
   public:
-    // A new 2048-bit key and a certificate with subject C=BR, O=organization, CN=commonName and
-    // serial number serial, valid from an hour ago for `days` days, signed with RSA-SHA256.
-    // Throws std::runtime_error naming the step that failed.
-    static SelfSignedKey Create(const std::string& organization, const std::string& commonName, long serial,
-                                int days);
+    // A new 2048-bit key and a certificate with subject C=BR, O=organization, CN=commonName,
+    // valid from an hour ago for `days` days, signed with RSA-SHA256 (its serial number is the
+    // time of creation on POSIX, chosen by the system on Windows). Throws std::runtime_error
+    // naming the step that failed.
+    static SelfSignedKey Create(const std::string& organization, const std::string& commonName, int days);
     // The pair from the texts KeyText() and CertificatePem() gave; empty when either cannot be
     // read or the certificate is not the key's.
     static std::optional<SelfSignedKey> Load(std::string_view keyText, std::string_view certificatePem);

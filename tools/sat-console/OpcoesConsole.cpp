@@ -8,7 +8,7 @@ namespace satconsole {
 namespace {
 
 const std::set<std::string> kVerbosSemArgumento = {"consultar", "status", "logs"};
-const std::set<std::string> kVerbosComArgumento = {"enviar", "cancelar", "sessao", "teste"};
+const std::set<std::string> kVerbosComArgumento = {"ativar", "enviar", "cancelar", "sessao", "teste"};
 
 bool Inteiro(const std::string& texto, int& valor) {
     const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
@@ -23,6 +23,8 @@ std::string TextoDeAjuda() {
            "Console do técnico para o equipamento SAT, pela biblioteca do fabricante.\n"
            "\n"
            "Verbos:\n"
+           "  ativar CNPJ        AtivarSAT para o CNPJ do contribuinte, com --uf e --certificado\n"
+           "                     (sucesso 04000; 04006 quando o certificado é ICP-Brasil: CSR criado)\n"
            "  consultar          ConsultarSAT (sucesso 08000)\n"
            "  status             ConsultarStatusOperacional (sucesso 10000)\n"
            "  enviar ARQUIVO     EnviarDadosVenda com o XML de venda do arquivo (sucesso 06000)\n"
@@ -38,6 +40,8 @@ std::string TextoDeAjuda() {
            "  --code CODIGO      código de ativação; sem ele, a variável SAT_CODIGO_ATIVACAO\n"
            "  --log ARQUIVO      log de comandos (Windows-1252; códigos de ativação mascarados)\n"
            "  --pasta PASTA      onde criar SAT/CFeVenda, SAT/CFeCanc e SAT/Envio (padrão: pasta atual)\n"
+           "  --uf CODIGO        ativar: código IBGE da UF do contribuinte (35 = SP, 41 = PR, ...)\n"
+           "  --certificado N    ativar: 1 AC-SAT/SEFAZ (padrão), 2 ICP-Brasil, 3 renovação ICP-Brasil\n"
            "  --pagina N         página de código das respostas (0 = como vierem, 65001 = UTF-8, 1252, ...)\n"
            "  --help             este texto\n"
            "\n"
@@ -83,6 +87,16 @@ std::optional<OpcoesConsole> LerOpcoes(const std::vector<std::string>& argumento
             const std::string* v = valor("--pasta");
             if (v == nullptr) return std::nullopt;
             opcoes.pasta = *v;
+        } else if (arg == "--uf" || arg == "--certificado") {
+            const std::string* v = valor(arg.c_str());
+            if (v == nullptr) return std::nullopt;
+            int& destino = arg == "--uf" ? opcoes.uf : opcoes.certificado;
+            if (!Inteiro(*v, destino) || destino < 1 || destino > 99) {
+                erro = arg == "--uf"
+                           ? "--uf espera o código IBGE da UF (11 a 53)"
+                           : "--certificado espera 1 (AC-SAT/SEFAZ), 2 (ICP-Brasil) ou 3 (renovação)";
+                return std::nullopt;
+            }
         } else if (arg == "--pagina") {
             const std::string* v = valor("--pagina");
             if (v == nullptr) return std::nullopt;
@@ -100,7 +114,7 @@ std::optional<OpcoesConsole> LerOpcoes(const std::vector<std::string>& argumento
     }
 
     if (posicionais.empty()) {
-        erro = "informe um verbo (consultar, status, enviar, cancelar, sessao, logs, teste)";
+        erro = "informe um verbo (ativar, consultar, status, enviar, cancelar, sessao, logs, teste)";
         return std::nullopt;
     }
     opcoes.verbo = posicionais[0];
@@ -120,6 +134,10 @@ std::optional<OpcoesConsole> LerOpcoes(const std::vector<std::string>& argumento
     int sessao = 0;
     if (opcoes.verbo == "sessao" && (!Inteiro(opcoes.argumento, sessao) || sessao < 0)) {
         erro = "sessao espera o número da sessão (inteiro não negativo)";
+        return std::nullopt;
+    }
+    if (opcoes.verbo == "ativar" && opcoes.uf == 0) {
+        erro = "ativar pede a UF do contribuinte: --uf CODIGO (código IBGE, 35 = SP)";
         return std::nullopt;
     }
     if (opcoes.biblioteca.empty()) {

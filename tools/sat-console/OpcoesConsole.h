@@ -15,9 +15,11 @@ struct OpcoesConsole {
     std::string arquivoLog;  // --log
     std::string pasta;       // --pasta: where the SAT/ folders go
     int paginaDeCodigo = 0;  // --pagina
-    bool ajuda = false;      // --help
-    std::string verbo;       // consultar, status, enviar, cancelar, sessao, logs, teste
-    std::string argumento;   // FILE or N
+    int certificado = 1;  // --certificado: AtivarSAT's subComando (1 AC-SAT/SEFAZ, 2 ICP-Brasil, 3 renovação)
+    int uf = 0;           // --uf: AtivarSAT's cUF, the IBGE code of the state
+    bool ajuda = false;     // --help
+    std::string verbo;      // ativar, consultar, status, enviar, cancelar, sessao, logs, teste
+    std::string argumento;  // FILE, N or the CNPJ
 };
 
 // Reads argv (without the program name). `ambiente` supplies the activation

@@ -45,6 +45,7 @@ std::string LerXML(const std::string& arquivo) {
 }
 
 int CodigoDeSucesso(const std::string& verbo) {
+    if (verbo == "ativar") return 4000;
     if (verbo == "consultar") return 8000;
     if (verbo == "status") return 10000;
     if (verbo == "enviar") return 6000;
@@ -125,7 +126,9 @@ int Executar(const OpcoesConsole& opcoes, std::ostream& saida, std::ostream& err
 
         std::string logDoEquipamento;
         const std::string& verbo = opcoes.verbo;
-        if (verbo == "consultar") {
+        if (verbo == "ativar") {
+            fiscal.AtivarSAT(opcoes.certificado, opcoes.argumento, opcoes.uf);
+        } else if (verbo == "consultar") {
             fiscal.ConsultarSAT();
         } else if (verbo == "status") {
             fiscal.ConsultarStatusOperacional();
@@ -167,6 +170,8 @@ int Executar(const OpcoesConsole& opcoes, std::ostream& saida, std::ostream& err
             // own family (11xxx) means the session was not found or refused.
             return codigo != 0 && codigo / 1000 != 11 ? 0 : 1;
         }
+        // An ICP-Brasil activation succeeds by creating the certificate request.
+        if (verbo == "ativar" && opcoes.certificado == 2) return codigo == 4006 ? 0 : 1;
         return codigo == CodigoDeSucesso(verbo) ? 0 : 1;
     } catch (const std::exception& erro) {
         erros << "erro: " << erro.what() << '\n';

@@ -4,9 +4,10 @@
 #include "tools/sat-emulator/IniFile.h"
 #include "tools/sat-emulator/StateFolder.h"
 
+#include "platform/core/PontoDeParada.h"
+
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -113,7 +114,7 @@ void KillHost(const EmulatorSettings& s, const std::string& function, int sessio
     log.push_back(
         LogLine(function, session, std::string("processo do aplicativo encerrado (SIGKILL) ") + when));
     AppendLog(s.StateFolder() / "emulador.log", log);
-    std::raise(SIGKILL);
+    platform::MataEsteProcesso();
 }
 
 // The configured faults; an empty result means "run the command normally".
@@ -152,7 +153,11 @@ std::string ApplyFaults(const EmulatorSettings& s, const std::string& function, 
 std::string NowStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
+#if defined(_WIN32)
+    localtime_s(&tm, &now);
+#else
     localtime_r(&now, &tm);
+#endif
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &tm);
     return buf;

@@ -1,6 +1,8 @@
-// File-system work of the emulator's state folder (POSIX): the default per-user folder, whole-file
+// File-system work of the emulator's state folder: the default per-user folder, whole-file
 // reads, atomic replacement, and the lock that keeps two processes from interleaving commands.
 #pragma once
+
+#include "platform/core/FileLock.h"
 
 #include <filesystem>
 #include <optional>
@@ -8,7 +10,8 @@
 
 namespace satemu {
 
-// $XDG_STATE_HOME/sat-emulador, else $HOME/.local/state/sat-emulador, else /tmp/sat-emulador-<uid>.
+// POSIX: $XDG_STATE_HOME/sat-emulador, else $HOME/.local/state/sat-emulador, else
+// /tmp/sat-emulador-<uid>. Windows: %LOCALAPPDATA%\sat-emulador, else %TEMP%\sat-emulador.
 std::filesystem::path DefaultStateFolder();
 
 // Creates the folder and its parents (owner-only for new ones); false when it cannot.
@@ -23,19 +26,18 @@ enum class Durability { Flushed, Cached };
 bool WriteFileAtomically(const std::filesystem::path& path, const std::string& content,
                          bool privateFile = false, Durability durability = Durability::Flushed);
 
-// Exclusive advisory lock on a lock file; released by the destructor (or by the kernel when the
-// process dies). Owns the descriptor.
+// Exclusive lock on a lock file; released by the destructor (or by the system when the process
+// dies).
 class StateLock {
   public:
     // Waits up to timeoutMs; Locked() is false when another process held it for that long.
     StateLock(const std::filesystem::path& lockFile, int timeoutMs);
-    ~StateLock();
     StateLock(const StateLock&) = delete;
     StateLock& operator=(const StateLock&) = delete;
     bool Locked() const { return locked_; }
 
   private:
-    int fd_ = -1;
+    platform::FileLock lock_;
     bool locked_ = false;
 };
 

@@ -5,7 +5,6 @@
 
 #include "platform/crypto/SelfSignedKey.h"
 
-#include <ctime>
 #include <mutex>
 #include <stdexcept>
 
@@ -32,8 +31,7 @@ TestCertificate TestCertificate::LoadOrCreate(const std::filesystem::path& folde
         std::optional<SelfSignedKey> loaded = SelfSignedKey::Load(keyText, certPem);
         if (!loaded || loaded->Expired()) {
             // Five years, named after the device's serial number.
-            loaded = SelfSignedKey::Create("SAT EMULADOR TESTE", "EMULADOR SAT " + serialNumber,
-                                           static_cast<long>(std::time(nullptr)), 5 * 365);
+            loaded = SelfSignedKey::Create("SAT EMULADOR TESTE", "EMULADOR SAT " + serialNumber, 5 * 365);
             keyText = loaded->KeyText();
             certPem = loaded->CertificatePem();
             if (!WriteFileAtomically(folder / kKeyFile, keyText, true) ||

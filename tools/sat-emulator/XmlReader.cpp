@@ -56,8 +56,8 @@ void AppendUtf8(std::uint32_t cp, std::string& out) {
 
 // A character XML allows (its production Char).
 bool IsXmlChar(std::uint32_t cp) {
-    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
-           (cp >= 0x10000 && cp <= 0x10FFFF);
+    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+           (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
 }
 
 // Checks that text is UTF-8 of XML characters; the offset of the first fault, or npos.
@@ -185,10 +185,14 @@ class Reader {
             std::uint32_t cp = 0;
             for (char c : digits) {
                 int d = -1;
-                if (c >= '0' && c <= '9') d = c - '0';
-                else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-                else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-                if (d < 0 || cp > 0x10FFFF) Fail("referencia de caractere invalida &" + std::string(ref) + ";");
+                if (c >= '0' && c <= '9')
+                    d = c - '0';
+                else if (hex && c >= 'a' && c <= 'f')
+                    d = c - 'a' + 10;
+                else if (hex && c >= 'A' && c <= 'F')
+                    d = c - 'A' + 10;
+                if (d < 0 || cp > 0x10FFFF)
+                    Fail("referencia de caractere invalida &" + std::string(ref) + ";");
                 cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(d);
             }
             if (!IsXmlChar(cp)) Fail("referencia a um caractere que o XML nao admite");
@@ -233,7 +237,9 @@ class Reader {
             SkipSpace();
             std::string value = AttributeValue();
             auto& list = name == "xmlns" || name.rfind("xmlns:", 0) == 0 ? node.namespaces : node.attributes;
-            const std::string key = name == "xmlns" ? std::string() : name.rfind("xmlns:", 0) == 0 ? name.substr(6) : name;
+            const std::string key = name == "xmlns"                ? std::string()
+                                    : name.rfind("xmlns:", 0) == 0 ? name.substr(6)
+                                                                   : name;
             for (const auto& [k, v] : list)
                 if (k == key) Fail("atributo repetido " + name);
             list.emplace_back(key, std::move(value));
@@ -301,7 +307,8 @@ class Reader {
         bool hasElements = false;
         for (const auto& child : node->children) hasElements = hasElements || !child->isText;
         if (hasElements)
-            std::erase_if(node->children, [](const auto& child) { return child->isText && IsBlank(child->text); });
+            std::erase_if(node->children,
+                          [](const auto& child) { return child->isText && IsBlank(child->text); });
         return node;
     }
 
@@ -352,7 +359,8 @@ XmlDocPtr ParseXml(std::string_view text, std::string* error) {
         if (error) {
             int line = 1;
             for (size_t i = 0; i < bad; ++i) line += normal[i] == '\n';
-            *error = "texto que nao e UTF-8 valido ou caractere proibido no XML (linha " + std::to_string(line) + ")";
+            *error = "texto que nao e UTF-8 valido ou caractere proibido no XML (linha " +
+                     std::to_string(line) + ")";
         }
         return nullptr;
     }

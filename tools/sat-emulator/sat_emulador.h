@@ -7,7 +7,11 @@
 #define SAT_EMULADOR_H
 
 #if defined(_WIN32)
+#if defined(SAT_EMULADOR_CDECL)
+#define SAT_EMULADOR_CALL __cdecl
+#else
 #define SAT_EMULADOR_CALL __stdcall
+#endif
 #if defined(SAT_EMULADOR_BUILD)
 #define SAT_EMULADOR_API __declspec(dllexport)
 #else

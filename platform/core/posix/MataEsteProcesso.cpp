@@ -1,9 +1,11 @@
+#include "platform/core/PontoDeParada.h"
+
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
-namespace platform::detail {
+namespace platform {
 
 [[noreturn]] void MataEsteProcesso() {
     ::kill(::getpid(), SIGKILL);
@@ -11,4 +13,4 @@ namespace platform::detail {
     std::_Exit(137);
 }
 
-}  // namespace platform::detail
+}  // namespace platform

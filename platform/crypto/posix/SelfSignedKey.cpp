@@ -48,8 +48,8 @@ void Require(bool ok, const char* what) {
 }
 
 void AddName(X509_NAME* name, const char* field, const std::string& value) {
-    X509_NAME_add_entry_by_txt(name, field, MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(value.c_str()), -1,
-                               -1, 0);
+    X509_NAME_add_entry_by_txt(name, field, MBSTRING_UTF8,
+                               reinterpret_cast<const unsigned char*>(value.c_str()), -1, -1, 0);
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ SelfSignedKey::~SelfSignedKey() = default;
 SelfSignedKey::SelfSignedKey(SelfSignedKey&&) noexcept = default;
 SelfSignedKey& SelfSignedKey::operator=(SelfSignedKey&&) noexcept = default;
 
-SelfSignedKey SelfSignedKey::Create(const std::string& organization, const std::string& commonName, long serial,
+SelfSignedKey SelfSignedKey::Create(const std::string& organization, const std::string& commonName,
                                     int days) {
     auto impl = std::make_unique<Impl>();
     impl->key.reset(EVP_RSA_gen(2048));
@@ -73,7 +73,7 @@ SelfSignedKey SelfSignedKey::Create(const std::string& organization, const std::
     X509* cert = impl->cert.get();
     Require(cert != nullptr, "X509_new");
     X509_set_version(cert, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(cert), serial);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), static_cast<long>(std::time(nullptr)));
     X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
     X509_gmtime_adj(X509_getm_notAfter(cert), static_cast<long>(days) * 24 * 3600);
     X509_set_pubkey(cert, impl->key.get());
@@ -100,7 +100,8 @@ std::optional<SelfSignedKey> SelfSignedKey::Load(std::string_view keyText, std::
 
 std::string SelfSignedKey::KeyText() const {
     BioPtr bio(BIO_new(BIO_s_mem()));
-    Require(bio && PEM_write_bio_PrivateKey(bio.get(), impl_->key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1,
+    Require(bio && PEM_write_bio_PrivateKey(bio.get(), impl_->key.get(), nullptr, nullptr, 0, nullptr,
+                                            nullptr) == 1,
             "PEM da chave");
     return BioText(bio.get());
 }
@@ -140,7 +141,8 @@ std::string SelfSignedKey::SignSha256(std::string_view data) const {
         EVP_DigestSign(ctx.get(), nullptr, &size, bytes, data.size()) != 1)
         throw std::runtime_error("falha na assinatura RSA-SHA256");
     std::string signature(size, '\0');
-    if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()), &size, bytes, data.size()) != 1)
+    if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()), &size, bytes,
+                       data.size()) != 1)
         throw std::runtime_error("falha na assinatura RSA-SHA256");
     signature.resize(size);
     return signature;

@@ -19,7 +19,8 @@ std::string Hex(const std::string& bytes) {
 }
 
 TEST(Sha256, KnownDigests) {
-    EXPECT_EQ(Hex(platform::crypto::Sha256("")), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(Hex(platform::crypto::Sha256("")),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_EQ(Hex(platform::crypto::Sha256("abc")),
               "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
@@ -29,7 +30,7 @@ class SelfSignedKeyTest : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         key_.emplace(
-            platform::crypto::SelfSignedKey::Create("SAT EMULADOR TESTE", "EMULADOR SAT 900004019", 1234, 5 * 365));
+            platform::crypto::SelfSignedKey::Create("SAT EMULADOR TESTE", "EMULADOR SAT 900004019", 5 * 365));
     }
     static void TearDownTestSuite() { key_.reset(); }
     static std::optional<platform::crypto::SelfSignedKey> key_;
@@ -58,7 +59,7 @@ TEST_F(SelfSignedKeyTest, IsValidForTheYearsAskedFromAnHourAgo) {
 }
 
 TEST_F(SelfSignedKeyTest, AKeyWithAnotherKeysCertificateOrGarbageIsNotLoaded) {
-    const auto other = platform::crypto::SelfSignedKey::Create("O", "outro", 1, 1);
+    const auto other = platform::crypto::SelfSignedKey::Create("O", "outro", 1);
     EXPECT_FALSE(platform::crypto::SelfSignedKey::Load(key_->KeyText(), other.CertificatePem()).has_value());
     EXPECT_FALSE(platform::crypto::SelfSignedKey::Load("lixo", key_->CertificatePem()).has_value());
     EXPECT_FALSE(platform::crypto::SelfSignedKey::Load(key_->KeyText(), "").has_value());

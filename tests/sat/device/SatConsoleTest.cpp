@@ -35,6 +35,15 @@ TEST(SatDeviceConsoleOpcoes, LeVerbosEOpcoes) {
 
     EXPECT_TRUE(LerOpcoes({"--help"}, nullptr, erro)->ajuda);
 
+    opcoes = LerOpcoes({"--lib", "l.so", "ativar", "11222333000181", "--uf", "35", "--certificado", "2"},
+                       nullptr, erro);
+    ASSERT_TRUE(opcoes) << erro;
+    EXPECT_EQ(opcoes->verbo, "ativar");
+    EXPECT_EQ(opcoes->argumento, "11222333000181");
+    EXPECT_EQ(opcoes->uf, 35);
+    EXPECT_EQ(opcoes->certificado, 2);
+    EXPECT_EQ(LerOpcoes({"--lib", "l.so", "ativar", "1"}, nullptr, erro)->certificado, 1);  // the default
+
     struct Caso {
         std::vector<std::string> argumentos;
         const char* erro;
@@ -44,6 +53,10 @@ TEST(SatDeviceConsoleOpcoes, LeVerbosEOpcoes) {
                              Caso{{"--lib", "l.so", "enviar"}, "pede um argumento"},
                              Caso{{"--lib", "l.so", "status", "x"}, "não aceita argumentos"},
                              Caso{{"--lib", "l.so", "sessao", "abc"}, "número da sessão"},
+                             Caso{{"--lib", "l.so", "ativar"}, "pede um argumento"},
+                             Caso{{"--lib", "l.so", "ativar", "11222333000181"}, "--uf CODIGO"},
+                             Caso{{"--lib", "l.so", "--uf", "SP", "ativar", "1"}, "código IBGE"},
+                             Caso{{"--lib", "l.so", "--certificado", "0", "ativar", "1"}, "ICP-Brasil"},
                              Caso{{"consultar"}, "--lib"}, Caso{{"--lib"}, "pede um valor"},
                              Caso{{"--lib", "l.so", "--xyz", "consultar"}, "opção desconhecida"}}) {
         erro.clear();
@@ -136,6 +149,23 @@ TEST_F(SatDeviceConsole, VendaCancelamentoSessaoStatusELogs) {
     EXPECT_EQ(Rodar("logs"), 0) << saida.str();
 
     EXPECT_EQ(LerArquivo(pasta.Path() / "sat.log").find("12345678"), std::string::npos);
+}
+
+TEST_F(SatDeviceConsole, AtivaUmaVezComCnpjUfETipoDeCertificado) {
+    GravarArquivo(pasta.Path() / "emulador.ini", "[SAT]\r\nAtivadoInicialmente=N\r\nArquivoEstado=" +
+                                                     (pasta.Path() / "novo" / "estado.txt").string() +
+                                                     "\r\n");
+    base.uf = 41;
+    EXPECT_EQ(Rodar("status"), 1);  // not activated yet
+    base.certificado = 2;
+    EXPECT_EQ(Rodar("ativar", "11222333000181"), 0) << saida.str();
+    EXPECT_NE(saida.str().find("codigoDeRetorno: 4006"), std::string::npos) << saida.str();
+    base.certificado = 1;
+    EXPECT_EQ(Rodar("ativar", "11222333000181"), 0) << saida.str();
+    EXPECT_NE(saida.str().find("codigoDeRetorno: 4000"), std::string::npos) << saida.str();
+    EXPECT_EQ(Rodar("status"), 0) << saida.str();
+    EXPECT_EQ(Rodar("ativar", "11222333000181"), 1);  // once only: 04003
+    EXPECT_NE(saida.str().find("codigoDeRetorno: 4003"), std::string::npos) << saida.str();
 }
 
 TEST_F(SatDeviceConsole, RecusasSaemComUmErrosComDois) {
