@@ -23,29 +23,30 @@ TEST_P(XmlRefused, IsNotADocumentAndTheMessageSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, XmlRefused,
-    testing::Values(
-        Refused{"Empty", "", "vazio"},
-        Refused{"Doctype", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", "DOCTYPE"},
-        Refused{"UnknownEntity", "<a>&e;</a>", "entidade desconhecida &e;"},
-        Refused{"EndTagOfAnother", "<a><b></a></b>", "</a> nao fecha <b>"},
-        Refused{"Unclosed", "<a><b></b>", "a sem marca de fim"},
-        Refused{"TwoRoots", "<a/><b/>", "depois do elemento raiz"},
-        Refused{"RepeatedAttribute", "<a x=\"1\" x=\"2\"/>", "repetido x"},
-        Refused{"UnquotedAttribute", "<a x=1/>", "sem aspas"},
-        Refused{"LessThanInAttribute", "<a x=\"<\"/>", "'<' dentro"},
-        Refused{"NotUtf8", "<a>\xE7</a>", "UTF-8"},
-        Refused{"ControlCharacter", std::string("<a>\x01</a>"), "proibido"},
-        Refused{"ReferenceToNul", "<a>&#0;</a>", "nao admite"},
-        Refused{"OtherEncoding", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>", "utf-16 nao suportada"},
-        Refused{"TooDeep", std::string(300, '<') + "a>", "nome"},
-        Refused{"NestedTooDeep", [] {
-                    std::string s;
-                    for (int i = 0; i < 300; ++i) s += "<a>";
-                    for (int i = 0; i < 300; ++i) s += "</a>";
-                    return s;
-                }(),
-                "aninhados demais"},
-        Refused{"LineOfTheFault", "<a>\n<b>\n</c></a>", "(linha 3)"}),
+    testing::Values(Refused{"Empty", "", "vazio"},
+                    Refused{"Doctype", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", "DOCTYPE"},
+                    Refused{"UnknownEntity", "<a>&e;</a>", "entidade desconhecida &e;"},
+                    Refused{"EndTagOfAnother", "<a><b></a></b>", "</a> nao fecha <b>"},
+                    Refused{"Unclosed", "<a><b></b>", "a sem marca de fim"},
+                    Refused{"TwoRoots", "<a/><b/>", "depois do elemento raiz"},
+                    Refused{"RepeatedAttribute", "<a x=\"1\" x=\"2\"/>", "repetido x"},
+                    Refused{"UnquotedAttribute", "<a x=1/>", "sem aspas"},
+                    Refused{"LessThanInAttribute", "<a x=\"<\"/>", "'<' dentro"},
+                    Refused{"NotUtf8", "<a>\xE7</a>", "UTF-8"},
+                    Refused{"ControlCharacter", std::string("<a>\x01</a>"), "proibido"},
+                    Refused{"ReferenceToNul", "<a>&#0;</a>", "nao admite"},
+                    Refused{"OtherEncoding", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>",
+                            "utf-16 nao suportada"},
+                    Refused{"TooDeep", std::string(300, '<') + "a>", "nome"},
+                    Refused{"NestedTooDeep",
+                            [] {
+                                std::string s;
+                                for (int i = 0; i < 300; ++i) s += "<a>";
+                                for (int i = 0; i < 300; ++i) s += "</a>";
+                                return s;
+                            }(),
+                            "aninhados demais"},
+                    Refused{"LineOfTheFault", "<a>\n<b>\n</c></a>", "(linha 3)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(XmlTree, ReadsWhatASaleMayHold) {
@@ -93,11 +94,13 @@ TEST(XmlTree, WritesEveryElementWithAnEndTagAndEscapes) {
 // name, empty elements with an end tag, its own escapes.
 TEST(XmlTree, CanonicalFormOfAnElement) {
     const XmlDocPtr doc = ParseXml(
-        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:b=\"urn:b\"><SignedInfo z=\"1\" a=\"&#9;&quot;>\">"
+        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:b=\"urn:b\"><SignedInfo z=\"1\" "
+        "a=\"&#9;&quot;>\">"
         "<Reference xmlns=\"http://www.w3.org/2000/09/xmldsig#\"/><x>&gt;&#13;</x></SignedInfo></Signature>");
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(Canonical(Child(Root(doc.get()), "SignedInfo")),
-              "<SignedInfo xmlns=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:b=\"urn:b\" a=\"&#x9;&quot;>\" z=\"1\">"
+              "<SignedInfo xmlns=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:b=\"urn:b\" a=\"&#x9;&quot;>\" "
+              "z=\"1\">"
               "<Reference></Reference><x>&gt;&#xD;</x></SignedInfo>");
 }
 
