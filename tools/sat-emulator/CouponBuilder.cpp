@@ -63,7 +63,7 @@ std::int64_t BuildIcms(XmlNode* imposto, const XmlNode* icms, const SaleItem& it
         else
             AddText(out, "CSOSN", Code(in, "CSOSN", {"900"}, here));
         const std::int64_t p = RequiredDecimal(in, "pICMS", 2, here + "/pICMS");
-        vICMS = Rescale(static_cast<__int128>(item.vItem) * p, 6, 2);
+        vICMS = Rescale(static_cast<Wide>(item.vItem) * p, 6, 2);
         AddText(out, "pICMS", Money(p));
         AddText(out, "vICMS", Money(vICMS));
     } else if (name == "ICMS40") {
@@ -86,13 +86,13 @@ std::int64_t RateOrQuantity(XmlNode* out, const XmlNode* in, const char* rateNam
         const std::int64_t v = RequiredDecimal(in, "vAliqProd", 4, at + "/vAliqProd");
         AddText(out, "qBCProd", FormatDecimal(q, 4));
         AddText(out, "vAliqProd", FormatDecimal(v, 4));
-        return Rescale(static_cast<__int128>(q) * v, 8, 2);
+        return Rescale(static_cast<Wide>(q) * v, 8, 2);
     }
     const std::int64_t bc = RequiredDecimal(in, "vBC", 2, at + "/vBC");
     const std::int64_t p = RequiredDecimal(in, rateName, 4, at + "/" + rateName);
     AddText(out, "vBC", Money(bc));
     AddText(out, rateName, FormatDecimal(p, 4));
-    return Rescale(static_cast<__int128>(bc) * p, 6, 2);
+    return Rescale(static_cast<Wide>(bc) * p, 6, 2);
 }
 
 // PIS or COFINS (tax = "PIS" or "COFINS"); returns the tax value.
@@ -152,7 +152,7 @@ void BuildIssqn(XmlNode* imposto, const XmlNode* in, const SaleItem& item, const
     const std::int64_t aliquot = RequiredDecimal(in, "vAliq", 2, here + "/vAliq");
     const std::int64_t base = item.vItem - deduction;
     if (base < 0) Refuse(here + "/vDeducISSQN maior que o valor do item");
-    const std::int64_t iss = Rescale(static_cast<__int128>(base) * aliquot, 6, 2);
+    const std::int64_t iss = Rescale(static_cast<Wide>(base) * aliquot, 6, 2);
     AddText(out, "vDeducISSQN", Money(deduction));
     AddText(out, "vBC", Money(base));
     AddText(out, "vAliq", Money(aliquot));

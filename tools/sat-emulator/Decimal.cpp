@@ -49,11 +49,11 @@ std::string FormatDecimal(std::int64_t scaled, int scale) {
     return out;
 }
 
-std::int64_t Rescale(__int128 value, int fromScale, int toScale, bool truncate) {
+std::int64_t Rescale(Wide value, int fromScale, int toScale, bool truncate) {
     if (toScale >= fromScale) return static_cast<std::int64_t>(value * Pow10(toScale - fromScale));
-    const __int128 divisor = Pow10(fromScale - toScale);
-    __int128 quotient = value / divisor;
-    const __int128 remainder = value % divisor;
+    const Wide divisor = Pow10(fromScale - toScale);
+    Wide quotient = value / divisor;
+    const Wide remainder = value % divisor;
     if (!truncate && remainder * 2 >= divisor) ++quotient;
     return static_cast<std::int64_t>(quotient);
 }

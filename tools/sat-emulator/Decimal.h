@@ -2,6 +2,8 @@
 // device's ones. Amounts are integers scaled by a power of ten; nothing goes through doubles.
 #pragma once
 
+#include "tools/sat-emulator/Wide.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,7 +19,7 @@ std::optional<std::int64_t> ParseDecimal(std::string_view text, int scale, int m
 std::string FormatDecimal(std::int64_t scaled, int scale);
 
 // value (at fromScale) taken to toScale, rounding half up or cutting.
-std::int64_t Rescale(__int128 value, int fromScale, int toScale, bool truncate = false);
+std::int64_t Rescale(Wide value, int fromScale, int toScale, bool truncate = false);
 
 std::int64_t Pow10(int n);
 

@@ -35,7 +35,7 @@ void ReadProd(Sale& sale, SaleItem& item, const std::string& at) {
     if (qCom <= 0) Refuse(p + "qCom deve ser maior que zero");
     const std::int64_t vUnCom = RequiredDecimal(item.prod, "vUnCom", 3, p + "vUnCom");
     const std::string regra = ChildText(item.prod, "indRegra");
-    item.vProd = Rescale(static_cast<__int128>(qCom) * vUnCom, 7, 2, regra == "T");
+    item.vProd = Rescale(static_cast<Wide>(qCom) * vUnCom, 7, 2, regra == "T");
     item.vDesc = OptionalDecimal(item.prod, "vDesc", 2, p + "vDesc");
     item.vOutro = OptionalDecimal(item.prod, "vOutro", 2, p + "vOutro");
     if (item.vDesc > item.vProd + item.vOutro) Refuse(p + "vDesc maior que o valor do item");
@@ -69,7 +69,7 @@ void Apportion(std::vector<SaleItem>& items, std::int64_t amount, std::int64_t S
     std::int64_t left = amount;
     for (size_t k = 0; k < items.size(); ++k) {
         SaleItem& i = items[k];
-        const __int128 share = static_cast<__int128>(amount) * (i.vProd - i.vDesc + i.vOutro);
+        const Wide share = static_cast<Wide>(amount) * (i.vProd - i.vDesc + i.vOutro);
         const std::int64_t part = k + 1 == items.size() || base <= 0
                                       ? left
                                       : static_cast<std::int64_t>((2 * share + base) / (2 * base));

@@ -25,7 +25,8 @@ bool EnsureFolder(const std::filesystem::path& folder) {
 bool WriteFileAtomically(const std::filesystem::path& path, const std::string& content, bool privateFile,
                          Durability) {
     try {
-        platform::WriteFileAtomic(path, content, privateFile ? platform::kOwnerOnlyFile : platform::kSharedFile);
+        platform::WriteFileAtomic(path, content,
+                                  privateFile ? platform::kOwnerOnlyFile : platform::kSharedFile);
         return true;
     } catch (const std::exception&) {
         return false;

@@ -3,6 +3,7 @@
 // a key, a hash and a certificate context.
 
 #include <windows.h>
+// (after windows.h, which it needs)
 #include <wincrypt.h>
 
 #include <stdexcept>

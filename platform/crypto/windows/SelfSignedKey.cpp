@@ -39,12 +39,12 @@ std::vector<BYTE> FromPem(std::string_view text, const std::string& label) {
     if (e == std::string_view::npos) return {};
     const std::string_view body = text.substr(b + begin.size(), e - b - begin.size());
     DWORD size = 0;
-    if (!::CryptStringToBinaryA(body.data(), static_cast<DWORD>(body.size()), CRYPT_STRING_BASE64, nullptr, &size,
-                                nullptr, nullptr))
+    if (!::CryptStringToBinaryA(body.data(), static_cast<DWORD>(body.size()), CRYPT_STRING_BASE64, nullptr,
+                                &size, nullptr, nullptr))
         return {};
     std::vector<BYTE> out(size);
-    if (!::CryptStringToBinaryA(body.data(), static_cast<DWORD>(body.size()), CRYPT_STRING_BASE64, out.data(), &size,
-                                nullptr, nullptr))
+    if (!::CryptStringToBinaryA(body.data(), static_cast<DWORD>(body.size()), CRYPT_STRING_BASE64, out.data(),
+                                &size, nullptr, nullptr))
         return {};
     out.resize(size);
     return out;
@@ -63,8 +63,8 @@ std::string Stamp(const FILETIME& time) {
     SYSTEMTIME st{};
     if (!::FileTimeToSystemTime(&time, &st)) return {};
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04u%02u%02u%02u%02u%02u", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute,
-                  st.wSecond);
+    std::snprintf(buf, sizeof buf, "%04u%02u%02u%02u%02u%02u", st.wYear, st.wMonth, st.wDay, st.wHour,
+                  st.wMinute, st.wSecond);
     return buf;
 }
 
@@ -94,7 +94,8 @@ SelfSignedKey::~SelfSignedKey() = default;
 SelfSignedKey::SelfSignedKey(SelfSignedKey&&) noexcept = default;
 SelfSignedKey& SelfSignedKey::operator=(SelfSignedKey&&) noexcept = default;
 
-SelfSignedKey SelfSignedKey::Create(const std::string& organization, const std::string& commonName, int days) {
+SelfSignedKey SelfSignedKey::Create(const std::string& organization, const std::string& commonName,
+                                    int days) {
     auto impl = std::make_unique<Impl>();
     impl->provider = EphemeralProvider();
     if (!::CryptGenKey(impl->provider.get(), AT_SIGNATURE, (2048u << 16) | CRYPT_EXPORTABLE, impl->key.out()))
@@ -104,18 +105,21 @@ SelfSignedKey SelfSignedKey::Create(const std::string& organization, const std::
     std::string country = "BR";
     std::wstring org = platform::windows::Wide(organization), cn = platform::windows::Wide(commonName);
     CERT_RDN_ATTR attributes[] = {
-        {const_cast<char*>(szOID_COUNTRY_NAME), CERT_RDN_PRINTABLE_STRING,
+        {const_cast<char*>(szOID_COUNTRY_NAME),
+         CERT_RDN_PRINTABLE_STRING,
          {static_cast<DWORD>(country.size()), reinterpret_cast<BYTE*>(country.data())}},
-        {const_cast<char*>(szOID_ORGANIZATION_NAME), CERT_RDN_UTF8_STRING,
+        {const_cast<char*>(szOID_ORGANIZATION_NAME),
+         CERT_RDN_UTF8_STRING,
          {static_cast<DWORD>(org.size() * sizeof(wchar_t)), reinterpret_cast<BYTE*>(org.data())}},
-        {const_cast<char*>(szOID_COMMON_NAME), CERT_RDN_UTF8_STRING,
+        {const_cast<char*>(szOID_COMMON_NAME),
+         CERT_RDN_UTF8_STRING,
          {static_cast<DWORD>(cn.size() * sizeof(wchar_t)), reinterpret_cast<BYTE*>(cn.data())}}};
     CERT_RDN rdns[] = {{1, &attributes[0]}, {1, &attributes[1]}, {1, &attributes[2]}};
     CERT_NAME_INFO info{3, rdns};
     BYTE* encoded = nullptr;
     DWORD size = 0;
-    if (!::CryptEncodeObjectEx(X509_ASN_ENCODING, X509_NAME, &info, CRYPT_ENCODE_ALLOC_FLAG, nullptr, &encoded,
-                               &size))
+    if (!::CryptEncodeObjectEx(X509_ASN_ENCODING, X509_NAME, &info, CRYPT_ENCODE_ALLOC_FLAG, nullptr,
+                               &encoded, &size))
         Fail("falha ao criar o certificado: nome do titular");
     const std::vector<BYTE> name(encoded, encoded + size);
     ::LocalFree(encoded);
@@ -124,8 +128,8 @@ SelfSignedKey SelfSignedKey::Create(const std::string& organization, const std::
     SYSTEMTIME start = HoursFromNow(-1), end = HoursFromNow(24LL * days);
     // The key lives in this context only: the certificate carries no pointer to a key store.
     impl->cert = Certificate(::CertCreateSelfSignCertificate(impl->provider.get(), &nameBlob,
-                                                             CERT_CREATE_SELFSIGN_NO_KEY_INFO, nullptr, &algorithm,
-                                                             &start, &end, nullptr));
+                                                             CERT_CREATE_SELFSIGN_NO_KEY_INFO, nullptr,
+                                                             &algorithm, &start, &end, nullptr));
     if (!impl->cert.get()) Fail("falha ao criar o certificado: assinatura do certificado");
     return SelfSignedKey(std::move(impl));
 }
@@ -136,10 +140,11 @@ std::optional<SelfSignedKey> SelfSignedKey::Load(std::string_view keyText, std::
     if (blob.empty() || der.empty()) return std::nullopt;
     auto impl = std::make_unique<Impl>();
     impl->provider = EphemeralProvider();
-    if (!::CryptImportKey(impl->provider.get(), blob.data(), static_cast<DWORD>(blob.size()), 0, CRYPT_EXPORTABLE,
-                          impl->key.out()))
+    if (!::CryptImportKey(impl->provider.get(), blob.data(), static_cast<DWORD>(blob.size()), 0,
+                          CRYPT_EXPORTABLE, impl->key.out()))
         return std::nullopt;
-    impl->cert = Certificate(::CertCreateCertificateContext(X509_ASN_ENCODING, der.data(), static_cast<DWORD>(der.size())));
+    impl->cert = Certificate(
+        ::CertCreateCertificateContext(X509_ASN_ENCODING, der.data(), static_cast<DWORD>(der.size())));
     if (!impl->cert.get()) return std::nullopt;
     // The certificate is the key's when their public halves are the same (past the blob headers,
     // which name the key's use).
@@ -189,7 +194,8 @@ std::string SelfSignedKey::SignSha256(std::string_view data) const {
     if (!::CryptSignHashW(hash.get(), AT_SIGNATURE, nullptr, 0, nullptr, &size))
         Fail("falha na assinatura RSA-SHA256");
     std::string signature(size, '\0');
-    if (!::CryptSignHashW(hash.get(), AT_SIGNATURE, nullptr, 0, reinterpret_cast<BYTE*>(signature.data()), &size))
+    if (!::CryptSignHashW(hash.get(), AT_SIGNATURE, nullptr, 0, reinterpret_cast<BYTE*>(signature.data()),
+                          &size))
         Fail("falha na assinatura RSA-SHA256");
     signature.resize(size);
     // CryptoAPI gives the least significant byte first.

@@ -42,7 +42,9 @@ TEST(SatDeviceConsoleOpcoes, LeVerbosEOpcoes) {
     EXPECT_EQ(opcoes->argumento, "11222333000181");
     EXPECT_EQ(opcoes->uf, 35);
     EXPECT_EQ(opcoes->certificado, 2);
-    EXPECT_EQ(LerOpcoes({"--lib", "l.so", "ativar", "1"}, nullptr, erro)->certificado, 1);  // the default
+    opcoes = LerOpcoes({"--lib", "l.so", "--uf", "35", "ativar", "1"}, nullptr, erro);
+    ASSERT_TRUE(opcoes) << erro;
+    EXPECT_EQ(opcoes->certificado, 1);  // the default
 
     struct Caso {
         std::vector<std::string> argumentos;
