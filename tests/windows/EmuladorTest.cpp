@@ -21,7 +21,8 @@ class EmuladorWindows : public ::testing::TestWithParam<TFiscalSATModelo> {
     void SetUp() override {
         // A kit that is not activated yet, with its state in this test's folder.
         GravarArquivo(pasta.Path() / "emulador.ini", "[SAT]\r\nAtivadoInicialmente=N\r\nArquivoEstado=" +
-                                                         (pasta.Path() / "estado" / "estado.txt").string() + "\r\n");
+                                                         (pasta.Path() / "estado" / "estado.txt").string() +
+                                                         "\r\n");
         ASSERT_EQ(_putenv_s("SAT_EMULADOR_INI", (pasta.Path() / "emulador.ini").string().c_str()), 0);
         fiscal.SetModelo(GetParam());
         fiscal.SetNomeDLL(SAT_EMULADOR_DLL);
@@ -128,7 +129,8 @@ TEST_P(EmuladorWindows, MilharesDeChamadasComRespostasESessoesIntactas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Convencoes, EmuladorWindows,
-                         ::testing::Values(TFiscalSATModelo::satDinamico_stdcall, TFiscalSATModelo::satDinamico_cdecl),
+                         ::testing::Values(TFiscalSATModelo::satDinamico_stdcall,
+                                           TFiscalSATModelo::satDinamico_cdecl),
                          [](const ::testing::TestParamInfo<TFiscalSATModelo>& info) {
                              return info.param == TFiscalSATModelo::satDinamico_cdecl ? "cdecl" : "stdcall";
                          });
