@@ -20,6 +20,8 @@ struct Connection::State {
     TransactionOptions options;
     Contagem contagem;
     bool lost = false;
+    bool savesHeld = false;
+    bool saving = false;
 
     // Runs `call`, noting an error that says the attachment is gone.
     template <typename Call>
@@ -129,6 +131,22 @@ Connection::Contagem Connection::Contadores() const {
 
 bool Connection::InTransaction() const {
     return state_->explicitTransaction.has_value();
+}
+
+void Connection::SetSavesHeld(bool held) {
+    state_->savesHeld = held;
+}
+
+bool Connection::SavesHeld() const {
+    return state_->savesHeld && state_->explicitTransaction.has_value();
+}
+
+void Connection::SetSaving(bool saving) {
+    state_->saving = saving;
+}
+
+bool Connection::Saving() const {
+    return state_->saving;
 }
 
 RowSet Connection::Select(const std::string& sql, const std::vector<Value>& params) {

@@ -47,6 +47,13 @@ class Connection {
     void Rollback(const TTransactionDesc& desc);
     bool InTransaction() const;
 
+    // Whether the explicit transaction holds the saves of the write path
+    // (TransacaoDeGravacao), and whether a save is being made in it now.
+    void SetSavesHeld(bool held);
+    bool SavesHeld() const;
+    void SetSaving(bool saving);
+    bool Saving() const;
+
     // Statements with positional "?" parameters.
     RowSet Select(const std::string& sql, const std::vector<Value>& params = {});
     std::uint64_t Execute(const std::string& sql, const std::vector<Value>& params = {});

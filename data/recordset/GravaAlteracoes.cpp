@@ -26,7 +26,36 @@ void IniciaTransacao(const SorteioID& sorteio) {
     gConexao->StartTransaction(gTransDesc);
 }
 
+namespace {
+
+// Inside the caller's TransacaoDeGravacao: nothing is committed or rolled back
+// here; a failure is the caller's to undo with the rest.
+SaveResult GravaNaTransacaoDoChamador(TClientDataSet& dataSet) {
+    gConexao->SetSaving(true);
+    try {
+        SaveResult result;
+        if (dataSet.Active()) {
+            if (dataSet.State() == TDataSetState::dsInsert || dataSet.State() == TDataSetState::dsEdit) {
+                dataSet.Post();
+            }
+            if (dataSet.ChangeCount() > 0) result.ok = dataSet.ApplyUpdates(0, &result.message) == 0;
+        }
+        gConexao->SetSaving(false);
+        dataSet.MergeChangeLog();
+        return result;
+    } catch (const std::exception& e) {
+        gConexao->SetSaving(false);
+        dataSet.CancelApplied();
+        ui::Current().ShowMessage(e.what());
+        return SaveResult{false, e.what(), dynamic_cast<const EAbort*>(&e) != nullptr};
+    }
+}
+
+}  // namespace
+
 SaveResult GravaAlteracoes(TClientDataSet& dataSet) {
+    // A save from inside another save (a rule's) still meets the active transaction below.
+    if (gConexao && gConexao->SavesHeld() && !gConexao->Saving()) return GravaNaTransacaoDoChamador(dataSet);
     bool started = false;
     try {
         IniciaTransacao();

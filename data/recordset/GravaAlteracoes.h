@@ -40,6 +40,9 @@ struct SaveResult {
 //   table lacks or a value that cannot be converted) is shown in a message
 //   box; the transaction is rolled back so that it holds no locks, and the
 //   dataset keeps its unsaved state.
+// Inside a TransacaoDeGravacao (TransacaoDeGravacao.h) the same, except that
+// nothing is committed or rolled back: the caller's transaction stores or
+// undoes every save made in it.
 SaveResult GravaAlteracoes(TClientDataSet& dataSet);
 
 }  // namespace db

@@ -12,6 +12,7 @@
 #include "data/recordset/DataSetProvider.h"
 #include "data/recordset/LibraryState.h"
 #include "data/recordset/SQLQuery.h"
+#include "data/recordset/TransacaoDeGravacao.h"
 #include "data/ui/ScriptedUserInterface.h"
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/TestDatabase.h"
@@ -496,6 +497,65 @@ TEST_F(GravaAlteracoesTest, ARecordSetWithoutDeclaredFieldsIsRefusedWhenOpened) 
     }
     EXPECT_FALSE(semCampos.Active());
     EXPECT_EQ(semCampos.FieldCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Saves held in the caller's transaction: the rules run on every row, nothing is committed until
+// the caller confirms, and undoing it stores none of them.
+TEST_F(GravaAlteracoesTest, SavesInACallersTransactionAreStoredTogetherOrNotAtAll) {
+    for (const bool confirma : {true, false}) {
+        SCOPED_TRACE(confirma ? "confirmed" : "undone");
+        connection_.Execute("DELETE FROM ITEM");
+        ItemDataSets sets(connection_);
+        sets.Dados_Itens(0);
+        int regras = 0;
+        sets.CdsItens.BeforePost = [&](db::TClientDataSet&) { ++regras; };
+        const db::Connection::Contagem antes = connection_.Contadores();
+        {
+            db::TransacaoDeGravacao transacao(connection_);
+            for (int id = 1; id <= 3; ++id) {
+                AppendItem(sets, id, "linha");
+                EXPECT_TRUE(db::GravaAlteracoes(sets.CdsItens));
+            }
+            EXPECT_TRUE(connection_.InTransaction());
+            EXPECT_EQ(Rows("SELECT ID FROM ITEM").rows.size(), 0u);  // not yet seen from outside
+            if (confirma) transacao.Confirma();
+        }
+        EXPECT_EQ(regras, 3);
+        EXPECT_FALSE(connection_.InTransaction());
+        EXPECT_EQ(connection_.Contadores().commits - antes.commits, confirma ? 1u : 0u);
+        EXPECT_EQ(Rows("SELECT ID FROM ITEM").rows.size(), confirma ? 3u : 0u);
+    }
+    EXPECT_TRUE(scripted_.Calls().empty());
+}
+
+TEST_F(GravaAlteracoesTest,
+       InACallersTransactionARuleThatRefusesLeavesItToTheCallerAndASaveInsideASaveIsStillRefused) {
+    ItemDataSets sets(connection_);
+    ItemDataSets inner(connection_);
+    sets.Dados_Itens(0);
+    inner.Dados_Itens(0);
+    db::TransacaoDeGravacao transacao(connection_);
+    sets.CdsItens.BeforePost = [&](db::TClientDataSet&) { db::GravaAlteracoes(inner.CdsItens); };
+    AppendItem(inner, 2, "dentro");
+    AppendItem(sets, 1, "fora");
+    EXPECT_TRUE(db::GravaAlteracoes(sets.CdsItens));
+    EXPECT_EQ(scripted_.Texts(ui::ScriptedUserInterface::Kind::Message),
+              std::vector<std::string>{"Já existe uma transação ativa nesta conexão"});
+    EXPECT_TRUE(connection_.InTransaction());  // the caller's, still open
+
+    sets.CdsItens.BeforePost = [](db::TClientDataSet&) { throw db::EAbort(); };
+    AppendItem(sets, 3, "recusado");
+    const db::SaveResult recusado = db::GravaAlteracoes(sets.CdsItens);
+    EXPECT_FALSE(recusado);
+    EXPECT_TRUE(recusado.aborted);
+    EXPECT_TRUE(connection_.InTransaction());
+    transacao.Desfaz();
+    EXPECT_FALSE(connection_.InTransaction());
+    EXPECT_EQ(Rows("SELECT ID FROM ITEM").rows.size(), 0u);
 }
 
 }  // namespace
