@@ -148,6 +148,22 @@ else
   caixa="$kept"
 fi
 
+# The database of config.ini, when it exists, gets the monitor's tables it lacks: the monitor itself
+# creates none. The password goes through the environment, never the command line.
+ini_value() { sed -n "s/^$1=\([^\r]*\).*/\1/Ip" "$prefix/config.ini" | head -n 1; }
+db_path="$(ini_value PATH)"
+case "$db_path" in
+  "") ;;
+  /*|[A-Za-z]:*) [ -e "$db_path" ] || db_path="" ;;
+esac
+if [ -n "$db_path" ]; then
+  if ! ISC_PASSWORD="$(ini_value SENHA)" "$prefix/monitor-db-create" --atualizar "$db_path" \
+      --user "$(ini_value USUARIO)"; then
+    echo "install: the database $db_path was not upgraded; run $prefix/monitor-db-create --atualizar $db_path" \
+         "once it can be reached, before the monitor starts" >&2
+  fi
+fi
+
 if [ $system -eq 1 ]; then
   if ! id -u "$user" >/dev/null 2>&1; then
     useradd --system --user-group --home-dir "$prefix" --no-create-home \

@@ -53,27 +53,6 @@ std::vector<std::vector<db::Value>> Consulta(db::Attachment& a, db::Transaction&
     return resultado;
 }
 
-// Both tables are in tools/db/schema.sql; a database made before them gets them here.
-void GaranteTabelas(db::Attachment& a) {
-    db::Transaction t = a.StartTransaction();
-    const auto existe = Consulta(a, t,
-                                 "select count(*) from rdb$relations where rdb$relation_name in "
-                                 "('MONITOR_CAIXA', 'MONITOR_CAIXA_DONO')");
-    if (db::ValueToInt(existe.at(0).at(0)) == 2) {
-        t.Commit();
-        return;
-    }
-    a.ExecuteImmediate(t,
-                       "recreate table monitor_caixa (idempresa integer not null, caixa varchar(4) not null, "
-                       "renovado timestamp, constraint pk_monitor_caixa primary key (idempresa, caixa))");
-    a.ExecuteImmediate(t,
-                       "recreate table monitor_caixa_dono (idempresa integer not null, "
-                       "caixa varchar(4) not null, maquina varchar(100), processo integer, "
-                       "conexao bigint, desde timestamp, "
-                       "constraint pk_monitor_caixa_dono primary key (idempresa, caixa))");
-    t.Commit();
-}
-
 }  // namespace
 
 struct TTravaCaixa::Posse {
@@ -118,7 +97,6 @@ bool TTravaCaixa::Toma(const std::string& caixa, std::int64_t idEmpresa) {
 bool TTravaCaixa::Tenta() {
     if (!posse_) {
         posse_ = std::make_unique<Posse>(Posse{db::Attachment::Open(banco_), std::nullopt});
-        GaranteTabelas(posse_->conexao);
     }
     db::Attachment& a = posse_->conexao;
     const std::vector<db::Value> chave{idEmpresa_, caixa_};

@@ -3,9 +3,12 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "data/firebird/Attachment.h"
 #include "data/firebird/FirebirdError.h"
+#include "data/firebird/Statement.h"
+#include "issuing/recuperacao/ObjetosDoMonitor.h"
 #include "tools/db/DemoData.h"
 #include "tools/db/EmbeddedScripts.h"
 #include "tools/db/SqlScriptSplitter.h"
@@ -70,6 +73,62 @@ void RunSchema(db::Attachment& attachment, const std::vector<SqlStatement>& stat
     }
 }
 
+bool Exists(db::Attachment& attachment, const issuing::ObjetoDoMonitor& object) {
+    const char* sql = object.tipo == issuing::ObjetoDoMonitor::Tipo::Tabela
+                          ? "select 1 from rdb$relations where rdb$relation_name = ?"
+                          : "select 1 from rdb$indices where rdb$index_name = ?";
+    db::Transaction transaction = attachment.StartTransaction({.readOnly = true});
+    db::Statement query = attachment.Prepare(transaction, sql);
+    query.SetParams({std::string(object.nome)});
+    db::ResultSet rows = query.Open(transaction);
+    const bool found = rows.Next();
+    rows.Close();
+    transaction.Commit();
+    return found;
+}
+
+std::string Upper(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+// The statements keep the comments written above them.
+std::string_view WithoutLeadingComments(std::string_view text) {
+    for (;;) {
+        const std::size_t start = text.find_first_not_of(" \t\r\n");
+        if (start == std::string_view::npos) return {};
+        text.remove_prefix(start);
+        if (text.starts_with("/*")) {
+            const std::size_t end = text.find("*/");
+            if (end == std::string_view::npos) return {};
+            text.remove_prefix(end + 2);
+        } else if (text.starts_with("--")) {
+            const std::size_t end = text.find('\n');
+            if (end == std::string_view::npos) return {};
+            text.remove_prefix(end + 1);
+        } else {
+            return text;
+        }
+    }
+}
+
+// The statement of schema.sql that makes the object: the one schema for new and old databases.
+const SqlStatement& Definition(const std::vector<SqlStatement>& statements,
+                               const issuing::ObjetoDoMonitor& object) {
+    const std::string head =
+        std::string(object.tipo == issuing::ObjetoDoMonitor::Tipo::Tabela ? "CREATE TABLE "
+                                                                          : "CREATE INDEX ") +
+        std::string(object.nome);
+    for (const SqlStatement& statement : statements) {
+        const std::string text = Upper(WithoutLeadingComments(statement.text));
+        if (text.starts_with(head) && text.size() > head.size() &&
+            std::isspace(static_cast<unsigned char>(text[head.size()])) != 0)
+            return statement;
+    }
+    throw db::FirebirdError("schema.sql has no statement that makes " + std::string(object.nome));
+}
+
 }  // namespace
 
 bool IsRemoteDatabase(std::string_view database) {
@@ -122,6 +181,22 @@ void CreateDatabase(const CreateOptions& options) {
                                     e.what() + "); run gfix -write sync on it");
         }
     }
+}
+
+std::vector<std::string> UpgradeDatabase(const CreateOptions& options) {
+    if (options.database.empty()) throw db::FirebirdError("No database path given");
+    const std::vector<SqlStatement> statements = SchemaStatements();
+    const db::ConnectParams params{options.database, options.user.empty() ? "SYSDBA" : options.user,
+                                   ResolvePassword(options)};
+    db::Attachment attachment = db::Attachment::Open(params);
+    std::vector<std::string> added;
+    for (const issuing::ObjetoDoMonitor& object : issuing::kObjetosDoMonitor) {
+        if (Exists(attachment, object)) continue;
+        RunSchema(attachment, {Definition(statements, object)});
+        added.emplace_back(object.nome);
+    }
+    attachment.Detach();
+    return added;
 }
 
 }  // namespace dbtools

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dbtools {
 
@@ -27,6 +28,11 @@ struct CreateOptions {
 // Throws db::FirebirdError when anything fails; a database that this call began to build is
 // dropped again, and an existing database file is never touched.
 void CreateDatabase(const CreateOptions& options);
+
+// Adds to an existing database the tables and indexes of the SAT monitor it lacks (those of
+// issuing::kObjetosDoMonitor), each made by its own statement of schema.sql. Returns their names;
+// none when the database has them all, so that it may run at every installation.
+std::vector<std::string> UpgradeDatabase(const CreateOptions& options);
 
 // The password CreateDatabase uses for these options.
 std::string ResolvePassword(const CreateOptions& options);

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/db/DatabaseCreator.h"
 
@@ -11,11 +12,15 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: monitor-db-create DATABASE [--demo] [--sat-lib PATH] [--printer-port PORT]\n"
     "                         [--user USER] [--password PASSWORD]\n"
+    "       monitor-db-create --atualizar DATABASE [--user USER] [--password PASSWORD]\n"
     "\n"
     "Creates a new Firebird database (character set WIN1252) with every table, generator and\n"
     "procedure the SAT monitor uses. DATABASE is a file path (embedded engine, no server needed)\n"
     "or host:path (through a Firebird server). An existing database is never overwritten.\n"
     "\n"
+    "  --atualizar          upgrade an existing database instead: add the tables and indexes\n"
+    "                       of the SAT monitor it lacks (run by the installer; a database\n"
+    "                       that has them all is left as it is)\n"
     "  --demo               add a demo shop: company, SAT and printer settings, products\n"
     "  --sat-lib PATH       SAT library of the demo (default libsat-emulador.so)\n"
     "  --printer-port PORT  receipt printer port of the demo (default extrato.txt)\n"
@@ -33,6 +38,7 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     dbtools::CreateOptions options;
+    bool upgrade = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&](std::string& target) {
@@ -43,6 +49,8 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
+        } else if (arg == "--atualizar") {
+            upgrade = true;
         } else if (arg == "--demo") {
             options.demo = true;
         } else if (arg == "--sat-lib") {
@@ -69,6 +77,24 @@ int main(int argc, char** argv) {
         return Fail("--sat-lib and --printer-port only apply together with --demo");
     }
 
+    if (upgrade) {
+        if (options.demo || !options.satLibrary.empty() || !options.printerPort.empty())
+            return Fail("--atualizar adds no demo data: leave out --demo, --sat-lib and --printer-port");
+        try {
+            const std::vector<std::string> added = dbtools::UpgradeDatabase(options);
+            if (added.empty()) {
+                std::cout << "Database " << options.database
+                          << " already has every table of the SAT monitor\n";
+            } else {
+                std::cout << "Database " << options.database << " upgraded: added";
+                for (const std::string& name : added) std::cout << " " << name;
+                std::cout << "\n";
+            }
+        } catch (const std::exception& e) {
+            return Fail("cannot upgrade " + options.database + ": " + e.what());
+        }
+        return 0;
+    }
     try {
         dbtools::CreateDatabase(options);
     } catch (const std::exception& e) {

@@ -624,7 +624,8 @@ CREATE TABLE BICOS_ABASTEC (
  * technician sends it again (monitor-sat --reenviar); 'I' being stored from its hand-off file
  * (MENSAGEM names the terminal and company), removed by the next start if a stop cut the import
  * short. After a device's answer or a refusal, MENSAGEM is "<return code> <message>". Beside PEDIDO rather than in it, since a column of PEDIDO would enter every header's
- * record digest. The monitor creates the table in a database made before it.
+ * record digest. `monitor-db-create --atualizar` adds the table and its index to a database made
+ * before them; the monitor only checks, at start-up, that they are there.
  */
 CREATE TABLE PEDIDO_SAT (
   IDPEDIDO            INTEGER NOT NULL,
@@ -634,13 +635,17 @@ CREATE TABLE PEDIDO_SAT (
   CONSTRAINT PK_PEDIDO_SAT PRIMARY KEY (IDPEDIDO)
 );
 
+/* The cycle and the recovery look for the sales of one stage (to send again, being imported). */
+CREATE INDEX IX_PEDIDO_SAT_ETAPA ON PEDIDO_SAT (ETAPA);
+
 /*
  * Added for the SAT monitor: one monitor per terminal (company + CAIXA). The monitor that serves a
  * terminal keeps its row of MONITOR_CAIXA updated in a transaction it leaves open (renewed once a
  * minute) on an attachment of its own: a second monitor for the same terminal meets the row's lock
  * and stays away; the server ends the transaction, and frees the terminal, when the holder's process
  * or connection dies. MONITOR_CAIXA_DONO says who holds it (machine, process, attachment, since when),
- * committed by the holder once it has the lock, for the message of the monitor turned away.
+ * committed by the holder once it has the lock, for the message of the monitor turned away. Added
+ * to an older database by `monitor-db-create --atualizar`.
  */
 CREATE TABLE MONITOR_CAIXA (
   IDEMPRESA           INTEGER NOT NULL,

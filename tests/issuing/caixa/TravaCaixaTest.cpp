@@ -4,11 +4,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "data/firebird/FirebirdError.h"
 #include "issuing/caixa/TravaCaixa.h"
 #include "platform/core/EsteProcesso.h"
 #include "tests/support/SqlSession.h"
 #include "tests/support/TestDatabase.h"
+#include "tools/db/DatabaseCreator.h"
 
 namespace {
 
@@ -77,12 +80,19 @@ TEST_F(TravaCaixaTest, TheTerminalIsTakenOverOnceItsHolderEndsOrLetsItGo) {
     EXPECT_TRUE(primeiro->Toma("001", 1));
 }
 
-TEST_F(TravaCaixaTest, ADatabaseMadeBeforeTheTablesGetsThem) {
+// The monitor makes no table at run time: the installer's upgrade gives them to an older database.
+TEST_F(TravaCaixaTest, ADatabaseMadeBeforeTheTablesGetsThemFromTheUpgrade) {
     {
         SqlSession sessao(database_.Path(), TestDatabase::ServerPassword());
         sessao.Execute("drop table monitor_caixa");
         sessao.Execute("drop table monitor_caixa_dono");
     }
+    EXPECT_THROW(Trava()->Toma("001", 1), db::FirebirdError);
+    dbtools::CreateOptions banco;
+    banco.database = database_.Path();
+    banco.password = TestDatabase::ServerPassword();
+    EXPECT_EQ(dbtools::UpgradeDatabase(banco),
+              (std::vector<std::string>{"MONITOR_CAIXA", "MONITOR_CAIXA_DONO"}));
     auto primeiro = Trava();
     auto segundo = Trava();
     EXPECT_TRUE(primeiro->Toma("001", 1));
