@@ -2,18 +2,21 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
 #include "data/recordset/GravaAlteracoes.h"
 #include "data/recordset/LibraryState.h"
 #include "data/recordset/SQLQuery.h"
+#include "data/recordset/TransacaoDeGravacao.h"
 #include "data/settings/FuncoesPAF.h"
 #include "data/ui/user_interface.h"
 #include "issuing/importacao/ArquivoPedido.h"
 #include "issuing/importacao/CaixasRecolhidas.h"
 #include "issuing/recuperacao/DesfechoEnvio.h"
 #include "issuing/recuperacao/EtapaEnvio.h"
+#include "issuing/retorno/ArquivoRetorno.h"
 #include "issuing/retorno/RegistroSAT.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Folders.h"
@@ -117,18 +120,28 @@ bool TImportacaoPedido::CarregaDadosClientDataSet(const std::filesystem::path& A
         return false;
     }
 
+    substituidos_.clear();
+    recusa_.clear();
+    // Known before anything is stored: a number that cannot name its return file would reach the
+    // device, and the front end would never learn of a coupon that exists.
+    for (const VendaArquivo& venda : vendas) {
+        try {
+            NomeArquivoRetorno({}, venda.numDav);
+        } catch (const std::invalid_argument& e) {
+            RecusaArquivo(ArquivoTXT, venda, e.what(), false);
+            return false;
+        }
+    }
+
     bool importado = false;
     bool apagar = false;
-    substituidos_.clear();
     std::vector<int> gravados;
     std::vector<int> substituidos;
     int emitidoOutraVez = 0;
+    // The file's sales are stored in one transaction: whole, or not at all.
+    std::optional<db::TransacaoDeGravacao> transacao;
     try {
-        // A file of another terminal's sales touches nothing.
-        if (!tabelaGarantida_ && !vendas.empty()) {
-            GaranteTabelaEtapas(*db::gConexao);
-            tabelaGarantida_ = true;
-        }
+        if (!vendas.empty()) transacao.emplace(*db::gConexao);
         std::string duplicada;          // the number of the sale found stored already
         std::string recusadaPelaRegra;  // the row and the rule that refused it
         std::size_t atual = 0;
@@ -169,25 +182,25 @@ bool TImportacaoPedido::CarregaDadosClientDataSet(const std::filesystem::path& A
             caixas.Mostra();
         }
         if (!recusadaPelaRegra.empty()) {
-            ApagaPedidos(*db::gConexao, gravados);
+            transacao->Desfaz();
             ReabreVazios();
-            RecusaArquivo(ArquivoTXT, vendas.at(atual), recusadaPelaRegra);
+            RecusaArquivo(ArquivoTXT, vendas.at(atual), recusadaPelaRegra, true);
             return false;
         }
         if (!duplicada.empty())
             ui::Current().ShowWarning("O pedido número: " + duplicada +
                                       ", já foi importado anteriormente. Verifique!");
-        if (apagar && espera_.count() > 0) std::this_thread::sleep_for(espera_);
         // Whole now: from here the sales are sent even when a stop keeps the
         // file from being deleted (the next scan then finds the first sale
-        // stored, warns and deletes the file). A stop before this leaves them
-        // to the recovery, which removes them so that the file goes in whole.
+        // stored, warns and deletes the file). A stop before this stores
+        // nothing of the file.
         ConcluiSubstituicao(*db::gConexao, gravados, substituidos);
+        if (transacao) transacao->Confirma();
         substituidos_ = substituidos;
+        if (apagar && espera_.count() > 0) std::this_thread::sleep_for(espera_);
     } catch (const std::exception& e) {
-        // Without the connection nothing can be undone now: the file stays,
-        // the marks of the import under way go with the recovery after the
-        // reconnection, and the cycle tells about the loss once.
+        // Without the connection the server drops the transaction: the file
+        // stays, and the cycle tells about the loss once.
         if (db::gConexao != nullptr && db::gConexao->Lost()) throw;
         // A sale stored in part would be taken for a duplicate at the next
         // cycle and its file deleted: nothing of this file stays stored, and
@@ -195,17 +208,15 @@ bool TImportacaoPedido::CarregaDadosClientDataSet(const std::filesystem::path& A
         if (!dynamic_cast<const GravacaoRecusada*>(&e) && !dynamic_cast<const db::EAbort*>(&e))
             ui::Current().ShowMessage(e.what());
         try {
-            ApagaPedidos(*db::gConexao, gravados);
+            if (transacao) transacao->Desfaz();
             ReabreVazios();
             ui::Current().ShowMessage("O arquivo " + ArquivoTXT.filename().string() +
                                       " não foi importado e permanece na pasta para nova tentativa.");
         } catch (const std::exception& remocao) {
-            // Its sales keep the mark of an import under way, which the
-            // recovery removes before the next scan.
-            ui::Current().ShowError(
-                "O arquivo " + ArquivoTXT.filename().string() +
-                " foi importado em parte e não pôde ser desfeito agora: " + remocao.what() +
-                ". O pedido será removido do banco de dados antes da próxima importação.");
+            // Never committed: the server drops what the transaction stored.
+            ui::Current().ShowError("O arquivo " + ArquivoTXT.filename().string() +
+                                    " não foi importado e permanece na pasta para nova tentativa (" +
+                                    remocao.what() + ").");
         }
         return false;
     }
@@ -242,8 +253,8 @@ void TImportacaoPedido::GravaVenda(const VendaArquivo& venda, std::vector<int>& 
     pedidos.Append();
     const int id = static_cast<int>(pedidos.FieldByName("ID").AsInteger());
     gravados.push_back(id);
-    // Committed before the header: whatever a stop leaves of this sale is
-    // known to be part of an import under way.
+    // In the file's transaction: a stop leaves nothing of the sale, and the
+    // stage is Reenviar from the commit on.
     GravaEtapa(*db::gConexao, id, EtapaEnvio::Importando,
                DonoDaImportacao(dm_.PAFECF.gCaixa, db::gIDEmpresa));
     Preenche(pedidos, venda.cabecalho);
@@ -294,15 +305,17 @@ TImportacaoPedido::Existente TImportacaoPedido::Pesa(const std::string& numDav) 
 }
 
 void TImportacaoPedido::RecusaArquivo(const std::filesystem::path& arquivo, const VendaArquivo& venda,
-                                      const std::string& motivo) {
+                                      const std::string& motivo, bool comRetorno) {
     const std::string mensagem = "Pedido recusado na importação: " + motivo;
     const std::filesystem::path pasta = arquivo.parent_path() / "recusados";
     std::string destino = "txt/recusados";
+    recusa_ = motivo;
+    if (registro_ == nullptr) comRetorno = false;
     try {
         // Out of the scan's way: the same rule would refuse it every minute.
         platform::CreateFolders(pasta);
         std::filesystem::rename(arquivo, pasta / arquivo.filename());
-        if (registro_ != nullptr)
+        if (comRetorno)
             registro_->GravaRetornoNaoGravado(venda.numDav, Texto(venda.cabecalho, "CNPJCPF"),
                                               std::to_string(kCodigoRecusadoPelaRegra), mensagem);
     } catch (const std::exception& e) {
@@ -312,8 +325,8 @@ void TImportacaoPedido::RecusaArquivo(const std::filesystem::path& arquivo, cons
         return;
     }
     ui::Current().ShowWarning("O arquivo " + arquivo.filename().string() + " foi recusado: " + motivo +
-                              ". Ele foi movido para " + destino +
-                              (registro_ != nullptr ? " e o retorno foi gravado" : "") +
+                              (motivo.ends_with(".") ? " " : ". ") + "Ele foi movido para " + destino +
+                              (comRetorno ? " e o retorno foi gravado" : "") +
                               "; corrija o pedido e envie-o de novo.");
 }
 

@@ -41,15 +41,21 @@ class TImportacaoPedido {
     // the device) is no duplicate: the file's sale replaces it, the old rows
     // removed in the transaction that makes the new ones whole.
     //
+    // A sale number that cannot name its return file (a folder separator,
+    // a character Windows refuses) is refused before anything is stored: the
+    // file goes to txt/recusados with one box, and no return file (it could
+    // not be named).
+    //
     // A row that a record rule refuses (stock, a zero quantity) leaves
     // nothing stored: the file goes to txt/recusados, its return file names
     // the row and the rule (code kCodigoRecusadoPelaRegra), and one box says
     // so. The boxes of the rows' saves are held back while the file is stored.
     //
-    // Each sale carries the stage Importando (PEDIDO_SAT) from before its
-    // header is stored; once every sale of the file is stored, they all go to
-    // Reenviar (to send) in one transaction, and only then is the file
-    // deleted. What a stop leaves under Importando, the recovery removes.
+    // The file's sales are stored in one transaction (the record rules run on
+    // every row as they are saved in it): each carries the stage Importando
+    // (PEDIDO_SAT) while it is stored, and once every sale of the file is
+    // stored they all go to Reenviar (to send) and the transaction commits;
+    // only then is the file deleted. A stop before the commit stores nothing.
     bool CarregaDadosClientDataSet(const std::filesystem::path& ArquivoTXT);
 
     // Whether the current company already has a header with that sale number.
@@ -57,6 +63,8 @@ class TImportacaoPedido {
 
     // The sales that the last import replaced (their ids, now removed).
     const std::vector<int>& Substituidos() const { return substituidos_; }
+    // Why the last file was refused and moved to txt/recusados; empty when it was not.
+    const std::string& Recusa() const { return recusa_; }
 
   private:
     // The stored sales with the number of a file's sale, weighed.
@@ -66,15 +74,16 @@ class TImportacaoPedido {
     };
     Existente Pesa(const std::string& numDav);
     void GravaVenda(const VendaArquivo& venda, std::vector<int>& gravados, const CaixasRecolhidas& caixas);
+    // `comRetorno`: the front end gets the refusal in the sale's return file.
     void RecusaArquivo(const std::filesystem::path& arquivo, const VendaArquivo& venda,
-                       const std::string& motivo);
+                       const std::string& motivo, bool comRetorno);
     void ReabreVazios();
 
     records::TDmZarvell& dm_;
     std::chrono::milliseconds espera_;
     TRegistroSAT* registro_;
-    bool tabelaGarantida_ = false;
     std::vector<int> substituidos_;
+    std::string recusa_;
 };
 
 }  // namespace issuing

@@ -98,10 +98,7 @@ void TEnvioProtegido::Concluido() {
     if (!autorizada_) return;
     // A key the header did not get (its update failed and was only shown)
     // leaves the sale to the recovery, which records it from the device.
-    conexao_.Execute(
-        "delete from pedido_sat where idpedido = ? and exists "
-        "(select 1 from pedido p where p.id = ? and p.chave_nfe is not null and p.chave_nfe <> '')",
-        {std::int64_t{idPedido_}, std::int64_t{idPedido_}});
+    ConcluiSeRegistrado(conexao_, idPedido_);
 }
 
 }  // namespace issuing

@@ -1,10 +1,13 @@
 #pragma once
 // Where each sale stands on its way to the SAT device, kept in PEDIDO_SAT beside
 // the header (a column of PEDIDO would enter the header's record digest). A row
-// exists only while something is left to do; every change is its own committed
-// transaction on the shared connection.
+// exists only while something is left to do. This module alone reads and writes
+// the rows: every change is one of the transitions of TabelaDeTransicoes (drawn
+// in docs/falhas.md), made in one transaction (the caller's, when it has one);
+// any other is refused with ETransicaoProibida, the row left as it was.
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,12 +53,33 @@ enum class EtapaEnvio : char {
     Importando = 'I',
 };
 
-// Creates PEDIDO_SAT in a database made before it (the table is in
-// tools/db/schema.sql).
-void GaranteTabelaEtapas(db::Connection& conexao);
+// No row: nothing left to do for the sale (or nothing begun yet).
+inline constexpr char kSemEtapa = '-';
+
+struct Transicao {
+    char de;    // a stage, or kSemEtapa
+    char para;  // a stage, or kSemEtapa (the row removed)
+    const char* quando;
+};
+// Every change of a sale's stage row that the monitor makes.
+const std::vector<Transicao>& TabelaDeTransicoes();
+bool TransicaoPermitida(char de, char para);
+
+// A change the table does not allow: a fault of the program, never of the data.
+class ETransicaoProibida : public std::logic_error {
+  public:
+    ETransicaoProibida(int idPedido, char de, char para);
+};
+
+// The stage row of the sale now; kSemEtapa without one.
+char EtapaDoPedido(db::Connection& conexao, int idPedido);
 
 void GravaEtapa(db::Connection& conexao, int idPedido, EtapaEnvio etapa, const std::string& mensagem = {});
 void ApagaEtapa(db::Connection& conexao, int idPedido);
+
+// The authorised sale's row goes once its header has the key; without it the
+// sale is left to the recovery. One transaction.
+void ConcluiSeRegistrado(db::Connection& conexao, int idPedido);
 
 // What the stage rows of an import under way keep in MENSAGEM.
 std::string DonoDaImportacao(const std::string& caixa, std::int64_t idEmpresa);
@@ -116,6 +140,31 @@ struct Pendencia {
     std::string mensagem;
 };
 std::vector<Pendencia> Pendencias(db::Connection& conexao, const std::string& caixa, std::int64_t idEmpresa);
+
+// What the recovery reads and settles.
+// The sales of this terminal that a stop left under Importando (their header
+// stored, or only the stage row naming this terminal's import), oldest first.
+struct ImportacaoInterrompida {
+    int id = 0;
+    std::string numDav;  // empty when the header was never stored
+};
+std::vector<ImportacaoInterrompida> ImportacoesInterrompidas(db::Connection& conexao,
+                                                             const std::string& caixa,
+                                                             std::int64_t idEmpresa);
+// The sales of this terminal whose send or recording is not finished
+// (Enviando, ExtratoImpresso, ChavePendente, CopiaPendente), oldest first.
+struct EnvioAberto {
+    int id = 0;
+    bool temSessao = false;
+    int sessao = 0;
+    std::string chave;
+    char etapa = 0;
+    std::string mensagem;
+};
+std::vector<EnvioAberto> EnviosAbertos(db::Connection& conexao, const std::string& caixa,
+                                       std::int64_t idEmpresa);
+// The oldest sale of this terminal waiting to be sent (Reenviar, no key); 0 when none.
+int ProximoAEnviar(db::Connection& conexao, const std::string& caixa, std::int64_t idEmpresa);
 
 // The technician's "send again": the sale of this terminal with that number
 // that waits for correction goes to Reenviar. Its id, or 0 when there is no

@@ -20,15 +20,6 @@
 
 namespace issuing {
 
-struct TRecuperacaoSAT::Pendente {
-    int id = 0;
-    bool temSessao = false;
-    int sessao = 0;
-    std::string chave;
-    char etapa = 0;  // 0: no stage row
-    std::string mensagem;
-};
-
 namespace {
 
 db::Connection& Conexao() {
@@ -45,12 +36,6 @@ TRecuperacaoSAT::TRecuperacaoSAT(records::TDmZarvell& dm, TDmFiscal& fiscal, TRe
                                  Registro log)
     : dm_(dm), fiscal_(fiscal), registro_(registro), log_(std::move(log)) {}
 
-void TRecuperacaoSAT::GaranteTabela() {
-    if (tabelaGarantida_) return;
-    GaranteTabelaEtapas(Conexao());
-    tabelaGarantida_ = true;
-}
-
 int TRecuperacaoSAT::Recupera() {
     // Runs before every cycle: a database that cannot be read now must not
     // keep the cycle from importing.
@@ -64,18 +49,13 @@ int TRecuperacaoSAT::Recupera() {
 
 int TRecuperacaoSAT::DesfazImportacoes() {
     // Only this process imports for this terminal, and it does not while the
-    // recovery runs: every such row is a stop's leftover. A row whose header
-    // was never stored is known by the owner its import wrote in it.
-    const db::RowSet linhas = Conexao().Select(
-        "select s.idpedido, p.numdav from pedido_sat s left join pedido p on p.id = s.idpedido "
-        "where s.etapa = 'I' and ((p.id is null and s.mensagem = ?) or (p.caixa = ? and p.idempresa = ?)) "
-        "order by s.idpedido",
-        {DonoDaImportacao(dm_.PAFECF.gCaixa, db::gIDEmpresa), dm_.PAFECF.gCaixa,
-         std::int64_t{db::gIDEmpresa}});
+    // recovery runs: every such row is a stop's leftover (of a version that
+    // committed each row of the import; now a file is one transaction).
     int desfeitos = 0;
-    for (const std::vector<db::Value>& linha : linhas.rows) {
-        const int id = static_cast<int>(db::ValueToInt(linha[0]));
-        const std::string numero = db::ValueToText(linha[1]);
+    for (const ImportacaoInterrompida& interrompida :
+         ImportacoesInterrompidas(Conexao(), dm_.PAFECF.gCaixa, db::gIDEmpresa)) {
+        const int id = interrompida.id;
+        const std::string& numero = interrompida.numDav;
         try {
             ApagaPedidos(Conexao(), {id});
             ++desfeitos;
@@ -90,7 +70,6 @@ int TRecuperacaoSAT::DesfazImportacoes() {
 }
 
 int TRecuperacaoSAT::RecuperaPendentes() {
-    GaranteTabela();
     // A sale stored in part would be taken for a duplicate by the scan and
     // its file deleted.
     int acertados = DesfazImportacoes();
@@ -99,21 +78,8 @@ int TRecuperacaoSAT::RecuperaPendentes() {
     // leads, so the sales table is read by key only. Without key, the session
     // is a send whose outcome was never recorded; with it, a recording that
     // stopped half-way.
-    const db::RowSet linhas = Conexao().Select(
-        "select p.id, p.numerosessao, p.chave_nfe, s.etapa, s.mensagem from pedido_sat s "
-        "join pedido p on p.id = s.idpedido "
-        "where s.etapa in ('E', 'R', 'K', 'V') and p.caixa = ? and p.idempresa = ? "
-        "order by p.id",
-        {dm_.PAFECF.gCaixa, std::int64_t{db::gIDEmpresa}});
-    for (const std::vector<db::Value>& linha : linhas.rows) {
-        Pendente pedido;
-        pedido.id = static_cast<int>(db::ValueToInt(linha[0]));
-        pedido.temSessao = !db::IsNull(linha[1]);
-        pedido.sessao = static_cast<int>(db::ValueToInt(linha[1]));
-        pedido.chave = db::ValueToText(linha[2]);
-        const std::string etapa = db::ValueToText(linha[3]);
-        pedido.etapa = etapa.empty() ? 0 : etapa[0];
-        pedido.mensagem = db::ValueToText(linha[4]);
+    const std::vector<EnvioAberto> abertos = EnviosAbertos(Conexao(), dm_.PAFECF.gCaixa, db::gIDEmpresa);
+    for (const Pendente& pedido : abertos) {
         try {
             if (Acerta(pedido)) ++acertados;
         } catch (const sat::EFiscalSATErro& e) {
@@ -124,7 +90,7 @@ int TRecuperacaoSAT::RecuperaPendentes() {
             log_("Recuperação do pedido " + Numero(pedido.id) + " adiada: " + e.what());
         }
     }
-    if (!linhas.rows.empty()) dm_.Dados_Pedido(0, 0);
+    if (!abertos.empty()) dm_.Dados_Pedido(0, 0);
     return acertados;
 }
 
@@ -134,9 +100,7 @@ bool TRecuperacaoSAT::Acerta(const Pendente& pedido) {
     const bool acertado = AcertaEnvio(pedido);
     // Recorded whole now (no stage row left): the copy the shop keeps comes last.
     if (acertado && !fiscal_.FiscalSAT1.CFe().infCFe.ID.empty() &&
-        Conexao()
-            .Select("select 1 from pedido_sat where idpedido = ?", {std::int64_t{pedido.id}})
-            .rows.empty() &&
+        EtapaDoPedido(Conexao(), pedido.id) == kSemEtapa &&
         Conexao()
                 .Select("select 1 from pedido where id = ? and chave_nfe = ?",
                         {std::int64_t{pedido.id}, fiscal_.FiscalSAT1.CFe().infCFe.ID})
@@ -343,14 +307,7 @@ void TRecuperacaoSAT::MarcaReenvio(const Pendente& pedido, const std::string& mo
 }
 
 int TRecuperacaoSAT::ProximoPedidoAReenviar() {
-    GaranteTabela();
-    const db::RowSet linhas = Conexao().Select(
-        "select first 1 s.idpedido from pedido_sat s join pedido p on p.id = s.idpedido "
-        "where s.etapa = 'N' and p.caixa = ? and p.idempresa = ? and "
-        "(p.chave_nfe is null or p.chave_nfe = '') order by s.idpedido",
-        {dm_.PAFECF.gCaixa, std::int64_t{db::gIDEmpresa}});
-    if (linhas.rows.empty()) return 0;
-    return static_cast<int>(db::ValueToInt(linhas.rows[0][0]));
+    return ProximoAEnviar(Conexao(), dm_.PAFECF.gCaixa, db::gIDEmpresa);
 }
 
 }  // namespace issuing

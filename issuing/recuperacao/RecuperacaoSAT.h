@@ -14,6 +14,8 @@
 #include <set>
 #include <string>
 
+#include "issuing/recuperacao/EtapaEnvio.h"
+
 namespace records {
 class TDmZarvell;
 }
@@ -47,7 +49,7 @@ class TRecuperacaoSAT {
     int ProximoPedidoAReenviar();
 
   private:
-    struct Pendente;
+    using Pendente = EnvioAberto;
     int RecuperaPendentes();
     int DesfazImportacoes();
     bool Acerta(const Pendente& pedido);
@@ -60,13 +62,11 @@ class TRecuperacaoSAT {
     std::string UltimoCupomDesconhecido();
     void RegravaRetorno(const Pendente& pedido);
     void MarcaReenvio(const Pendente& pedido, const std::string& motivo);
-    void GaranteTabela();
 
     records::TDmZarvell& dm_;
     TDmFiscal& fiscal_;
     TRegistroSAT& registro_;
     Registro log_;
-    bool tabelaGarantida_ = false;
     // Sales whose resend an unknown coupon stopped, told in a box once per run.
     std::set<int> avisados_;
 };

@@ -37,6 +37,16 @@ bool MonitorSAT::Timer1Timer() {
         e.recuperacao.Recupera();
         e.sIDPedido = 0;
         AbreVendas(0);
+        const bool aVezDoAguardado = e.arquivoNoCicloAnterior;
+        e.arquivoNoCicloAnterior = false;
+        if (aVezDoAguardado) {
+            e.sIDPedido = e.recuperacao.ProximoPedidoAReenviar();
+            if (e.sIDPedido > 0) {
+                e.visor.AdicionaLinha("Pedido reenviado: " + std::to_string(e.sIDPedido));
+                return ProcessarPedido();
+            }
+        }
+        bool doArquivo = false;
         // Sorted by name without regard to case: the order of the Windows
         // listing that the front ends' numbering relies on.
         for (const auto& arquivo : platform::ListFilesWithExtension(e.pastaPrograma / "txt", "txt")) {
@@ -47,8 +57,12 @@ bool MonitorSAT::Timer1Timer() {
                     e.visor.AdicionaLinha("Pedido substituído pelo arquivo corrigido: " +
                                           std::to_string(antigo));
                 e.visor.AdicionaLinha("Processado o arquivo: " + arquivo.string());
+                doArquivo = true;
                 break;
             }
+            if (!e.importacao.Recusa().empty())
+                e.visor.AdicionaLinha("Arquivo recusado e movido para txt/recusados: " + arquivo.string() +
+                                      " (" + e.importacao.Recusa() + ")");
             // Without the connection every other file would fail alike, each with its boxes.
             if (ConexaoPerdida())
                 throw std::runtime_error("o arquivo " + arquivo.filename().string() + " não foi importado");
@@ -62,7 +76,9 @@ bool MonitorSAT::Timer1Timer() {
             Informa("Aguardando...");
             return true;
         }
-        return ProcessarPedido();
+        const bool concluido = ProcessarPedido();
+        e.arquivoNoCicloAnterior = doArquivo && concluido;
+        return concluido;
     } catch (const std::exception& erro) {
         // The driver switches the timer on again, so the monitor goes back
         // to waiting rather than stopping until a restart.

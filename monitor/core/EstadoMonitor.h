@@ -44,6 +44,9 @@ struct MonitorSAT::Estado {
     // meets it again shows no second box.
     std::string erroInicio;
     std::int32_t sIDPedido = 0;
+    // The last cycle ran a sale of a new file to its end: a sale waiting to be sent again goes
+    // before the next file, so that files arriving every minute do not keep it waiting for ever.
+    bool arquivoNoCicloAnterior = false;
 };
 
 }  // namespace monitor

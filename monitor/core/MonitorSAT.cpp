@@ -9,6 +9,7 @@
 #include "data/ui/user_interface.h"
 #include "issuing/configuracao/ConfiguracaoSAT.h"
 #include "issuing/empresa/CarregaDadosEmpresa.h"
+#include "issuing/recuperacao/ObjetosDoMonitor.h"
 #include "monitor/core/EstadoMonitor.h"
 #include "monitor/core/ModulosMonitor.h"
 
@@ -134,6 +135,8 @@ bool MonitorSAT::Inicia(bool repetida) {
     sat::TFiscalSAT& sat = m.fiscal->FiscalSAT1;
     const bool jaInicializado = sat.Inicializado();
     try {
+        // Nothing below may meet a missing table half-way (the terminal's hold, the recovery).
+        issuing::ConfereObjetosDoMonitor(*db::gConexao, BancoDeDados());
         CarregaEmpresa();
 
         // The component refuses a new model while initialised and reads its

@@ -6,6 +6,7 @@
 #include "data/recordset/LibraryState.h"
 #include "data/settings/FuncoesPAF.h"
 #include "issuing/recuperacao/EtapaEnvio.h"
+#include "issuing/recuperacao/ObjetosDoMonitor.h"
 #include "monitor/core/EstadoMonitor.h"
 #include "sat/device/FiscalSAT.h"
 
@@ -15,7 +16,7 @@ std::vector<issuing::Pendencia> MonitorSAT::Pendentes() {
     records::TDmZarvell& zarvell = *estado_->modulos.zarvell;
     zarvell.Dados_Empresa();
     db::gIDEmpresa = static_cast<std::int32_t>(zarvell.CdsEmpresa.FieldByName("ID").AsInteger());
-    issuing::GaranteTabelaEtapas(*db::gConexao);
+    issuing::ConfereObjetosDoMonitor(*db::gConexao, BancoDeDados());
     return issuing::Pendencias(*db::gConexao, zarvell.PAFECF.gCaixa, db::gIDEmpresa);
 }
 

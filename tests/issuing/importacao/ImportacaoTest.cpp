@@ -337,3 +337,31 @@ TEST_F(Importacao, TheSalesOfAFileAreMarkedToSendOnlyOnceAllAreStored) {
 }
 
 }  // namespace
+
+namespace {
+
+// The file's rows are saved inside one transaction: one commit whatever the number of items, and the
+// item rules still run on every row (each item's taxes are computed and stored).
+TEST_F(Importacao, AFileIsStoredWithOneCommitWhateverItsNumberOfItems) {
+    for (const int itens : {1, 12}) {
+        SCOPED_TRACE(itens);
+        const std::string numero = "UMA-" + std::to_string(itens);
+        std::vector<std::string> linhas{LinhaN({{4, numero}})};
+        for (int i = 0; i < itens; ++i) linhas.push_back(LinhaI());
+        linhas.push_back(LinhaP());
+        const auto arquivo = Arquivo(numero + ".txt", linhas);
+        const db::Connection::Contagem antes = connection_->Contadores();
+        ASSERT_TRUE(Importa(arquivo));
+        EXPECT_EQ(connection_->Contadores().commits - antes.commits, 1u);
+        EXPECT_FALSE(connection_->InTransaction());
+        EXPECT_EQ(
+            db::ValueToInt(Linhas("select count(*) from pedido_itens i join pedido p on p.id = i.idpedido "
+                                  "where p.numdav = ? and i.aliq_icms is not null",
+                                  {numero})
+                               .rows.at(0)
+                               .at(0)),
+            itens);
+    }
+}
+
+}  // namespace

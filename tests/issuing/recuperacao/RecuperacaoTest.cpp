@@ -44,7 +44,6 @@ class RecuperacaoTest : public GerarSATTest, protected EmitidaUmaVez {
         registro_ = std::make_unique<issuing::TRegistroSAT>(*zarvell_, pasta_);
         recuperacao_ = std::make_unique<issuing::TRecuperacaoSAT>(
             *zarvell_, *fiscal_, *registro_, [this](const std::string& linha) { log_.push_back(linha); });
-        issuing::GaranteTabelaEtapas(*connection_);
     }
     void TearDown() override {
         recuperacao_.reset();
@@ -54,10 +53,16 @@ class RecuperacaoTest : public GerarSATTest, protected EmitidaUmaVez {
 
     sat::TFiscalSAT& Sat() { return fiscal_->FiscalSAT1; }
 
-    int NovaVenda(const std::string& numDav) {
+    // Stored whole and marked to send, as the import leaves it; with `aEnviar` false, without
+    // any stage row.
+    int NovaVenda(const std::string& numDav, bool aEnviar = true) {
         const int id = Grava({.itens = {{.produto = 1}, {.produto = 2, .quantidade = 2}},
                               .pagamentos = {{.tipo = 0, .valor = 100}}});
         Executa("update pedido set numdav = ? where id = ?", {numDav, std::int64_t{id}});
+        if (aEnviar) {
+            issuing::GravaEtapa(*connection_, id, issuing::EtapaEnvio::Importando);
+            issuing::ConcluiImportacao(*connection_, {id});
+        }
         return id;
     }
 
@@ -500,7 +505,7 @@ TEST_F(RecuperacaoTest, AKeyedSaleTheDeviceNoLongerKnowsIsFinishedFromTheStoredA
 }
 
 TEST_F(RecuperacaoTest, OnlyThisTerminalsSalesAreSettledAndAnUnreachableDeviceLeavesThemAsTheyAre) {
-    const int outro = NovaVenda("T-2");
+    const int outro = NovaVenda("T-2", false);
     Executa("update pedido set caixa = '002', numerosessao = 4711 where id = ?", {std::int64_t{outro}});
     const int id = NovaVenda("T-1");
     { issuing::TEnvioProtegido envio(*connection_, Sat(), id); }
@@ -522,8 +527,8 @@ TEST_F(RecuperacaoTest, OnlyThisTerminalsSalesAreSettledAndAnUnreachableDeviceLe
 // removed whole (header, items, payments, stage row), also when the header was never stored;
 // another terminal's, possibly being imported right now, are left alone.
 TEST_F(RecuperacaoTest, SalesAStopLeftHalfImportedAreRemovedForThisTerminalOnly) {
-    const int nossa = NovaVenda("I-1");
-    const int outra = NovaVenda("I-2");
+    const int nossa = NovaVenda("I-1", false);
+    const int outra = NovaVenda("I-2", false);
     Executa("update pedido set caixa = '002' where id = ?", {std::int64_t{outra}});
     const std::string dono = issuing::DonoDaImportacao("001", 1);
     const std::string outroDono = issuing::DonoDaImportacao("002", 1);

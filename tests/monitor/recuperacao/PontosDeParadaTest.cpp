@@ -1,7 +1,7 @@
 // monitor-sat killed at each of its kill points (MONITOR_SAT_PARAR_EM) on a sale's way from the
 // hand-off file to the return file. Right after the kill the sale is never half: either waiting
-// (its file in txt and nothing of it stored but rows under the mark of an import under way; or
-// stored whole and marked to send, its file gone) or issued with the stage that finishes its
+// (its file in txt and nothing of it stored, the file's transaction never committed; or stored
+// whole and marked to send) or issued with the stage that finishes its
 // report. The next runs settle it into exactly one coupon, one receipt and one return file.
 #include <string>
 #include <vector>
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // Where the sale stands right after the kill.
 enum class Depois {
-    Importando,       // the file in txt; what is stored of the sale is under stage I
+    NadaGuardado,     // the file in txt; nothing of the sale stored (its transaction never committed)
     ArquivoEMarcada,  // the file in txt, the sale stored whole under stage N (the delete was next)
     MarcadaAEnviar,   // the file gone; the sale stored whole under stage N, no session
     Emitida,          // one coupon, key and answer recorded; a stage row (E or R) for the report
@@ -47,7 +47,7 @@ TEST_F(PontosDeParada, AKillAtAnyPointLeavesTheSaleWaitingOrIssuedAndTheNextRuns
         const char* aviso;    // on the next run's standard error ("" for none)
     };
     const Caso casos[] = {
-        {"importacao", Depois::Importando, "I", "Importação interrompida desfeita: pedido ", ""},
+        {"importacao", Depois::NadaGuardado, "", "Processado o arquivo: ", ""},
         {"apagar", Depois::ArquivoEMarcada, "N",
          "Pedido reenviado: ", "já foi importado anteriormente. Verifique!"},
         {"gerar", Depois::MarcadaAEnviar, "N", "Pedido reenviado: ", ""},
@@ -73,16 +73,19 @@ TEST_F(PontosDeParada, AKillAtAnyPointLeavesTheSaleWaitingOrIssuedAndTheNextRuns
         EXPECT_EQ(Etapas(venda), caso.etapa);
         const bool emitida = caso.depois == Depois::Emitida;
         EXPECT_EQ(fs::exists(arquivo),
-                  caso.depois == Depois::Importando || caso.depois == Depois::ArquivoEMarcada);
+                  caso.depois == Depois::NadaGuardado || caso.depois == Depois::ArquivoEMarcada);
         EXPECT_EQ(Cupons(), emitida ? 1 : 0);
         EXPECT_EQ(
             Conta("select count(*) from nfe_xml x join pedido p on p.chave_nfe = x.chave where p.numdav = ?",
                   venda),
             emitida ? 1 : 0);
-        ASSERT_EQ(cab.size(), 1u);  // at every point the header is stored already
-        const std::string id = Texto(cab[0][0]);
-        EXPECT_EQ(Texto(cab[0][1]), emitida ? Estado("ultimaVendaChave") : std::string());
-        EXPECT_EQ(cab[0][2].has_value(), emitida);
+        // Past the import's commit the header is stored; before it, nothing of the file.
+        ASSERT_EQ(cab.size(), caso.depois == Depois::NadaGuardado ? 0u : 1u);
+        const std::string id = cab.empty() ? std::string() : Texto(cab[0][0]);
+        if (!cab.empty()) {
+            EXPECT_EQ(Texto(cab[0][1]), emitida ? Estado("ultimaVendaChave") : std::string());
+            EXPECT_EQ(cab[0][2].has_value(), emitida);
+        }
         if (caso.depois == Depois::MarcadaAEnviar || caso.depois == Depois::ArquivoEMarcada) {
             // Stored whole: the sample's two items and its payment are there.
             EXPECT_EQ(Conta("select count(*) from pedido_itens i join pedido p on p.id = i.idpedido "
@@ -94,12 +97,9 @@ TEST_F(PontosDeParada, AKillAtAnyPointLeavesTheSaleWaitingOrIssuedAndTheNextRuns
                             venda),
                       1);
         }
-        if (caso.depois == Depois::Importando) {
-            // Killed between the header and its first item.
-            EXPECT_EQ(Conta("select count(*) from pedido_itens i join pedido p on p.id = i.idpedido "
-                            "where p.numdav = ?",
-                            venda),
-                      0);
+        if (caso.depois == Depois::NadaGuardado) {
+            // Killed between the header and its first item: not even the header's id was committed.
+            EXPECT_TRUE(Consulta("select idpedido from pedido_sat").empty());
         }
         const std::string recibos = Recibos();
         EXPECT_EQ(recibos.empty(), std::string(caso.ponto) != "retorno");

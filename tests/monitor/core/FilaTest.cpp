@@ -1,0 +1,46 @@
+// Which sale a cycle serves: a sale waiting to be sent again does not wait behind new files for ever.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/monitor/core/MonitorFixture.h"
+
+namespace {
+
+class FilaTest : public MonitorTest {
+  protected:
+    std::string Chave(const std::string& numDav) {
+        const db::RowSet linhas = Consulta("select chave_nfe from pedido where numdav = ?", {numDav});
+        return linhas.rows.empty() ? std::string() : db::ValueToText(linhas.rows.at(0).at(0));
+    }
+};
+
+TEST_F(FilaTest, AWaitingSaleIsIssuedWithinTwoCyclesWhileANewFileArrivesInEveryCycle) {
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    // Busy once: the first sale waits to be sent again.
+    Emulador("[FALHAS]\r\nCodigoRetornoProximo=06098\r\nFuncoes=EnviarDadosVenda\r\n");
+    Venda("espera.txt", "ESPERA-1");
+    ASSERT_TRUE(monitor_->Timer1Timer());
+    ASSERT_EQ(Chave("ESPERA-1"), "");
+    ASSERT_EQ(db::ValueToText(Consulta("select s.etapa from pedido_sat s join pedido p on p.id = s.idpedido "
+                                       "where p.numdav = 'ESPERA-1'")
+                                  .rows.at(0)
+                                  .at(0)),
+              "N");
+
+    int ciclos = 0;
+    int emitidaNoCiclo = 0;
+    for (const char* numero : {"NOVA-1", "NOVA-2", "NOVA-3", "NOVA-4"}) {
+        Venda(std::string(numero) + ".txt", numero);
+        ASSERT_TRUE(monitor_->Timer1Timer());
+        ++ciclos;
+        if (emitidaNoCiclo == 0 && Chave("ESPERA-1").size() == 44) emitidaNoCiclo = ciclos;
+    }
+    EXPECT_GE(emitidaNoCiclo, 1);
+    EXPECT_LE(emitidaNoCiclo, 2);
+    // The files are not kept waiting in turn: the next cycle serves the one left.
+    ASSERT_TRUE(monitor_->Timer1Timer());
+    for (const char* numero : {"NOVA-1", "NOVA-2", "NOVA-3", "NOVA-4"}) EXPECT_EQ(Chave(numero).size(), 44u) << numero;
+}
+
+}  // namespace
