@@ -21,6 +21,8 @@ using issuing::kSemEtapa;
 constexpr char kEtapas[] = {kSemEtapa, 'I', 'N', 'E', 'R', 'K', 'V', 'C'};
 constexpr int kPedido = 7;
 
+std::set<std::pair<char, char>> TabelaDoDocumento();
+
 class Transicoes : public ::testing::Test {
   protected:
     void SetUp() override { conexao_.Open({database_.Path(), "SYSDBA", TestDatabase::ServerPassword()}); }
@@ -40,13 +42,17 @@ class Transicoes : public ::testing::Test {
     db::Connection conexao_;
 };
 
+// The oracle is the table of docs/falhas.md, not the module's own.
 TEST_F(Transicoes, EveryTransitionOfTheTableIsMadeAndEveryOtherIsRefusedLeavingTheRowAsItWas) {
+    const std::set<std::pair<char, char>> permitidas = TabelaDoDocumento();
+    ASSERT_FALSE(permitidas.empty());
     for (char de : kEtapas) {
         for (char para : kEtapas) {
             if (de == kSemEtapa && para == kSemEtapa) continue;
             SCOPED_TRACE(std::string("de ") + de + " para " + para);
             Coloca(de);
-            if (issuing::TransicaoPermitida(de, para)) {
+            EXPECT_EQ(issuing::TransicaoPermitida(de, para), permitidas.contains({de, para}));
+            if (permitidas.contains({de, para})) {
                 EXPECT_NO_THROW(Muda(para));
                 EXPECT_EQ(issuing::EtapaDoPedido(conexao_, kPedido), para);
             } else {
