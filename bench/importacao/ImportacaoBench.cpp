@@ -3,7 +3,7 @@
 // and rules, on a fresh demo database of the real schema; once with forced
 // writes off and once on. For sales of 10, 100 and 500 items it reports, per
 // item: the real time, the statements the connection ran, the transactions it
-// committed, and the time in units of the commit floor measured on the same
+// committed (and those of the whole sale), and the time in units of the commit floor measured on the same
 // database in the same run, just before and after each sale (a transaction
 // that writes one row and commits).
 // Every figure is the median of the repetitions (--repeticoes, at least 5).
@@ -77,6 +77,7 @@ struct Medida {
     double segundosPorItem;
     double statementsPorItem;
     double commitsPorItem;
+    double commitsPorVenda;
 };
 
 class Banco {
@@ -159,7 +160,7 @@ class Banco {
             std::exit(1);
         }
         return {segundos / itens, double(depois.statements - antes.statements) / itens,
-                double(depois.commits - antes.commits) / itens};
+                double(depois.commits - antes.commits) / itens, double(depois.commits - antes.commits)};
     }
 
   private:
@@ -191,14 +192,14 @@ int main(int argc, char** argv) {
     ui::ScopedUserInterface installed(boxes);
 
     std::printf("repetitions: %d (medians); commit floor: one transaction writing one row\n\n", repeticoes);
-    std::printf("%-13s %6s %12s %12s %12s %13s %15s\n", "forced writes", "items", "ms/item", "stmts/item",
-                "commits/item", "floor ms", "floors/item");
+    std::printf("%-13s %6s %12s %12s %12s %12s %13s %15s\n", "forced writes", "items", "ms/item",
+                "stmts/item", "commits/item", "commits/sale", "floor ms", "floors/item");
     for (bool forcedWrites : {false, true}) {
         Banco banco(base / ("importacao_bench_" + std::to_string(Relogio::now().time_since_epoch().count())),
                     forcedWrites);
         banco.ImportaVenda(10);  // warms the statement cache and the engine's pages
         for (int itens : {10, 100, 500}) {
-            std::vector<double> tempo, statements, commits, piso;
+            std::vector<double> tempo, statements, commits, commitsVenda, piso;
             for (int r = 0; r < repeticoes; ++r) {
                 // The floor just before and just after the sale, so both see the same disk.
                 piso.push_back(banco.PisoSegundos(25));
@@ -207,12 +208,13 @@ int main(int argc, char** argv) {
                 tempo.push_back(m.segundosPorItem);
                 statements.push_back(m.statementsPorItem);
                 commits.push_back(m.commitsPorItem);
+                commitsVenda.push_back(m.commitsPorVenda);
             }
             const double floorSeconds = Mediana(piso);
             const double itemSeconds = Mediana(tempo);
-            std::printf("%-13s %6d %12.3f %12.2f %12.2f %13.3f %15.2f\n", forcedWrites ? "on" : "off", itens,
-                        itemSeconds * 1e3, Mediana(statements), Mediana(commits), floorSeconds * 1e3,
-                        itemSeconds / floorSeconds);
+            std::printf("%-13s %6d %12.3f %12.2f %12.2f %12.0f %13.3f %15.2f\n", forcedWrites ? "on" : "off",
+                        itens, itemSeconds * 1e3, Mediana(statements), Mediana(commits),
+                        Mediana(commitsVenda), floorSeconds * 1e3, itemSeconds / floorSeconds);
             std::fflush(stdout);
         }
     }
