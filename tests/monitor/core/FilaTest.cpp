@@ -40,7 +40,8 @@ TEST_F(FilaTest, AWaitingSaleIsIssuedWithinTwoCyclesWhileANewFileArrivesInEveryC
     EXPECT_LE(emitidaNoCiclo, 2);
     // The files are not kept waiting in turn: the next cycle serves the one left.
     ASSERT_TRUE(monitor_->Timer1Timer());
-    for (const char* numero : {"NOVA-1", "NOVA-2", "NOVA-3", "NOVA-4"}) EXPECT_EQ(Chave(numero).size(), 44u) << numero;
+    for (const char* numero : {"NOVA-1", "NOVA-2", "NOVA-3", "NOVA-4"})
+        EXPECT_EQ(Chave(numero).size(), 44u) << numero;
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ TEST_F(EstadosPrograma, ADatabaseWithoutTheMonitorsTablesIsNamedAtStartUpAndTheU
     EntregaVenda("SEMTABELA1");
     const Execucao sem = Roda();
     EXPECT_NE(sem.codigo, 0);
-    EXPECT_NE(sem.erros.find("não tem PEDIDO_SAT, IX_PEDIDO_SAT_ETAPA, que o monitor SAT usa"), std::string::npos)
+    EXPECT_NE(sem.erros.find("não tem PEDIDO_SAT, IX_PEDIDO_SAT_ETAPA, que o monitor SAT usa"),
+              std::string::npos)
         << sem.erros;
     EXPECT_NE(sem.erros.find("Atualize-o com monitor-db-create --atualizar " + database_->Path()),
               std::string::npos)

@@ -14,7 +14,8 @@
 
 namespace {
 
-const std::vector<std::string> kTodos{"PEDIDO_SAT", "IX_PEDIDO_SAT_ETAPA", "MONITOR_CAIXA", "MONITOR_CAIXA_DONO"};
+const std::vector<std::string> kTodos{"PEDIDO_SAT", "IX_PEDIDO_SAT_ETAPA", "MONITOR_CAIXA",
+                                      "MONITOR_CAIXA_DONO"};
 
 class Atualizacao : public ::testing::Test {
   protected:
@@ -69,8 +70,9 @@ TEST_F(Atualizacao, AnOlderDatabaseGetsTheTablesOfSchemaSqlOnceAndTheMonitorsChe
     Remove();
     EXPECT_EQ(Ausentes(), kTodos);
     const std::string erro = Erro();
-    EXPECT_NE(erro.find("loja.fdb não tem PEDIDO_SAT, IX_PEDIDO_SAT_ETAPA, MONITOR_CAIXA, MONITOR_CAIXA_DONO"),
-              std::string::npos)
+    EXPECT_NE(
+        erro.find("loja.fdb não tem PEDIDO_SAT, IX_PEDIDO_SAT_ETAPA, MONITOR_CAIXA, MONITOR_CAIXA_DONO"),
+        std::string::npos)
         << erro;
     EXPECT_NE(erro.find("monitor-db-create --atualizar loja.fdb"), std::string::npos) << erro;
 
