@@ -101,6 +101,18 @@ bool MonitorSAT::ProcessarPedido() {
         issuing::ApagaEtapa(*db::gConexao, e.sIDPedido);
     } else {
         const int idPedido = static_cast<int>(m.zarvell->CdsPedidos.FieldByName("ID").AsInteger());
+        // A number stored before the import checked it: the device would issue a coupon whose
+        // return file cannot be written, and the front end would never learn of it.
+        try {
+            issuing::NomeArquivoRetorno({}, m.zarvell->CdsPedidos.FieldByName("NUMDAV").AsString());
+        } catch (const std::invalid_argument& erro) {
+            issuing::MarcaRecusada(*db::gConexao, idPedido, issuing::kCodigoNaoMontado, erro.what());
+            e.visor.AdicionaLinha("Pedido recusado antes do envio ao SAT: " + pedido + " (" + erro.what() +
+                                  "); aguarda correção");
+            AbreVendas(0);
+            Informa("Aguardando...");
+            return true;
+        }
         platform::PontoDeParada("gerar");
         issuing::FalhaMontagem falha;
         try {

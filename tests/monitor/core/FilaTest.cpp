@@ -44,4 +44,35 @@ TEST_F(FilaTest, AWaitingSaleIsIssuedWithinTwoCyclesWhileANewFileArrivesInEveryC
         EXPECT_EQ(Chave(numero).size(), 44u) << numero;
 }
 
+// A sale stored under a number that cannot name its return file (before the import checked it) is
+// refused before the device, told once, and not tried again.
+TEST_F(FilaTest, AStoredSaleWhoseNumberCannotNameItsReturnFileNeverReachesTheDevice) {
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    Emulador("[FALHAS]\r\nCodigoRetornoProximo=06098\r\nFuncoes=EnviarDadosVenda\r\n");
+    Venda("velha.txt", "VELHA-1");
+    ASSERT_TRUE(monitor_->Timer1Timer());
+    Executa("update pedido set numdav = '../X2' where numdav = 'VELHA-1'");
+    const std::string id =
+        db::ValueToText(Consulta("select id from pedido where numdav = '../X2'").rows.at(0).at(0));
+
+    visor_.linhas.clear();
+    ASSERT_TRUE(monitor_->Timer1Timer());
+    ASSERT_EQ(visor_.linhas.size(), 2u) << visor_.linhas.back();
+    EXPECT_EQ(visor_.linhas[0], "Pedido reenviado: " + id);
+    EXPECT_EQ(
+        visor_.linhas[1].rfind("Pedido recusado antes do envio ao SAT: " + id + " (O número do pedido", 0),
+        0u)
+        << visor_.linhas[1];
+    EXPECT_EQ(Chave("../X2"), "");
+    EXPECT_EQ(db::ValueToText(
+                  Consulta("select etapa from pedido_sat where idpedido = ?", {std::int64_t{std::stoll(id)}})
+                      .rows.at(0)
+                      .at(0)),
+              "C");
+
+    visor_.linhas.clear();
+    ASSERT_TRUE(monitor_->Timer1Timer());
+    EXPECT_TRUE(visor_.linhas.empty()) << visor_.linhas.front();
+}
+
 }  // namespace
