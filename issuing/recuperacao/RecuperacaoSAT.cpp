@@ -12,6 +12,7 @@
 #include "issuing/recuperacao/CopiaDoCupom.h"
 #include "issuing/recuperacao/DesfechoEnvio.h"
 #include "issuing/recuperacao/EtapaEnvio.h"
+#include "issuing/retorno/ArquivoRetorno.h"
 #include "issuing/retorno/RegistroSAT.h"
 #include "platform/core/NumberFormat.h"
 #include "records/zarvell/DmZarvell.h"
@@ -28,6 +29,17 @@ db::Connection& Conexao() {
 
 std::string Numero(std::int64_t valor) {
     return std::to_string(valor);
+}
+
+// Why the loaded sale's return file cannot be named; empty when it can. A number stored before the
+// import checked it would otherwise keep its sale open for ever, logged at every pass.
+std::string SemNomeDeRetorno(records::TDmZarvell& dm) {
+    try {
+        NomeArquivoRetorno({}, dm.CdsPedidos.FieldByName("NUMDAV").AsString());
+        return {};
+    } catch (const std::invalid_argument& e) {
+        return e.what();
+    }
 }
 
 }  // namespace
@@ -285,14 +297,25 @@ void TRecuperacaoSAT::RegistraAutorizado(const Pendente& pedido, const std::stri
             ui::Current().ShowMessage(e.what());
         }
     }
-    if (!retornoGravado) registro_.GravaArquivoRetornoSAT("6000", r.mensagemRetorno);
+    const std::string semNome = retornoGravado ? std::string() : SemNomeDeRetorno(dm_);
+    if (!retornoGravado && semNome.empty()) registro_.GravaArquivoRetornoSAT("6000", r.mensagemRetorno);
     ApagaEtapa(Conexao(), pedido.id);
+    if (!semNome.empty())
+        log_("Pedido " + Numero(pedido.id) + " concluído sem arquivo de retorno (chave " + chave +
+             "): " + semNome);
     log_("Recuperado o pedido: " + Numero(pedido.id) + " (chave " + chave + ", " + origem +
          (impresso ? "; extrato já impresso" : "") + ")");
 }
 
 void TRecuperacaoSAT::RegravaRetorno(const Pendente& pedido) {
     dm_.Dados_Pedido(pedido.id, 0);
+    const std::string semNome = SemNomeDeRetorno(dm_);
+    if (!semNome.empty()) {
+        ApagaEtapa(Conexao(), pedido.id);
+        log_("Pedido " + Numero(pedido.id) + " concluído sem arquivo de retorno (chave " + pedido.chave +
+             "): " + semNome);
+        return;
+    }
     // Written already when the database went away between the file and the end of the stage: the
     // front end must not get its verdict twice.
     if (!registro_.ArquivoRetornoGravado("6000", pedido.mensagem))

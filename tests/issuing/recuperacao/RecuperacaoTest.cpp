@@ -478,6 +478,33 @@ TEST_F(RecuperacaoTest, AReturnFileThatCouldNotBeWrittenIsWrittenOnceTheFolderIs
     EXPECT_EQ(recuperacao_->Recupera(), 0);
 }
 
+// Issued under a number stored before the import checked it: the return file cannot be named. The
+// coupon is recorded whole, the log says so once, and the sale is not left open for ever.
+TEST_F(RecuperacaoTest, AnIssuedSaleWhoseNumberCannotNameItsReturnFileIsFinishedAndToldOnce) {
+    const int id = NovaVenda("../X1");
+    ASSERT_TRUE(Gera(id));
+    {
+        issuing::TEnvioProtegido envio(*connection_, Sat(), id);
+        Sat().EnviarDadosVenda();
+        ASSERT_EQ(Sat().Resposta().codigoDeRetorno, 6000);
+        EXPECT_ANY_THROW(Registra(id, envio));
+    }
+    EXPECT_EQ(Etapa(id), "R");
+    const std::string recibo = Impresso();
+
+    EXPECT_EQ(recuperacao_->Recupera(), 1);
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_EQ(log_[0].rfind("Pedido " + std::to_string(id) + " concluído sem arquivo de retorno (chave ", 0),
+              0u)
+        << log_[0];
+    EXPECT_NE(log_[0].find("O número do pedido \"../X1\""), std::string::npos) << log_[0];
+    EXPECT_EQ(Etapa(id), "");
+    EXPECT_EQ(Impresso(), recibo);
+    log_.clear();
+    EXPECT_EQ(recuperacao_->Recupera(), 0);
+    EXPECT_TRUE(log_.empty());
+}
+
 // Stopped after the key was written, and the device has since let the session go (it keeps only
 // its last sessions): the answer kept in the database finishes the recording.
 TEST_F(RecuperacaoTest, AKeyedSaleTheDeviceNoLongerKnowsIsFinishedFromTheStoredAnswer) {
