@@ -275,41 +275,52 @@ TEST_F(CicloRecuperacaoTest, ASaleStoppedHalfWayThroughItsImportIsRemovedAndItsF
     EXPECT_EQ(visor_.linhas.size(), linhas);
 }
 
-// A sale whose stored data cannot become a valid CF-e (here an item CST that
-// is no code) is not sent: its return file carries the program's own code and
-// what to correct, the log says so, no box holds the cycle, and it waits for
-// its correction instead of being tried again every cycle.
+// A sale whose stored data cannot become a valid CF-e is not sent: an item CST that is no code
+// (stopped as the CF-e is made), or a buyer's CPF whose check digits fail (stopped by the check
+// before sending). Its return file carries the program's own code and what to correct, the log
+// says so, no box holds the cycle, and it waits for its correction instead of being tried again
+// every cycle.
 TEST_F(CicloRecuperacaoTest, ASaleThatCannotBecomeACouponIsNotTriedAgain) {
-    ASSERT_NO_FATAL_FAILURE(Inicia());
-    Venda("a.txt", "SEM-CFE");
-    visor_.aoEvento = [this](const std::string& evento) {
-        if (evento.rfind("linha: Processado o arquivo: ", 0) == 0)
-            Executa(
-                "update pedido_itens set cst = '0' where idpedido = "
-                "(select id from pedido where numdav = 'SEM-CFE')");
+    const struct {
+        const char* caso;
+        const char* altera;    // run on the stored sale before it is made into a CF-e
+        const char* problema;  // in the return file (its ASCII part: Windows-1252, as the front end reads it)
+    } casos[] = {
+        {"CST",
+         "update pedido_itens set cst = '0' where idpedido = (select id from pedido where numdav = "
+         "'SEM-CFE')",
+         " enviada ao SAT: item 1, produto 1, imposto/ICMS/CST: CST do ICMS \"0\""},
+        {"CPF", "update pedido set cnpjcpf = '52998224726' where numdav = 'SEM-CFE'",
+         "dest/CPF: CPF do consumidor \"52998224726\" inv"},
     };
-    EXPECT_TRUE(monitor_->Timer1Timer());
-    visor_.aoEvento = nullptr;
-    EXPECT_TRUE(Caixas(Kind::Message).empty());
-    EXPECT_EQ(Conta("select count(*) from pedido_sat where etapa = 'C'"), 1);
-    EXPECT_EQ(Conta("select count(*) from pedido_sat"), 1);
-    // Windows-1252, as the front end reads it: only its ASCII parts are compared.
-    EXPECT_NE(Retorno("SEM-CFE").find("|90010|Venda n"), std::string::npos) << Retorno("SEM-CFE");
-    EXPECT_NE(
-        Retorno("SEM-CFE").find(" enviada ao SAT: item 1, produto 1, imposto/ICMS/CST: CST do ICMS \"0\""),
-        std::string::npos)
-        << Retorno("SEM-CFE");
-    EXPECT_NE(std::find_if(visor_.linhas.begin(), visor_.linhas.end(),
-                           [](const std::string& l) {
-                               return l.rfind("Venda não enviada ao SAT do pedido: ", 0) == 0;
-                           }),
-              visor_.linhas.end());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TearDown();
+        SetUp();
+        ASSERT_NO_FATAL_FAILURE(Inicia());
+        Venda("a.txt", "SEM-CFE");
+        visor_.aoEvento = [this, &c](const std::string& evento) {
+            if (evento.rfind("linha: Processado o arquivo: ", 0) == 0) Executa(c.altera);
+        };
+        EXPECT_TRUE(monitor_->Timer1Timer());
+        visor_.aoEvento = nullptr;
+        EXPECT_TRUE(Caixas(Kind::Message).empty());
+        EXPECT_EQ(Conta("select count(*) from pedido_sat where etapa = 'C'"), 1);
+        EXPECT_EQ(Conta("select count(*) from pedido_sat"), 1);
+        EXPECT_NE(Retorno("SEM-CFE").find("|90010|Venda n"), std::string::npos) << Retorno("SEM-CFE");
+        EXPECT_NE(Retorno("SEM-CFE").find(c.problema), std::string::npos) << Retorno("SEM-CFE");
+        EXPECT_NE(std::find_if(visor_.linhas.begin(), visor_.linhas.end(),
+                               [](const std::string& l) {
+                                   return l.rfind("Venda não enviada ao SAT do pedido: ", 0) == 0;
+                               }),
+                  visor_.linhas.end());
 
-    const std::size_t linhas = visor_.linhas.size();
-    EXPECT_TRUE(monitor_->Timer1Timer());
-    EXPECT_EQ(visor_.linhas.size(), linhas);
-    EXPECT_TRUE(Caixas(Kind::Message).empty());
-    EXPECT_EQ(Cupons(), 0);
+        const std::size_t linhas = visor_.linhas.size();
+        EXPECT_TRUE(monitor_->Timer1Timer());
+        EXPECT_EQ(visor_.linhas.size(), linhas);
+        EXPECT_TRUE(Caixas(Kind::Message).empty());
+        EXPECT_EQ(Cupons(), 0);
+    }
 }
 
 }  // namespace
