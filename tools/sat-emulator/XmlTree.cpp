@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 
 namespace satemu {
@@ -28,127 +29,53 @@ std::unique_ptr<XmlNode> Copy(const XmlNode& node, XmlNode* parent) {
     return out;
 }
 
-// How libxml2 escapes, so that documents keep the bytes they always had.
-void EscapeText(const std::string& s, std::string& out) {
+// One escaping rule: the characters that must be written as references, each with its text.
+struct Escape {
+    char c;
+    const char* as;
+};
+
+template <std::size_t N>
+void Escaped(const std::string& s, const Escape (&escapes)[N], std::string& out) {
     for (char c : s) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '\r':
-                out += "&#13;";
-                break;
-            default:
-                out += c;
-        }
+        const auto e =
+            std::find_if(std::begin(escapes), std::end(escapes), [c](const Escape& x) { return x.c == c; });
+        if (e == std::end(escapes))
+            out += c;
+        else
+            out += e->as;
     }
 }
 
-void EscapeAttribute(const std::string& s, std::string& out) {
-    for (char c : s) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\n':
-                out += "&#10;";
-                break;
-            case '\r':
-                out += "&#13;";
-                break;
-            case '\t':
-                out += "&#9;";
-                break;
-            default:
-                out += c;
-        }
-    }
-}
+// How libxml2 escapes, so that documents keep the bytes they always had.
+constexpr Escape kText[] = {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\r', "&#13;"}};
+constexpr Escape kAttribute[] = {{'&', "&amp;"},  {'<', "&lt;"},   {'>', "&gt;"}, {'"', "&quot;"},
+                                 {'\n', "&#10;"}, {'\r', "&#13;"}, {'\t', "&#9;"}};
+// Canonical XML's escapes (its section 2.3), which differ from the serialiser's in places.
+constexpr Escape kCanonicalText[] = {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\r', "&#xD;"}};
+constexpr Escape kCanonicalAttribute[] = {{'&', "&amp;"},  {'<', "&lt;"},   {'"', "&quot;"},
+                                          {'\t', "&#x9;"}, {'\n', "&#xA;"}, {'\r', "&#xD;"}};
 
 void Write(const XmlNode* node, std::string& out) {
     if (node->isText) {
-        EscapeText(node->text, out);
+        Escaped(node->text, kText, out);
         return;
     }
     out += '<';
     out += node->name;
     for (const auto& [prefix, uri] : node->namespaces) {
         out += prefix.empty() ? " xmlns=\"" : " xmlns:" + prefix + "=\"";
-        EscapeAttribute(uri, out);
+        Escaped(uri, kAttribute, out);
         out += '"';
     }
     for (const auto& [name, value] : node->attributes) {
         out += ' ' + name + "=\"";
-        EscapeAttribute(value, out);
+        Escaped(value, kAttribute, out);
         out += '"';
     }
     out += '>';
     for (const auto& c : node->children) Write(c.get(), out);
     out += "</" + node->name + ">";
-}
-
-// Canonical XML's escapes (its section 2.3), which differ from the serialiser's in places.
-void CanonicalText(const std::string& s, std::string& out) {
-    for (char c : s) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '\r':
-                out += "&#xD;";
-                break;
-            default:
-                out += c;
-        }
-    }
-}
-
-void CanonicalAttribute(const std::string& s, std::string& out) {
-    for (char c : s) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\t':
-                out += "&#x9;";
-                break;
-            case '\n':
-                out += "&#xA;";
-                break;
-            case '\r':
-                out += "&#xD;";
-                break;
-            default:
-                out += c;
-        }
-    }
 }
 
 using Scope = std::map<std::string, std::string>;  // prefix -> URI in force
@@ -165,7 +92,7 @@ std::pair<std::string, std::string> AttributeKey(const std::string& name, const 
 // rendered: the declarations the nearest canonical ancestor output put in force.
 void WriteCanonical(const XmlNode* node, const Scope& inScope, const Scope& rendered, std::string& out) {
     if (node->isText) {
-        CanonicalText(node->text, out);
+        Escaped(node->text, kCanonicalText, out);
         return;
     }
     Scope scope = inScope;
@@ -178,7 +105,7 @@ void WriteCanonical(const XmlNode* node, const Scope& inScope, const Scope& rend
         const bool same = before != rendered.end() ? before->second == uri : (prefix.empty() && uri.empty());
         if (same) continue;
         out += prefix.empty() ? " xmlns=\"" : " xmlns:" + prefix + "=\"";
-        CanonicalAttribute(uri, out);
+        Escaped(uri, kCanonicalAttribute, out);
         out += '"';
         nowRendered[prefix] = uri;
     }
@@ -189,7 +116,7 @@ void WriteCanonical(const XmlNode* node, const Scope& inScope, const Scope& rend
     });
     for (const auto* a : attributes) {
         out += ' ' + a->first + "=\"";
-        CanonicalAttribute(a->second, out);
+        Escaped(a->second, kCanonicalAttribute, out);
         out += '"';
     }
     out += '>';
