@@ -1,28 +1,16 @@
 #include "data/recordset/CalculaMD5Registro.h"
 
-#include <cctype>
-
 #include "data/util/Library.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Text.h"
 
 namespace db {
 
-namespace {
-
-std::string Upper(const std::string& s) {
-    std::string out = s;
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-}  // namespace
-
 std::string TextoMD5Registro(const TClientDataSet& dataSet) {
     std::string text;
     for (int i = 0; i < dataSet.FieldCount(); ++i) {
         const TField& field = dataSet.Field(i);
-        const std::string name = Upper(field.FieldName());
+        const std::string name = platform::AsciiUpper(field.FieldName());
         if (name == "MD5REGISTRO" || name == "COO_1" || name == "CCF_1") continue;
         switch (field.DataType()) {
             case TFieldType::ftString:

@@ -5,6 +5,7 @@
 #include "data/firebird/FirebirdError.h"
 #include "data/recordset/Connection.h"
 #include "data/recordset/DataSetProvider.h"
+#include "platform/core/Text.h"
 
 namespace db {
 
@@ -28,7 +29,7 @@ TField& TClientDataSet::AddField(const std::string& name, TFieldType type, int s
 
 TField* TClientDataSet::FindField(const std::string& name) const {
     for (const auto& f : fields_) {
-        if (SameText(f->FieldName(), name)) return f.get();
+        if (platform::EqualsNoCase(f->FieldName(), name)) return f.get();
     }
     return nullptr;
 }
@@ -64,7 +65,7 @@ void TClientDataSet::Open() {
     std::vector<int> columnOf(fields_.size(), -1);
     for (std::size_t f = 0; f < fields_.size(); ++f) {
         for (std::size_t c = 0; c < rows.columns.size(); ++c) {
-            if (SameText(rows.columns[c].name, fields_[f]->FieldName())) {
+            if (platform::EqualsNoCase(rows.columns[c].name, fields_[f]->FieldName())) {
                 columnOf[f] = static_cast<int>(c);
                 break;
             }

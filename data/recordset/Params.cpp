@@ -1,25 +1,13 @@
 #include "data/recordset/Params.h"
 
-#include <cctype>
-
 #include "data/firebird/FirebirdError.h"
+#include "platform/core/Text.h"
 
 namespace db {
 
-bool SameText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 TParam* TParams::FindParam(const std::string& name) {
     for (TParam& p : items_) {
-        if (SameText(p.Name(), name)) return &p;
+        if (platform::EqualsNoCase(p.Name(), name)) return &p;
     }
     return nullptr;
 }

@@ -48,6 +48,4 @@ class TParams {
     std::vector<TParam> items_;
 };
 
-bool SameText(const std::string& a, const std::string& b);
-
 }  // namespace db

@@ -2,6 +2,7 @@
 
 #include "data/firebird/FirebirdError.h"
 #include "data/recordset/NamedParams.h"
+#include "platform/core/Text.h"
 
 namespace db {
 
@@ -72,7 +73,7 @@ void TSQLQuery::Close() {
 const Value& TSQLQuery::FieldByName(const std::string& name) const {
     if (Eof()) throw FirebirdError("não há registro atual para ler '" + name + "'");
     for (std::size_t i = 0; i < result_.columns.size(); ++i) {
-        if (SameText(result_.columns[i].name, name)) return result_.rows[row_][i];
+        if (platform::EqualsNoCase(result_.columns[i].name, name)) return result_.rows[row_][i];
     }
     throw FirebirdError("campo '" + name + "' não encontrado");
 }

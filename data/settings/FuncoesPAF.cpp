@@ -165,8 +165,8 @@ void TFuncoesPAF::LeBicos(const IniFile& ini) {
         const std::string bico = Unscramble(ini.ReadString("POSTO", "BICO_" + suffix, ""));
         Bico row;
         // An entry without digits, or with more than a number holds, names no tank or pump.
-        if (!DigitsToInt(util::SomenteDigitos(tanque), row.tanque)) continue;
-        if (!DigitsToInt(util::SomenteDigitos(bomba), row.bomba)) continue;
+        if (!DigitsToInt(platform::DigitsOnly(tanque), row.tanque)) continue;
+        if (!DigitsToInt(platform::DigitsOnly(bomba), row.bomba)) continue;
         row.bico = bico;
         adiciona(row);
     }

@@ -15,8 +15,7 @@ namespace util {
 
 // --- Text ---
 
-// The characters "0" to "9" of `text`, in order.
-std::string SomenteDigitos(std::string_view text);
+// The suite's SomenteDigitos is platform::DigitsOnly, and its trimming platform::Trim.
 // `text` without leading and trailing blanks and control characters, with "0"
 // in front up to `width` characters; never cut. An empty text gives `width` zeros.
 std::string CompletaZeros(std::string_view text, int width);

@@ -28,10 +28,6 @@ std::string PadTo(std::string_view text, int width, char pad, bool front) {
 
 }  // namespace
 
-std::string SomenteDigitos(std::string_view text) {
-    return platform::DigitsOnly(text);
-}
-
 std::string CompletaZeros(std::string_view text, int width) {
     return platform::PadLeftZeros(platform::Trim(text), width > 0 ? static_cast<std::size_t>(width) : 0);
 }

@@ -5,6 +5,7 @@
 #include "data/util/Library.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/StrToValue.h"
+#include "platform/core/Text.h"
 #include "platform/core/Utf8.h"
 
 namespace issuing {
@@ -134,8 +135,7 @@ Linha Converte(std::string_view linha, const Campo (&campos)[N]) {
 
 char TipoRegistro(std::string_view linha) {
     if (linha.size() < 2) return '\0';
-    const char c = linha[1];
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return platform::AsciiUpper(linha[1]);
 }
 
 }  // namespace

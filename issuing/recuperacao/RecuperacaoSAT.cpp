@@ -7,7 +7,6 @@
 #include "data/recordset/LibraryState.h"
 #include "data/settings/FuncoesPAF.h"
 #include "data/ui/user_interface.h"
-#include "data/util/Library.h"
 #include "issuing/fiscal/DmFiscal.h"
 #include "issuing/recuperacao/CopiaDoCupom.h"
 #include "issuing/recuperacao/DesfechoEnvio.h"
@@ -15,6 +14,7 @@
 #include "issuing/retorno/ArquivoRetorno.h"
 #include "issuing/retorno/RegistroSAT.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/core/Text.h"
 #include "records/zarvell/DmZarvell.h"
 #include "sat/cfe/CFe.h"
 #include "sat/device/FiscalSATErro.h"
@@ -263,7 +263,7 @@ std::string TRecuperacaoSAT::UltimoCupomDesconhecido() {
     if (r.codigoDeRetorno != 10000)
         throw sat::EFiscalSATErro("o SAT respondeu " + Numero(r.codigoDeRetorno) + " " + r.mensagemRetorno +
                                   " à consulta do último cupom emitido");
-    const std::string chave = util::SomenteDigitos(sat.Status().ULTIMO_CFe);
+    const std::string chave = platform::DigitsOnly(sat.Status().ULTIMO_CFe);
     if (chave.empty()) return {};
     if (!Conexao().Select("select first 1 1 from pedido where chave_nfe = ?", {chave}).rows.empty())
         return {};

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "data/util/Library.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/core/Text.h"
 
 namespace issuing {
 
@@ -14,7 +14,7 @@ std::string LinhaRetorno(const DadosRetorno& dados) {
     }
     const std::string campos[] = {dados.numDav,
                                   "40",
-                                  util::SomenteDigitos(dados.cnpjEmitente),
+                                  platform::DigitsOnly(dados.cnpjEmitente),
                                   rtl::FormatDateTime("dd/mm/yyyy", dados.dataEntrega),
                                   "",
                                   dados.codigoRetorno,
@@ -22,7 +22,7 @@ std::string LinhaRetorno(const DadosRetorno& dados) {
                                   "",
                                   "",
                                   "",
-                                  util::SomenteDigitos(dados.documentoCliente)};
+                                  platform::DigitsOnly(dados.documentoCliente)};
     std::string linha;
     for (const std::string& campo : campos) linha += campo + "|";
     return linha + "\r\n";
@@ -44,7 +44,7 @@ std::string NomeArquivoRetorno(const std::string& cnpjEmitente, const std::strin
                                         "caracteres: < > : \" / \\ | ? * ou de controle); o arquivo de "
                                         "retorno não foi gravado.");
     }
-    return util::SomenteDigitos(cnpjEmitente) + "_" + numDav + ".txt";
+    return platform::DigitsOnly(cnpjEmitente) + "_" + numDav + ".txt";
 }
 
 }  // namespace issuing

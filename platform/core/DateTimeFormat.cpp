@@ -1,11 +1,11 @@
 // The date-time half of NumberFormat.h.
-#include <cctype>
 #include <cmath>
 #include <string>
 #include <string_view>
 
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Regional.h"
+#include "platform/core/Text.h"
 
 namespace rtl {
 namespace {
@@ -41,11 +41,9 @@ class DateTimeFormatter {
                 i = end + 1;
                 continue;
             }
-            const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const char lower = platform::AsciiLower(c);
             std::size_t run = 1;
-            while (i + run < format.size() &&
-                   std::tolower(static_cast<unsigned char>(format[i + run])) == lower)
-                ++run;
+            while (i + run < format.size() && platform::AsciiLower(format[i + run]) == lower) ++run;
             if (!Token(lower, static_cast<int>(run), out)) {
                 out += c == '/' ? regional::DateSeparator : c == ':' ? regional::TimeSeparator : c;
                 run = 1;

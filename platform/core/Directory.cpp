@@ -3,30 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/Text.h"
+
 namespace platform {
-namespace {
-
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// NTFS keeps a folder's names in upper-case order, and that is the order its
-// listings return; so "AB" comes before "A_B" ('B' < '_' < 'b').
-char AsciiUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool BeforeNoCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return AsciiUpper(x) < AsciiUpper(y); });
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
-}
-
-}  // namespace
 
 std::vector<std::filesystem::path> ListFilesWithExtension(const std::filesystem::path& dir,
                                                           std::string_view ext) {
@@ -39,12 +18,13 @@ std::vector<std::filesystem::path> ListFilesWithExtension(const std::filesystem:
         if (!entry.is_regular_file(error)) continue;
         if (EqualsNoCase(entry.path().extension().string(), wanted)) files.push_back(entry.path());
     }
-    // Byte order only breaks ties between names that differ in case alone,
-    // which a Windows folder cannot hold.
+    // NTFS keeps a folder's names in upper-case order, and that is the order its listings return.
+    // Byte order only breaks ties between names that differ in case alone, which a Windows folder
+    // cannot hold.
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
         const std::string x = a.filename().string();
         const std::string y = b.filename().string();
-        return BeforeNoCase(x, y) || (!BeforeNoCase(y, x) && x < y);
+        return LessNoCase(x, y) || (!LessNoCase(y, x) && x < y);
     });
     return files;
 }

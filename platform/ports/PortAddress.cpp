@@ -1,18 +1,12 @@
 #include "platform/ports/PortAddress.h"
 
-#include <cctype>
 #include <charconv>
 
+#include "platform/core/Text.h"
 #include "platform/ports/PortError.h"
 
 namespace platform {
 namespace {
-
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
@@ -70,7 +64,7 @@ PortAddress ParseTcp(std::string_view name) {
 
 PortAddress ParsePortName(std::string_view name) {
     if (name.empty()) throw PortError("Porta não definida");
-    const std::string upper = Upper(name);
+    const std::string upper = AsciiUpper(name);
     PortAddress a;
     a.name = std::string(name);
 

@@ -14,17 +14,6 @@
 namespace cfe {
 namespace {
 
-char Maiuscula(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool IgualSemCaixa(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Maiuscula(a[i]) != Maiuscula(b[i])) return false;
-    return true;
-}
-
 // XML white space: blank, tab, CR, LF.
 bool Branco(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -468,11 +457,12 @@ std::string_view XmlScanner::CampoBruto(std::string_view tag) const {
     for (std::size_t i = f.primeira; i < f.alemDaUltima; ++i) {
         const Marca& m = marcas_[i];
         if (m.chave != chave || m.tipo != Marca::Tipo::Abre || m.atributos ||
-            !IgualSemCaixa(NomeLocal(m), tag))
+            !platform::EqualsNoCase(NomeLocal(m), tag))
             continue;
         for (std::size_t j = i + 1; j < f.alemDaUltima; ++j) {
             const Marca& fim = marcas_[j];
-            if (fim.chave == chave && fim.tipo == Marca::Tipo::Fecha && IgualSemCaixa(NomeLocal(fim), tag))
+            if (fim.chave == chave && fim.tipo == Marca::Tipo::Fecha &&
+                platform::EqualsNoCase(NomeLocal(fim), tag))
                 return platform::Trim(std::string_view(arquivo_).substr(m.fim, fim.inicio - m.fim));
         }
         return {};

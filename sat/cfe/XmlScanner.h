@@ -10,6 +10,7 @@
 
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/Text.h"
 
 // XmlScanner: the tag scanner behind the CF-e readers. It is not a validating
 // XML parser: it finds groups and fields by the names of their tags, and the
@@ -43,10 +44,7 @@ class XmlScanner {
     // have different names, whatever their case.
     static std::uint32_t Chave(std::string_view nome) {
         std::uint32_t h = 2166136261u;
-        for (char c : nome) {
-            const auto u = static_cast<unsigned char>(c);
-            h = (h ^ (u >= 'a' && u <= 'z' ? u - 32u : u)) * 16777619u;
-        }
+        for (char c : nome) h = (h ^ static_cast<unsigned char>(platform::AsciiUpper(c))) * 16777619u;
         return h;
     }
 

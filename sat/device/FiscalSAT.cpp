@@ -6,6 +6,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/Folders.h"
+#include "platform/core/Text.h"
 #include "sat/cfe/CFe.h"
 #include "sat/cfe/CFeCanc.h"
 #include "sat/device/FiscalSATClass.h"
@@ -91,7 +92,7 @@ std::string TFiscalSAT::ModeloStr() const {
 }
 
 void TFiscalSAT::SetNomeDLL(const std::string& nome) {
-    std::string valor = Aparar(nome);
+    std::string valor = platform::Trimmed(nome);
     // A value naming only a folder ("c:\sat\", "/opt/sat/") gets the default file name.
     if (!valor.empty() && (valor.back() == '\\' || valor.back() == '/')) valor += "SAT.DLL";
     nomeDLL_ = std::move(valor);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/Text.h"
 #include "sat/cfe/CFe.h"
 #include "sat/cfe/CFeCanc.h"
 #include "sat/device/Base64.h"
@@ -60,7 +61,7 @@ std::string TFiscalSAT::ConsultarStatusOperacional() {
 }
 
 void TFiscalSAT::LerStatusOperacional() {
-    const auto campo = [this](std::size_t i) { return Aparar(resposta_.Campo(i)); };
+    const auto campo = [this](std::size_t i) { return platform::Trimmed(resposta_.Campo(i)); };
     status_.Clear();
     status_.NSERIE = campo(5);
     rede_.tipoLan = StrToTipoLan(campo(6));
@@ -117,7 +118,8 @@ std::string TFiscalSAT::ExtrairLogsTexto() {
 }
 
 std::string TFiscalSAT::ExtrairLogs(const std::string& NomeArquivo) {
-    if (Aparar(NomeArquivo).empty()) throw EFiscalSATErro("Nome para Arquivo de Log não especificado");
+    if (platform::Trimmed(NomeArquivo).empty())
+        throw EFiscalSATErro("Nome para Arquivo de Log não especificado");
     const std::string log = ExtrairLogsTexto();
     if (resposta_.codigoDeRetorno == 15000) {
         try {
@@ -151,14 +153,14 @@ std::string TFiscalSAT::ExtrairLogs(std::ostream& Destino) {
 }
 
 std::string TFiscalSAT::AtivarSAT(int subComando, const std::string& CNPJ, int cUF) {
-    const std::string cnpj = SomenteDigitos(CNPJ);
+    const std::string cnpj = platform::DigitsOnly(CNPJ);
     comando_ = "AtivarSAT( " + std::to_string(subComando) + ", " + cnpj + ", " + std::to_string(cUF) + " )";
     IniciaComando();
     return FinalizaComando(sat_->AtivarSAT(numeroSessao_, subComando, codigoDeAtivacao(), cnpj, cUF));
 }
 
 std::string TFiscalSAT::AssociarAssinatura(const std::string& CNPJvalue, const std::string& assinaturaCNPJs) {
-    const std::string cnpjs = SomenteDigitos(CNPJvalue);
+    const std::string cnpjs = platform::DigitsOnly(CNPJvalue);
     comando_ = "AssociarAssinatura( " + cnpjs + ", " + assinaturaCNPJs + " )";
     IniciaComando();
     return FinalizaComando(
@@ -174,7 +176,7 @@ std::string TFiscalSAT::ComunicarCertificadoICPBRASIL(const std::string& certifi
 
 std::string TFiscalSAT::ConfigurarInterfaceDeRede(const std::string& dadosConfiguracao) {
     std::string xml;
-    if (!Aparar(dadosConfiguracao).empty()) {
+    if (!platform::Trimmed(dadosConfiguracao).empty()) {
         rede_.LerXML(dadosConfiguracao);
         xml = dadosConfiguracao;
     } else {
@@ -224,7 +226,7 @@ void TFiscalSAT::EnviarEmail(const std::string& para, const std::string& assunto
     for (;;) {
         const auto fim = para.find(separador, inicio);
         const std::string endereco =
-            Aparar(para.substr(inicio, fim == std::string::npos ? fim : fim - inicio));
+            platform::Trimmed(para.substr(inicio, fim == std::string::npos ? fim : fim - inicio));
         if (!endereco.empty()) destinatarios.push_back(endereco);
         if (fim == std::string::npos) break;
         inicio = fim + 1;

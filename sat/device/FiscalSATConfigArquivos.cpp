@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/core/ExecutablePath.h"
+#include "platform/core/Text.h"
 #include "sat/device/FiscalSAT.h"
 #include "sat/device/FiscalSATErro.h"
 #include "sat/device/SATTexto.h"
@@ -13,7 +14,7 @@ namespace sat {
 namespace {
 
 std::string SemDelimitadorFinal(const std::string& pasta) {
-    std::string resultado = Aparar(pasta);
+    std::string resultado = platform::Trimmed(pasta);
     while (!resultado.empty() && (resultado.back() == '\\' || resultado.back() == '/')) resultado.pop_back();
     return resultado;
 }
@@ -55,10 +56,12 @@ void TFiscalSATConfigArquivos::SetPastaEnvio(const std::string& pasta) {
 
 std::string TFiscalSATConfigArquivos::CalcPath(const std::string& pasta, const std::string& CNPJ,
                                                rtl::TDateTime data) const {
-    std::string resultado = Aparar(pasta).empty() ? PastaCFeVenda() : SemDelimitadorFinal(pasta);
+    std::string resultado = platform::Trimmed(pasta).empty() ? PastaCFeVenda() : SemDelimitadorFinal(pasta);
 
     if (SepararPorCNPJ) {
-        const std::string cnpj = Aparar(CNPJ).empty() ? Aparar(owner_->Config().emit_CNPJ) : Aparar(CNPJ);
+        const std::string cnpj = platform::Trimmed(CNPJ).empty()
+                                     ? platform::Trimmed(owner_->Config().emit_CNPJ)
+                                     : platform::Trimmed(CNPJ);
         if (!cnpj.empty()) resultado = ComDelimitador(resultado) + cnpj;
     }
 

@@ -15,22 +15,6 @@ constexpr std::array<const char*, 3> kNivelBateria = {"ALTO", "MEDIO", "BAIXO"};
 constexpr std::array<const char*, 5> kEstadoOperacao = {
     "DESBLOQUEADO", "BLOQUEIO_SEFAZ", "BLOQUEIO_CONTRIBUINTE", "BLOQUEIO_AUTONOMO", "BLOQUEIO_DESATIVACAO"};
 
-std::string Maiusculas(std::string texto) {
-    for (char& c : texto) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return texto;
-}
-
-template <std::size_t N>
-std::size_t Procurar(const std::array<const char*, N>& textos, const std::string& texto) {
-    const std::string procurado = Maiusculas(Aparar(texto));
-    for (std::size_t i = 0; i < N; ++i) {
-        if (procurado == textos[i]) return i;
-    }
-    return 0;
-}
-
 }  // namespace
 
 void TFiscalSATStatus::Clear() {
@@ -48,25 +32,25 @@ const char* EstadoOperacaoToStr(TEstadoOperacao valor) {
 }
 
 TStatusLan StrToStatusLan(const std::string& texto) {
-    return static_cast<TStatusLan>(Procurar(kStatusLan, texto));
+    return static_cast<TStatusLan>(IndiceDoNome(kStatusLan, texto));
 }
 
 TNivelBateria StrToNivelBateria(const std::string& texto) {
-    return static_cast<TNivelBateria>(Procurar(kNivelBateria, texto));
+    return static_cast<TNivelBateria>(IndiceDoNome(kNivelBateria, texto));
 }
 
 TEstadoOperacao StrToEstadoOperacao(const std::string& texto) {
-    const std::string aparado = Aparar(texto);
+    const std::string aparado = platform::Trimmed(texto);
     if (platform::AllDigits(aparado)) {
         const std::size_t numero = aparado.size() > 2 ? kEstadoOperacao.size() : std::stoul(aparado);
         return numero < kEstadoOperacao.size() ? static_cast<TEstadoOperacao>(numero)
                                                : TEstadoOperacao::opDESBLOQUEADO;
     }
-    return static_cast<TEstadoOperacao>(Procurar(kEstadoOperacao, aparado));
+    return static_cast<TEstadoOperacao>(IndiceDoNome(kEstadoOperacao, aparado));
 }
 
 rtl::TDateTime DataHoraSATToDateTime(const std::string& texto) {
-    const std::string aparado = Aparar(texto);
+    const std::string aparado = platform::Trimmed(texto);
     // Devices write the certificate dates as a bare day (YYYYMMDD): that day at midnight.
     if ((aparado.size() != 14 && aparado.size() != 8) || !platform::AllDigits(aparado)) return 0;
     const auto parte = [&](std::size_t inicio, std::size_t tamanho) {

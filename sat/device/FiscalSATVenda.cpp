@@ -5,6 +5,7 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Folders.h"
 
+#include "platform/core/Text.h"
 #include "sat/cfe/CFe.h"
 #include "sat/cfe/CFeCanc.h"
 #include "sat/device/Base64.h"
@@ -51,7 +52,7 @@ std::string TFiscalSAT::CodificarXML(const std::string& xml) const {
     std::string corpo = xml;
     if (corpo.rfind("<?xml", 0) == 0) {
         const auto fim = corpo.find("?>");
-        if (fim != std::string::npos) corpo = Aparar(corpo.substr(fim + 2));
+        if (fim != std::string::npos) corpo = platform::Trimmed(corpo.substr(fim + 2));
     }
     return kDeclaracaoUTF8 + corpo;
 }
@@ -86,7 +87,7 @@ std::string TFiscalSAT::CalcCFeCancNomeArq(const std::string& Pasta, const std::
     std::string nome = NomeArquivo;
     if (nome.empty()) {
         const std::string id =
-            cfeCanc_->infCFe.ID.empty() ? SomenteDigitos(cfeCanc_->infCFe.chCanc) : cfeCanc_->infCFe.ID;
+            cfeCanc_->infCFe.ID.empty() ? platform::DigitsOnly(cfeCanc_->infCFe.chCanc) : cfeCanc_->infCFe.ID;
         nome = configArquivos_.PrefixoArqCFeCanc + id;
     }
     return pasta + nome + Sufixo + ".xml";
@@ -115,7 +116,7 @@ std::string TFiscalSAT::EnviarDadosVenda() {
 
 std::string TFiscalSAT::IniciaEnvioVenda(const std::string& dadosVenda, const std::string& prefixoComando,
                                          const char* sufixoArquivo, const char* mensagemLog) {
-    std::string xml = Aparar(dadosVenda);
+    std::string xml = platform::Trimmed(dadosVenda);
     comando_ = prefixoComando + xml + " )";
     if (xml.empty()) {
         comando_.clear();
@@ -145,7 +146,7 @@ std::string TFiscalSAT::EnviarDadosVenda(const std::string& dadosVenda) {
 
 void TFiscalSAT::DecodificaRetorno6000() {
     if (resposta_.codigoDeRetorno != 6000) return;
-    const std::string base64 = Aparar(resposta_.Campo(6));
+    const std::string base64 = platform::Trimmed(resposta_.Campo(6));
     // An authorised sale without its coupon must not pass as a recorded sale.
     if (base64.empty()) throw EFiscalSATErro("Resposta 06000 do SAT sem o CF-e autorizado (campo 6 vazio)");
     cfe_->SetXMLString(DecodificarBase64(base64));
@@ -161,7 +162,7 @@ std::string TFiscalSAT::GravarCFeVenda() {
 
 void TFiscalSAT::DecodificaRetorno7000() {
     if (resposta_.codigoDeRetorno != 7000) return;
-    const std::string base64 = Aparar(resposta_.Campo(6));
+    const std::string base64 = platform::Trimmed(resposta_.Campo(6));
     if (base64.empty()) {
         throw EFiscalSATErro("Resposta 07000 do SAT sem o CF-e de cancelamento (campo 6 vazio)");
     }
@@ -192,8 +193,8 @@ std::string TFiscalSAT::CancelarUltimaVenda() {
 
 std::string TFiscalSAT::CancelarUltimaVenda(const std::string& chave, const std::string& dadosCancelamento) {
     comando_ = "CancelarUltimaVenda( " + chave + ", " + dadosCancelamento + " )";
-    const std::string chaveAparada = Aparar(chave);
-    std::string xml = Aparar(dadosCancelamento);
+    const std::string chaveAparada = platform::Trimmed(chave);
+    std::string xml = platform::Trimmed(dadosCancelamento);
     if (chaveAparada.empty()) {
         comando_.clear();
         throw EFiscalSATErro("Parâmetro: \"chave\" não informado");
@@ -227,7 +228,7 @@ std::string TFiscalSAT::TesteFimAFim(const std::string& dadosVenda) {
     FinalizaComando(sat_->TesteFimAFim(numeroSessao_, codigoDeAtivacao(), xml));
 
     if (resposta_.codigoDeRetorno == 9000) {
-        const std::string base64 = Aparar(resposta_.Campo(5));
+        const std::string base64 = platform::Trimmed(resposta_.Campo(5));
         if (base64.empty()) throw EFiscalSATErro("Resposta 09000 do SAT sem o CF-e de teste (campo 5 vazio)");
         cfe_->SetXMLString(DecodificarBase64(base64));
         if (configArquivos_.SalvarCFe) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "platform/core/Text.h"
 #include "sat/device/SATTexto.h"
 
 namespace sat {
@@ -12,22 +13,6 @@ namespace {
 constexpr std::array<const char*, 2> kTipoInter = {"ETHE", "WIFI"};
 constexpr std::array<const char*, 6> kSeg = {"NONE", "WEP", "WPA", "WPA2", "WPA-PERSONAL", "WPA-ENTERPRISE"};
 constexpr std::array<const char*, 3> kTipoLan = {"DHCP", "PPPoE", "IPFIX"};
-
-std::string Maiusculas(std::string texto) {
-    for (char& c : texto) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return texto;
-}
-
-template <std::size_t N>
-std::size_t Procurar(const std::array<const char*, N>& textos, const std::string& texto) {
-    const std::string procurado = Maiusculas(Aparar(texto));
-    for (std::size_t i = 0; i < N; ++i) {
-        if (procurado == Maiusculas(textos[i])) return i;
-    }
-    return 0;
-}
 
 std::string Escapar(const std::string& valor) {
     std::string saida;
@@ -81,7 +66,7 @@ void Campo(std::string& xml, const char* tag, const std::string& valor) {
     xml += '<';
     xml += tag;
     xml += '>';
-    xml += Escapar(Aparar(valor));
+    xml += Escapar(platform::Trimmed(valor));
     xml += "</";
     xml += tag;
     xml += '>';
@@ -100,7 +85,7 @@ bool LerCampo(const std::string& xml, const std::string& tag, std::string& valor
     }
     const auto fim = xml.find("</" + tag + ">", inicio + abre.size());
     if (fim == std::string::npos) return false;
-    valor = Aparar(Desescapar(xml.substr(inicio + abre.size(), fim - inicio - abre.size())));
+    valor = platform::Trimmed(Desescapar(xml.substr(inicio + abre.size(), fim - inicio - abre.size())));
     return true;
 }
 
@@ -121,7 +106,7 @@ const char* TipoLanToStr(TTipoLan valor) {
 }
 
 TTipoLan StrToTipoLan(const std::string& texto) {
-    return static_cast<TTipoLan>(Procurar(kTipoLan, texto));
+    return static_cast<TTipoLan>(IndiceDoNome(kTipoLan, texto));
 }
 
 std::string TRede::GerarXML() const {
@@ -157,9 +142,9 @@ std::string TRede::GerarXML() const {
 void TRede::LerXML(const std::string& xml) {
     std::string valor;
     if (LerCampo(xml, "tipoInter", valor))
-        tipoInter = static_cast<TTipoInterface>(Procurar(kTipoInter, valor));
+        tipoInter = static_cast<TTipoInterface>(IndiceDoNome(kTipoInter, valor));
     if (LerCampo(xml, "SSID", valor)) SSID = valor;
-    if (LerCampo(xml, "seg", valor)) seg = static_cast<TSegSemFio>(Procurar(kSeg, valor));
+    if (LerCampo(xml, "seg", valor)) seg = static_cast<TSegSemFio>(IndiceDoNome(kSeg, valor));
     if (LerCampo(xml, "codigo", valor)) codigo = valor;
     if (LerCampo(xml, "tipoLan", valor)) tipoLan = StrToTipoLan(valor);
     if (LerCampo(xml, "lanIP", valor)) lanIP = valor;

@@ -4,14 +4,6 @@
 
 namespace sat {
 
-std::string Aparar(std::string_view texto) {
-    return std::string(platform::Trim(texto));
-}
-
-std::string SomenteDigitos(std::string_view texto) {
-    return platform::DigitsOnly(texto);
-}
-
 std::string ComDelimitador(const std::string& pasta) {
     if (pasta.empty() || pasta.back() == '/' || pasta.back() == '\\') return pasta;
     return pasta + static_cast<char>(std::filesystem::path::preferred_separator);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -13,12 +12,6 @@
 namespace sat {
 namespace {
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool ParseInt(std::string_view s, int& value) {
     s = platform::Trim(s);
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
@@ -26,7 +19,7 @@ bool ParseInt(std::string_view s, int& value) {
 }
 
 bool ParseBool(std::string_view s) {
-    const std::string v = Lower(platform::Trim(s));
+    const std::string v = platform::AsciiLower(platform::Trim(s));
     return v == "1" || v == "s" || v == "t" || v == "sim" || v == "true";
 }
 
@@ -88,7 +81,7 @@ void TradutorTags::Texto(std::string_view texto, Saida& out) const {
 }
 
 void TradutorTags::TraduzirEm(std::string_view texto, Saida& out) {
-    const std::string minusculo = Lower(texto);
+    const std::string minusculo = platform::AsciiLower(texto);
     std::vector<std::string> semFechamento;
     std::size_t i = 0;
     while (i < texto.size()) {

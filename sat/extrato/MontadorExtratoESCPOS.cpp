@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/NumberFormat.h"
+#include "platform/core/Text.h"
 #include "sat/extrato/TextoExtrato.h"
 
 namespace sat {
@@ -80,9 +81,11 @@ void TMontadorExtratoESCPOS::Cabecalho(const cfe::TCFe& CFe, int nCFe, Linhas& l
     l.push_back("</zera></ce></logo>");
     l.push_back("<n>" + e.xFant + "</n>");
     l.push_back("<c>" + e.xNome);
-    l.push_back(Apara(end.xLgr) + " " + Apara(end.nro) + " " + Apara(end.xCpl) + " " + Apara(end.xBairro) +
-                "-" + Apara(end.xMun) + "-" + FormataCEP(end.CEP));
-    l.push_back("</ae><c>CNPJ:" + FormataCNPJ(e.CNPJ) + " IE:" + Apara(e.IE) + " IM:" + Apara(e.IM));
+    l.push_back(platform::Trimmed(end.xLgr) + " " + platform::Trimmed(end.nro) + " " +
+                platform::Trimmed(end.xCpl) + " " + platform::Trimmed(end.xBairro) + "-" +
+                platform::Trimmed(end.xMun) + "-" + FormataCEP(end.CEP));
+    l.push_back("</ae><c>CNPJ:" + FormataCNPJ(e.CNPJ) + " IE:" + platform::Trimmed(e.IE) +
+                " IM:" + platform::Trimmed(e.IM));
     l.push_back("</linha_simples>");
     if (CFe.ide.tpAmb == cfe::taHomologacao) {
         l.push_back("</fn></ce><n>Extrato No. 000000");
@@ -114,8 +117,8 @@ void TMontadorExtratoESCPOS::Item(const cfe::TDet& det, Linhas& l) const {
     const auto& p = det.Prod;
     const int cond = cfg_.ColunasFonteCondensada;
     const std::string numero = TresDigitos(det.nItem);
-    const std::string codigo =
-        (cfg_.UsaCodigoEanImpressao && !EmBranco(p.cEAN)) ? Apara(p.cEAN) : Apara(p.cProd);
+    const std::string codigo = (cfg_.UsaCodigoEanImpressao && !EmBranco(p.cEAN)) ? platform::Trimmed(p.cEAN)
+                                                                                 : platform::Trimmed(p.cProd);
     const std::string quantidade = p.qCom.Scaled() % 10000 == 0 ? std::to_string(p.qCom.Scaled() / 10000)
                                                                 : Formata(cfg_.Mask_qCom, p.qCom);
     const std::string unitario = rtl::FormatFloat(cfg_.Mask_vUnCom, p.vUnCom);
@@ -127,9 +130,10 @@ void TMontadorExtratoESCPOS::Item(const cfe::TDet& det, Linhas& l) const {
         const std::string antes = numero + " " + codigo + " ";
         const std::string depois = " " + quantidade + " " + p.uCom + " X " + unitario + tributos + total;
         const int livre = cond - static_cast<int>(Comprimento(antes) + Comprimento(depois));
-        l.push_back("</ae><c>" + antes + CompletaDireita(Corta(Apara(p.xProd), livre), livre) + depois);
+        l.push_back("</ae><c>" + antes + CompletaDireita(Corta(platform::Trimmed(p.xProd), livre), livre) +
+                    depois);
     } else {
-        l.push_back("</ae><c>" + numero + " " + codigo + " " + Apara(p.xProd));
+        l.push_back("</ae><c>" + numero + " " + codigo + " " + platform::Trimmed(p.xProd));
         l.push_back("</ae><c>" +
                     Justifica(CompletaDireita(quantidade, 15) + " " + CompletaDireita(p.uCom, 6) + " X " +
                                   CompletaDireita(unitario, 13) + "|" + tributos + total,
@@ -196,8 +200,9 @@ void TMontadorExtratoESCPOS::Entrega(const cfe::TCFe& CFe, Linhas& l) const {
         return;
     l.push_back("</fn></linha_simples>");
     l.push_back("DADOS PARA ENTREGA");
-    l.push_back("<c>" + Apara(e.xLgr) + " " + Apara(e.nro) + " " + Apara(e.xCpl) + " " + Apara(e.xBairro) +
-                " " + Apara(e.xMun));
+    l.push_back("<c>" + platform::Trimmed(e.xLgr) + " " + platform::Trimmed(e.nro) + " " +
+                platform::Trimmed(e.xCpl) + " " + platform::Trimmed(e.xBairro) + " " +
+                platform::Trimmed(e.xMun));
     l.push_back(CFe.Dest.xNome);
 }
 
@@ -211,7 +216,7 @@ void TMontadorExtratoESCPOS::ObsContribuinte(const cfe::TCFe& CFe, bool resumido
     };
     if (!EmBranco(CFe.InfAdic.infCpl)) {
         Titulo();
-        std::string texto = Apara(CFe.InfAdic.infCpl);
+        std::string texto = platform::Trimmed(CFe.InfAdic.infCpl);
         std::string comQuebras;
         for (char c : texto) {
             if (c == ';')
@@ -238,7 +243,8 @@ void TMontadorExtratoESCPOS::Rodape(int nserieSAT, rtl::TDateTime dataHora, cons
     l.push_back(rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", dataHora));
     if (!cfg_.MostrarCodigoBarras) {
         std::string grupos = ChaveEmGrupos(chave);
-        if (static_cast<int>(Comprimento(grupos)) > cfg_.ColunasFonteCondensada) grupos = SoDigitos(chave);
+        if (static_cast<int>(Comprimento(grupos)) > cfg_.ColunasFonteCondensada)
+            grupos = platform::DigitsOnly(chave);
         l.push_back("<c>" + grupos + "</fn>");
     }
 

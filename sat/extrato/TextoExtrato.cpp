@@ -50,16 +50,8 @@ std::string CompletaEsquerda(std::string_view utf8, int largura) {
     return s;
 }
 
-std::string Apara(std::string_view texto) {
-    return std::string(platform::Trim(texto));
-}
-
 bool EmBranco(std::string_view texto) {
     return platform::Trim(texto).empty();
-}
-
-std::string SoDigitos(std::string_view texto) {
-    return platform::DigitsOnly(texto);
 }
 
 std::string Justifica(std::string_view texto, int largura) {
@@ -69,7 +61,7 @@ std::string Justifica(std::string_view texto, int largura) {
         if (c == '|') ++lacunas;
     if (lacunas == 0) return CompletaDireita(cortado, largura);
 
-    const std::string aparado = Apara(cortado);
+    const std::string aparado = platform::Trimmed(cortado);
     // Cutting came first, so the text never outgrows the width: there is always a blank per gap.
     const long brancos =
         static_cast<long>(largura) + static_cast<long>(lacunas) - static_cast<long>(Comprimento(aparado));
@@ -99,24 +91,24 @@ std::string Moeda(rtl::Currency valor) {
 }
 
 std::string FormataCNPJ(std::string_view numero) {
-    const std::string d = platform::PadLeftZeros(SoDigitos(numero), 14);
+    const std::string d = platform::PadLeftZeros(platform::DigitsOnly(numero), 14);
     if (d.size() != 14) return std::string(numero);
     return d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" + d.substr(8, 4) + "-" +
            d.substr(12, 2);
 }
 
 std::string FormataCPF(std::string_view numero) {
-    const std::string d = platform::PadLeftZeros(SoDigitos(numero), 11);
+    const std::string d = platform::PadLeftZeros(platform::DigitsOnly(numero), 11);
     if (d.size() != 11) return std::string(numero);
     return d.substr(0, 3) + "." + d.substr(3, 3) + "." + d.substr(6, 3) + "-" + d.substr(9, 2);
 }
 
 std::string FormataCNPJouCPF(std::string_view numero) {
-    return SoDigitos(numero).size() == 14 ? FormataCNPJ(numero) : FormataCPF(numero);
+    return platform::DigitsOnly(numero).size() == 14 ? FormataCNPJ(numero) : FormataCPF(numero);
 }
 
 std::string FormataCEP(int cep) {
-    std::string d = SoDigitos(std::to_string(cep < 0 ? -static_cast<long long>(cep) : cep));
+    std::string d = platform::DigitsOnly(std::to_string(cep < 0 ? -static_cast<long long>(cep) : cep));
     d = platform::PadLeftZeros(d, 5);
     if (d.size() == 5)
         d += "000";
@@ -126,7 +118,7 @@ std::string FormataCEP(int cep) {
 }
 
 std::string ChaveEmGrupos(std::string_view chave) {
-    const std::string d = SoDigitos(chave);
+    const std::string d = platform::DigitsOnly(chave);
     std::string s;
     for (std::size_t i = 0; i < d.size(); i += 4) {
         if (!s.empty()) s += ' ';
@@ -157,7 +149,7 @@ std::string CalcularConteudoQRCode(std::string_view chave, std::string_view cpfC
     s += '|';
     s += total;
     s += '|';
-    s += Apara(cpfCnpjConsumidor);
+    s += platform::Trimmed(cpfCnpjConsumidor);
     s += '|';
     s += assinaturaQRCODE;
     return s;

@@ -19,10 +19,8 @@ std::string Corta(std::string_view utf8, int largura);
 // Blanks added on the right / left up to `largura` characters; longer texts are left whole.
 std::string CompletaDireita(std::string_view utf8, int largura);
 std::string CompletaEsquerda(std::string_view utf8, int largura);
-// platform::Trim and platform::DigitsOnly as whole texts, for lines built by concatenation.
-std::string Apara(std::string_view texto);
+// Nothing but blanks and control characters (or nothing at all): a field the receipt leaves out.
 bool EmBranco(std::string_view texto);
-std::string SoDigitos(std::string_view texto);
 
 // Cuts the text to the width and spreads blanks over its "|" gaps so that it fills the width;
 // without a gap the text is padded on the right. Tags in the text count as characters.

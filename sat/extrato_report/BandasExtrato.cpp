@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/core/NumberFormat.h"
+#include "platform/core/Text.h"
 #include "sat/extrato/TextoExtrato.h"
 #include "sat/extrato_report/Code128.h"
 #include "sat/extrato_report/QRCodeImagem.h"
@@ -87,11 +88,12 @@ TBanda Cabecalho(const cfe::TCFe& CFe, const TOpcoesBandas& o) {
     const auto& end = e.EnderEmit;
     b.itens.push_back(Centro(e.xFant, true, 11));
     b.itens.push_back(Centro(e.xNome));
-    b.itens.push_back(Centro(Apara(end.xLgr) + " " + Apara(end.nro) + " " + Apara(end.xCpl) + " " +
-                             Apara(end.xBairro) + " - " + Apara(end.xMun) + " - " + FormataCEP(end.CEP)));
+    b.itens.push_back(Centro(platform::Trimmed(end.xLgr) + " " + platform::Trimmed(end.nro) + " " +
+                             platform::Trimmed(end.xCpl) + " " + platform::Trimmed(end.xBairro) + " - " +
+                             platform::Trimmed(end.xMun) + " - " + FormataCEP(end.CEP)));
     std::string documentos = "CNPJ:" + e.CNPJ;
-    if (!EmBranco(e.IE)) documentos += " IE:" + Apara(e.IE);
-    if (!EmBranco(e.IM)) documentos += " IM:" + Apara(e.IM);
+    if (!EmBranco(e.IE)) documentos += " IE:" + platform::Trimmed(e.IE);
+    if (!EmBranco(e.IM)) documentos += " IM:" + platform::Trimmed(e.IM);
     b.itens.push_back(Centro(documentos));
     return b;
 }
@@ -140,12 +142,13 @@ TBanda Itens(const cfe::TCFe& CFe, const TOpcoesBandas& o) {
         const auto& p = det.Prod;
         char numero[16];
         std::snprintf(numero, sizeof numero, "%03d", det.nItem);
-        b.itens.push_back(Texto(std::string(numero) + " " + Apara(p.cProd) + " " + Apara(p.xProd),
-                                TAlinhamento::Esquerda, false, 8));
+        b.itens.push_back(
+            Texto(std::string(numero) + " " + platform::Trimmed(p.cProd) + " " + platform::Trimmed(p.xProd),
+                  TAlinhamento::Esquerda, false, 8));
         const std::string quantidade = p.qCom.Scaled() % 10000 == 0 ? std::to_string(p.qCom.Scaled() / 10000)
                                                                     : Formata(o.mask_qCom, p.qCom);
         std::string detalhe =
-            quantidade + " " + Apara(p.uCom) + " X " + rtl::FormatFloat(o.mask_vUnCom, p.vUnCom);
+            quantidade + " " + platform::Trimmed(p.uCom) + " X " + rtl::FormatFloat(o.mask_vUnCom, p.vUnCom);
         if (det.Imposto.vItem12741 > Currency{})
             detalhe += " (" + Formata("0.00", det.Imposto.vItem12741) + ")";
         b.itens.push_back(Par("    " + detalhe, Moeda(p.vProd), false, 8));
@@ -207,8 +210,9 @@ void Entrega(const cfe::TCFe& CFe, std::vector<TBanda>& bandas) {
     TBanda b{"entrega", {}};
     b.itens.push_back(Linha());
     b.itens.push_back(Titulo("DADOS PARA ENTREGA"));
-    b.itens.push_back(Texto(Apara(e.xLgr) + " " + Apara(e.nro) + " " + Apara(e.xCpl) + " " +
-                            Apara(e.xBairro) + " " + Apara(e.xMun)));
+    b.itens.push_back(Texto(platform::Trimmed(e.xLgr) + " " + platform::Trimmed(e.nro) + " " +
+                            platform::Trimmed(e.xCpl) + " " + platform::Trimmed(e.xBairro) + " " +
+                            platform::Trimmed(e.xMun)));
     if (!EmBranco(CFe.Dest.xNome)) b.itens.push_back(Texto(CFe.Dest.xNome));
     bandas.push_back(std::move(b));
 }
@@ -221,7 +225,7 @@ void ObsContribuinte(const cfe::TCFe& CFe, bool completo, std::vector<TBanda>& b
     b.itens.push_back(Linha());
     b.itens.push_back(Titulo("OBSERVAÇÕES DO CONTRIBUINTE"));
     if (temCpl) {
-        const std::string texto = Apara(CFe.InfAdic.infCpl);
+        const std::string texto = platform::Trimmed(CFe.InfAdic.infCpl);
         std::size_t inicio = 0;
         while (true) {
             const std::size_t fim = texto.find(';', inicio);
@@ -253,7 +257,7 @@ TBanda Rodape(const std::string& nome, const std::string& titulo, int nserieSAT,
     TItemBanda grupos = Centro(ChaveEmGrupos(chave), false, 8);
     grupos.umaLinha = true;
     b.itens.push_back(grupos);
-    const std::string digitos = SoDigitos(chave);
+    const std::string digitos = platform::DigitsOnly(chave);
     b.itens.push_back(Barras(digitos.substr(0, 22)));
     b.itens.push_back(Barras(digitos.size() > 22 ? digitos.substr(22) : std::string()));
     if (imprimeQRCode) b.itens.push_back(Imagem(ImagemQRCode(qrcode), 180));

@@ -12,12 +12,6 @@ bool IsBlank(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // The statement's words, upper case, comments skipped; enough words to classify it.
 std::vector<std::string> LeadingWords(std::string_view text, size_t count) {
     std::vector<std::string> words;
@@ -33,7 +27,7 @@ std::vector<std::string> LeadingWords(std::string_view text, size_t count) {
         } else {
             size_t start = i;
             while (i < text.size() && !IsBlank(text[i])) ++i;
-            words.push_back(Upper(text.substr(start, i - start)));
+            words.push_back(platform::AsciiUpper(text.substr(start, i - start)));
         }
     }
     return words;

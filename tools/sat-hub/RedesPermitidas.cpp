@@ -4,15 +4,11 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/core/Text.h"
+
 namespace sathub {
 
 namespace {
-
-std::string_view Apara(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
 
 std::optional<unsigned> Numero(std::string_view s, unsigned maximo) {
     if (s.empty() || s.size() > 3) return std::nullopt;
@@ -44,7 +40,7 @@ RedesPermitidas::RedesPermitidas(const std::string& lista) {
     std::string_view resto = lista;
     while (!resto.empty()) {
         const auto virgula = resto.find(',');
-        const std::string_view item = Apara(resto.substr(0, virgula));
+        const std::string_view item = platform::TrimBlanksAndTabs(resto.substr(0, virgula));
         resto = virgula == std::string_view::npos ? std::string_view{} : resto.substr(virgula + 1);
         if (item.empty()) continue;
         if (item == "::1" || item == "::1/128") {

@@ -6,13 +6,6 @@
 
 namespace {
 
-TEST(SomenteDigitos, KeepsDigitsOnly) {
-    EXPECT_EQ(util::SomenteDigitos("12.345.678/0001-90"), "12345678000190");
-    EXPECT_EQ(util::SomenteDigitos("(11) 9876-5432 ramal ²"), "1198765432");
-    EXPECT_EQ(util::SomenteDigitos("sem números"), "");
-    EXPECT_EQ(util::SomenteDigitos(""), "");
-}
-
 TEST(CompletaZeros, TrimsThenPadsNeverCuts) {
     struct {
         const char* text;

@@ -35,6 +35,7 @@ TEST(Text, TrimVariantsTakeOffTheirOwnBlanksOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
         EXPECT_EQ(platform::Trim(c.text), c.trim);
+        EXPECT_EQ(platform::Trimmed(c.text), c.trim);
         EXPECT_EQ(platform::TrimLeft(c.text), c.left);
         EXPECT_EQ(platform::TrimRight(c.text), c.right);
         EXPECT_EQ(platform::TrimBlanksAndTabs(c.text), c.blankTab);
@@ -56,7 +57,8 @@ TEST(Text, DigitsOnlyAndAllDigits) {
     const Case cases[] = {
         {"", "", false},
         {"0123456789", "0123456789", true},
-        {"12.345.678/0001-90", "12345678000190", false},
+        {"12.345.678/0001-90", "12345678000190", false},  // the suite's SomenteDigitos
+        {"(11) 9876-5432 ramal ²", "1198765432", false},
         {" 42 ", "42", false},
         {"n\xC2\xBA 7\xC2\xB2", "7", false},  // "nº 7²": the superscript two is no digit
         {"\xD9\xA3", "", false},              // an Arabic-Indic three neither
@@ -89,3 +91,33 @@ TEST(Text, PadLeftZerosCountsCharactersAndNeverCuts) {
 }
 
 }  // namespace
+
+TEST(Text, CaseOfAsciiLettersOnly) {
+    struct Case {
+        std::string text;
+        std::string upper;
+        std::string lower;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"enderEmit", "ENDEREMIT", "enderemit"},
+        {"PPPoE az_AZ@[`{", "PPPOE AZ_AZ@[`{", "pppoe az_az@[`{"},  // the neighbours of A-Z and a-z stay
+        {"ção É", "çãO É", "ção É"},                                // multibyte letters stay as they are
+        {"\xE7\xE3o", "\xE7\xE3O", "\xE7\xE3o"},                    // and so do Windows-1252 ones
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(platform::AsciiUpper(c.text), c.upper);
+        EXPECT_EQ(platform::AsciiLower(c.text), c.lower);
+        EXPECT_TRUE(platform::EqualsNoCase(c.text, c.upper));
+        EXPECT_TRUE(platform::EqualsNoCase(c.lower, c.upper));
+        EXPECT_FALSE(platform::LessNoCase(c.text, c.upper));
+        EXPECT_FALSE(platform::LessNoCase(c.upper, c.text));
+    }
+    EXPECT_FALSE(platform::EqualsNoCase("abc", "abd"));
+    EXPECT_FALSE(platform::EqualsNoCase("abc", "ab"));
+    EXPECT_FALSE(platform::EqualsNoCase("ç", "Ç"));  // not an ASCII letter
+    EXPECT_TRUE(platform::LessNoCase("ab", "A_B"));  // 'B' < '_' once upper-cased, where 'b' > '_'
+    EXPECT_FALSE(platform::LessNoCase("A_B", "ab"));
+    EXPECT_TRUE(platform::LessNoCase("a", "AB"));
+}

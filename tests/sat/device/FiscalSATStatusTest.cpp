@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/core/DateTime.h"
 #include "sat/device/FiscalSAT.h"
 #include "sat/device/FiscalSATStatus.h"
+#include "sat/device/Rede.h"
 #include "tests/sat/device/FakeSat.h"
 
 namespace {
@@ -105,6 +107,21 @@ TEST(SatDeviceStatusTextos, DataHoraEEstados) {
     EXPECT_EQ(status.NIVEL_BATERIA, sat::TNivelBateria::batALTO);
     EXPECT_EQ(status.STATUS_LAN, sat::TStatusLan::lanCONECTADO);
     EXPECT_DOUBLE_EQ(status.DH_ATUAL, 0);
+}
+
+// The device's words are read trimmed and in any letter case, those of the network settings (where
+// the list itself writes "PPPoE") as well as those of the status; an unknown word reads as the first.
+TEST(SatDeviceStatusTextos, PalavrasEmQualquerCaixa) {
+    using L = sat::TTipoLan;
+    const std::pair<const char*, L> lans[] = {{"PPPoE", L::lanPPPoE}, {" pppoe ", L::lanPPPoE},
+                                              {"PPPOE", L::lanPPPoE}, {"ipfix", L::lanIPFIX},
+                                              {"DHCP", L::lanDHCP},   {"outro", L::lanDHCP}};
+    for (const auto& [texto, lan] : lans) EXPECT_EQ(sat::StrToTipoLan(texto), lan) << texto;
+    using S = sat::TStatusLan;
+    const std::pair<const char*, S> status[] = {
+        {"\tnao_conectado\r\n", S::lanNAO_CONECTADO}, {"Conectado", S::lanCONECTADO}, {"", S::lanCONECTADO}};
+    for (const auto& [texto, valor] : status) EXPECT_EQ(sat::StrToStatusLan(texto), valor) << texto;
+    EXPECT_EQ(sat::StrToNivelBateria(" medio "), sat::TNivelBateria::batMEDIO);
 }
 
 }  // namespace
