@@ -1,20 +1,11 @@
 #include "sat/cfe/CFeCancR.h"
 
 #include "sat/cfe/CFeCanc.h"
+#include "sat/cfe/CFeLeituraComum.h"
 #include "sat/cfe/CFeSignatureR.h"
 #include "sat/cfe/XmlScanner.h"
 
 namespace cfe {
-namespace {
-
-std::string SemPrefixoCFe(std::string id) {
-    for (char& c : id)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    for (std::size_t p = id.find("CFE"); p != std::string::npos; p = id.find("CFE", p)) id.erase(p, 3);
-    return id;
-}
-
-}  // namespace
 
 bool TCFeCancR::LerXml() {
     XmlScanner leitor(arquivo_);
@@ -22,7 +13,7 @@ bool TCFeCancR::LerXml() {
 
     if (leitor.Extrai(1, "infCFe")) {
         TCancInfCFe& inf = canc_.infCFe;
-        inf.ID = SemPrefixoCFe(leitor.LerAtributo("Id"));
+        inf.ID = ChaveDoId(leitor.LerAtributo("Id"));
         if (auto v = XmlScanner::ConverteDecimal(leitor.LerAtributo("versao"))) inf.versao = *v;
         inf.chCanc = leitor.LerAtributo("chCanc");
         // The infCFe-level dates come before ide: the emission of the coupon cancelled.
@@ -55,15 +46,7 @@ bool TCFeCancR::LerXml() {
         emit.xFant = leitor.LerTexto("xFant");
         emit.IE = leitor.LerTexto("IE");
         emit.IM = leitor.LerTexto("IM");
-        if (leitor.Extrai(2, "enderEmit")) {
-            TEnderEmit& ender = emit.EnderEmit;
-            ender.xLgr = leitor.LerTexto("xLgr");
-            ender.nro = leitor.LerTexto("nro");
-            ender.xCpl = leitor.LerTexto("xCpl");
-            ender.xBairro = leitor.LerTexto("xBairro");
-            ender.xMun = leitor.LerTexto("xMun");
-            ender.CEP = leitor.LerInteiro("CEP");
-        }
+        LerEnderEmit(leitor, emit.EnderEmit);
     }
 
     if (leitor.Extrai(1, "dest")) {

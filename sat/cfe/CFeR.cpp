@@ -5,6 +5,7 @@
 #include "sat/cfe/CFe.h"
 #include "sat/cfe/CFeCodes.h"
 #include "sat/cfe/CFeErro.h"
+#include "sat/cfe/CFeLeituraComum.h"
 #include "sat/cfe/CFeSignatureR.h"
 #include "sat/cfe/XmlScanner.h"
 
@@ -56,11 +57,7 @@ class LeitorCFe {
     void LerInfCFe() {
         versaoDoLeiaute_ = cfe_.infCFe.versao;
         if (!leitor_.Extrai(1, "infCFe")) return;
-        std::string id = leitor_.LerAtributo("Id");
-        for (char& c : id)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        for (std::size_t p = id.find("CFE"); p != std::string::npos; p = id.find("CFE", p)) id.erase(p, 3);
-        cfe_.infCFe.ID = id;
+        cfe_.infCFe.ID = ChaveDoId(leitor_.LerAtributo("Id"));
 
         const auto versao = XmlScanner::ConverteDecimal(leitor_.LerAtributo("versao"));
         const auto versaoDadosEnt = XmlScanner::ConverteDecimal(leitor_.LerAtributo("versaoDadosEnt"));
@@ -110,15 +107,7 @@ class LeitorCFe {
         if (!leitor_.LerTexto("indRatISSQN").empty())
             emit.indRatISSQN = LerCodigo<TIndRatISSQN>(leitor_, "indRatISSQN");
 
-        if (leitor_.Extrai(1, "emit") && leitor_.Extrai(2, "enderEmit")) {
-            TEnderEmit& ender = emit.EnderEmit;
-            ender.xLgr = leitor_.LerTexto("xLgr");
-            ender.nro = leitor_.LerTexto("nro");
-            ender.xCpl = leitor_.LerTexto("xCpl");
-            ender.xBairro = leitor_.LerTexto("xBairro");
-            ender.xMun = leitor_.LerTexto("xMun");
-            ender.CEP = leitor_.LerInteiro("CEP");
-        }
+        if (leitor_.Extrai(1, "emit")) LerEnderEmit(leitor_, emit.EnderEmit);
     }
 
     void LerDest() {

@@ -84,15 +84,7 @@ void TCFeW::GerarEmit(TGeradorXml& g) {
     if (!apenasApp_) {
         g.Texto("xNome", 60, false, emit.xNome);
         g.Texto("xFant", 60, false, emit.xFant);
-        const TEnderEmit& end = emit.EnderEmit;
-        g.AbreGrupo("enderEmit");
-        g.Texto("xLgr", 60, false, end.xLgr);
-        g.Texto("nro", 60, false, AjustaNro(end.nro, AjustarTagNro));
-        g.Texto("xCpl", 60, false, end.xCpl);
-        g.Texto("xBairro", 60, false, end.xBairro);
-        g.Texto("xMun", 60, false, end.xMun);
-        g.Inteiro("CEP", 8, false, end.CEP);
-        g.FechaGrupo("enderEmit");
+        GerarEnderEmit(g, emit.EnderEmit, AjustarTagNro);
     }
     g.Texto("IE", 12, true, platform::DigitsOnly(emit.IE));
     if (temIM) g.Texto("IM", 15, true, emit.IM);

@@ -15,6 +15,17 @@ std::string AjustaNro(std::string_view nro, bool ajustar) {
     return texto;
 }
 
+void GerarEnderEmit(TGeradorXml& g, const TEnderEmit& ender, bool ajustarTagNro) {
+    g.AbreGrupo("enderEmit");
+    g.Texto("xLgr", 60, false, ender.xLgr);
+    g.Texto("nro", 60, false, AjustaNro(ender.nro, ajustarTagNro));
+    g.Texto("xCpl", 60, false, ender.xCpl);
+    g.Texto("xBairro", 60, false, ender.xBairro);
+    g.Texto("xMun", 60, false, ender.xMun);
+    g.Inteiro("CEP", 8, false, ender.CEP);
+    g.FechaGrupo("enderEmit");
+}
+
 std::string FormataVersao(double versao) {
     return FormataDecimal(versao, 2);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "sat/cfe/CFeIdentificacao.h"
 #include "sat/cfe/CFeSignature.h"
 
 // Rules shared by the CF-e and CF-e cancellation writers.
@@ -14,6 +15,9 @@ class TGeradorXml;
 // The street number rule: a trimmed number of one or two digits is zero-filled
 // to three when `ajustar`; anything else is the trimmed text.
 std::string AjustaNro(std::string_view nro, bool ajustar);
+
+// The issuer's address group <enderEmit>, the street number by AjustaNro.
+void GerarEnderEmit(TGeradorXml& g, const TEnderEmit& ender, bool ajustarTagNro);
 
 // The version attribute texts: "0.07"-like and six zero-filled digits.
 std::string FormataVersao(double versao);
