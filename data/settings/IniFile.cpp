@@ -1,9 +1,7 @@
 #include "data/settings/IniFile.h"
 
 #include <charconv>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -12,6 +10,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Text.h"
+#include "platform/core/WholeFile.h"
 
 namespace settings {
 namespace {
@@ -121,12 +120,15 @@ void IniFile::Load() {
     utf8_ = false;
     std::error_code error;
     if (!fs::exists(path_, error)) return;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) throw std::runtime_error("não foi possível ler o arquivo " + path_.string());
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) throw std::runtime_error("erro ao ler o arquivo " + path_.string());
-    std::string content = buffer.str();
+    std::string content;
+    switch (platform::ReadWholeFile(path_, content)) {
+        case platform::ReadFault::None:
+            break;
+        case platform::ReadFault::CannotOpen:
+            throw std::runtime_error("não foi possível ler o arquivo " + path_.string());
+        case platform::ReadFault::ReadFailed:
+            throw std::runtime_error("erro ao ler o arquivo " + path_.string());
+    }
     if (content.starts_with(kUtf8Bom)) {
         utf8_ = true;
         content.erase(0, kUtf8Bom.size());

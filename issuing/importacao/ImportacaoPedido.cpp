@@ -1,7 +1,5 @@
 #include "issuing/importacao/ImportacaoPedido.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -22,6 +20,7 @@
 #include "platform/core/Folders.h"
 #include "platform/core/PontoDeParada.h"
 #include "platform/core/Utf8.h"
+#include "platform/core/WholeFile.h"
 #include "records/zarvell/DmZarvell.h"
 
 namespace issuing {
@@ -44,10 +43,12 @@ class GravacaoRecusada : public std::runtime_error {
 };
 
 std::string LeArquivo(const std::filesystem::path& arquivo) {
-    std::ifstream in(arquivo, std::ios::binary);
-    if (!in) throw std::runtime_error("Não foi possível abrir o arquivo " + arquivo.string());
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("Não foi possível ler o arquivo " + arquivo.string());
+    std::string bytes;
+    const platform::ReadFault falha = platform::ReadWholeFile(arquivo, bytes);
+    if (falha == platform::ReadFault::CannotOpen)
+        throw std::runtime_error("Não foi possível abrir o arquivo " + arquivo.string());
+    if (falha == platform::ReadFault::ReadFailed)
+        throw std::runtime_error("Não foi possível ler o arquivo " + arquivo.string());
     return bytes;
 }
 

@@ -1,8 +1,5 @@
 #include "issuing/retorno/RegistroSAT.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "data/recordset/Connection.h"
 #include "data/recordset/LibraryState.h"
 #include "data/recordset/SQLQuery.h"
@@ -12,6 +9,7 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Folders.h"
+#include "platform/core/WholeFile.h"
 #include "records/zarvell/DmZarvell.h"
 #include "sat/device/FiscalSATResposta.h"
 
@@ -59,9 +57,8 @@ void TRegistroSAT::GravaArquivoRetornoSAT(const std::string& pCodRetorno, const 
 }
 
 bool TRegistroSAT::ArquivoRetornoGravado(const std::string& pCodRetorno, const std::string& pMensagem) const {
-    std::ifstream arquivo(ArquivoRetorno(), std::ios::binary);
-    if (!arquivo) return false;
-    const std::string gravado{std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>()};
+    std::string gravado;
+    if (platform::ReadWholeFile(ArquivoRetorno(), gravado) != platform::ReadFault::None) return false;
     return gravado == platform::FromUtf8(LinhaRetorno(DadosDoPedido(pCodRetorno, pMensagem)),
                                          platform::CodePage::Cp1252);
 }

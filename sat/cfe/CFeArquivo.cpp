@@ -1,9 +1,7 @@
 #include "sat/cfe/CFeArquivo.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/core/AtomicFile.h"
+#include "platform/core/WholeFile.h"
 #include "sat/cfe/CFeErro.h"
 
 namespace cfe {
@@ -19,12 +17,13 @@ void GravaArquivoXml(const std::filesystem::path& arquivo, const std::string& co
 }
 
 std::string LeArquivoXml(const std::filesystem::path& arquivo) {
-    std::ifstream entrada(arquivo, std::ios::binary);
-    if (!entrada)
+    std::string conteudo;
+    const platform::ReadFault falha = platform::ReadWholeFile(arquivo, conteudo);
+    if (falha == platform::ReadFault::CannotOpen)
         throw ECFeErro("Não foi possível ler o arquivo \"" + arquivo.string() +
                        "\": verifique se ele existe e se há permissão de leitura");
-    std::string conteudo((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
-    if (entrada.bad()) throw ECFeErro("Erro ao ler o arquivo \"" + arquivo.string() + "\"");
+    if (falha == platform::ReadFault::ReadFailed)
+        throw ECFeErro("Erro ao ler o arquivo \"" + arquivo.string() + "\"");
     return conteudo;
 }
 

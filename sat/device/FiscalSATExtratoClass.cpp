@@ -1,9 +1,7 @@
 #include "sat/device/FiscalSATExtratoClass.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/core/ExecutablePath.h"
+#include "platform/core/WholeFile.h"
 #include "sat/device/FiscalSAT.h"
 #include "sat/device/FiscalSATErro.h"
 #include "sat/device/SATTexto.h"
@@ -38,12 +36,9 @@ std::string TFiscalSATExtratoClass::NomeArquivo() const {
 }
 
 bool TFiscalSATExtratoClass::CarregarLogo(const std::filesystem::path& arquivo) {
-    std::ifstream entrada(arquivo, std::ios::binary);
-    if (!entrada) return false;
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(entrada),
-                                    std::istreambuf_iterator<char>()};
-    if (entrada.bad()) return false;
-    PictureLogo = std::move(bytes);
+    std::string bytes;
+    if (platform::ReadWholeFile(arquivo, bytes) != platform::ReadFault::None) return false;
+    PictureLogo.assign(bytes.begin(), bytes.end());
     return true;
 }
 

@@ -2,12 +2,11 @@
 
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <system_error>
 
+#include "platform/core/WholeFile.h"
 #include "sat/cfe/CFe.h"
 #include "sat/cfe/CFeCanc.h"
 
@@ -98,9 +97,8 @@ std::optional<std::string> LeArquivo(const std::string& nome, std::ostream& erro
         erros << "cfe-xml: " << nome << ": é uma pasta, não um arquivo XML\n";
         return std::nullopt;
     }
-    std::ifstream arquivo(caminho, std::ios::binary);
-    std::string texto{std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>()};
-    if (!arquivo.good() && !arquivo.eof()) {
+    std::string texto;
+    if (platform::ReadWholeFile(caminho, texto) != platform::ReadFault::None) {
         erros << "cfe-xml: " << nome << ": não foi possível ler o arquivo (verifique as permissões)\n";
         return std::nullopt;
     }

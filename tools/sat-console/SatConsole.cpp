@@ -2,13 +2,12 @@
 
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <vector>
 
 #include "platform/core/CodePage.h"
+#include "platform/core/WholeFile.h"
 #include "sat/cfe/CFe.h"
 #include "sat/cfe/CFeCanc.h"
 #include "sat/device/FiscalSAT.h"
@@ -31,9 +30,9 @@ std::string Minusculas(std::string texto) {
 // The XML file as UTF-8 text: files declared in Windows-1252 or Latin-1 (as
 // some Windows front ends write them) are converted; anything else is kept.
 std::string LerXML(const std::string& arquivo) {
-    std::ifstream entrada(sat::TextoParaCaminho(arquivo), std::ios::binary);
-    if (!entrada) throw std::runtime_error("não foi possível ler o arquivo " + arquivo);
-    std::string xml{std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>()};
+    std::string xml;
+    if (platform::ReadWholeFile(sat::TextoParaCaminho(arquivo), xml) != platform::ReadFault::None)
+        throw std::runtime_error("não foi possível ler o arquivo " + arquivo);
     const std::string inicio = Minusculas(xml.substr(0, 100));
     if (inicio.find("encoding=\"windows-1252\"") != std::string::npos ||
         inicio.find("encoding=\"iso-8859-1\"") != std::string::npos) {

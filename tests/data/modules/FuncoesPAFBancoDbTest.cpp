@@ -12,7 +12,8 @@
 #include "data/recordset/LibraryState.h"
 #include "data/settings/IniFile.h"
 #include "data/util/Library.h"
-#include "tests/data/settings/TempFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {

@@ -9,7 +9,8 @@
 #include "data/settings/IniFile.h"
 #include "data/util/Library.h"
 #include "platform/core/CodePage.h"
-#include "tests/data/settings/TempFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

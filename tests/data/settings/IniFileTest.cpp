@@ -7,7 +7,8 @@
 #include <system_error>
 
 #include "platform/core/WriteFault.h"
-#include "tests/data/settings/TempFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

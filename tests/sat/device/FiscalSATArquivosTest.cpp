@@ -15,7 +15,8 @@
 #include "sat/device/FiscalSAT.h"
 #include "sat/device/FiscalSATErro.h"
 #include "tests/sat/device/FakeSat.h"
-#include "tests/sat/device/TempFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST_F(SatDeviceArquivosEnvio, XMLEnviadoLevaSessaoComSeisDigitos) {
     ASSERT_EQ(arquivos.size(), 1u);
     const std::string nome = arquivos[0].filename().string();
     EXPECT_TRUE(std::regex_match(nome, std::regex(R"(AD\d{14}-000042-env\.xml)"))) << nome;
-    EXPECT_EQ(LerArquivo(arquivos[0]), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe/></CFe>");
+    EXPECT_EQ(ReadBytes(arquivos[0]), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe/></CFe>");
     EXPECT_NE(log.find("  Gravando XML Venda enviado: " + arquivos[0].string()), std::string::npos);
 }
 
@@ -174,7 +175,7 @@ TEST_F(SatDeviceArquivosEnvio, Codigo6000SemSalvarAindaCarregaOCFe) {
     fiscal.ConfigArquivos().SalvarCFe = true;
     fiscal.EnviarDadosVenda("<CFe/>");
     const fs::path salvo = pasta.Path() / "Vendas" / "AD35160911111111111111591234567890001234567890.xml";
-    EXPECT_EQ(LerArquivo(salvo), xml);
+    EXPECT_EQ(ReadBytes(salvo), xml);
     EXPECT_NE(log.find("  Gravando XML Venda recebido: " + salvo.string()), std::string::npos);
 }
 
@@ -189,7 +190,7 @@ TEST_F(SatDeviceArquivosEnvio, ExtrairLogsParaArquivoListaEFluxo) {
                    "1|15000|Transferencia completa|0000||" + sat::CodificarBase64("linha 1\r\nlinha 2\r\n"));
     const std::string arquivo = (pasta / "sat-log.txt").string();
     fiscal.ExtrairLogs(arquivo);
-    EXPECT_EQ(LerArquivo(arquivo), "linha 1\r\nlinha 2\r\n");
+    EXPECT_EQ(ReadBytes(arquivo), "linha 1\r\nlinha 2\r\n");
     std::vector<std::string> linhas;
     fiscal.ExtrairLogs(linhas);
     EXPECT_EQ(linhas, (std::vector<std::string>{"linha 1", "linha 2"}));

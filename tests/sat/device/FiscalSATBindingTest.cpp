@@ -13,7 +13,8 @@
 #include "sat/device/FiscalSATClass.h"
 #include "sat/device/FiscalSATErro.h"
 #include "tests/sat/device/FakeSat.h"
-#include "tests/sat/device/TempFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -265,7 +266,7 @@ TEST_P(SatDeviceBinding, FuncaoAusenteNaBiblioteca) {
 
     // A library that is not a library at all fails on the first function.
     TempFolder pasta;
-    GravarArquivo(pasta.Path() / "lixo.so", "isto nao e uma biblioteca");
+    WriteBytes(pasta.Path() / "lixo.so", "isto nao e uma biblioteca");
     fiscal.SetNomeDLL((pasta / "lixo.so").string());
     EXPECT_EQ(MensagemDe([&] { fiscal.Inicializar(); }),
               "Erro ao carregar a função: AssociarAssinatura na Biblioteca: " + (pasta / "lixo.so").string());
@@ -367,7 +368,7 @@ TEST(SatDeviceLogArquivo, LinhasEmWindows1252ComCarimbo) {
     fiscal.SetArqLOG((pasta / "sat.log").string());
     fiscal.DoLog("Operação concluída");
     fiscal.DoLog("segunda");
-    const std::string conteudo = LerArquivo(pasta.Path() / "sat.log");
+    const std::string conteudo = ReadBytes(pasta.Path() / "sat.log");
     // dd/mm/yy hh:nn:ss:zzz - text CR LF
     ASSERT_GE(conteudo.size(), 24u);
     EXPECT_EQ(conteudo[2], '/');
@@ -389,7 +390,7 @@ TEST(SatDeviceLogArquivo, LinhasEmWindows1252ComCarimbo) {
     EXPECT_FALSE(std::filesystem::exists(pasta.Path() / "nao-existe"));
     // Otherwise a missing folder is made on the way.
     fiscal.DoLog("achada");
-    EXPECT_NE(LerArquivo(pasta.Path() / "nao-existe" / "sat.log").find(" - achada\r\n"), std::string::npos);
+    EXPECT_NE(ReadBytes(pasta.Path() / "nao-existe" / "sat.log").find(" - achada\r\n"), std::string::npos);
 }
 
 TEST(SatDeviceDynamicLibrary, CarregaProcuraELibera) {

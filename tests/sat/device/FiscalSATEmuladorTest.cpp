@@ -12,8 +12,9 @@
 #include "sat/cfe/CFe.h"
 #include "sat/cfe/CFeCanc.h"
 #include "sat/device/FiscalSAT.h"
-#include "tests/sat/device/TempFolder.h"
 #include "tests/sat/device/VendaExemplo.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 #include "tools/cfe-xml/CfeXmlTool.h"
 
 namespace {
@@ -48,11 +49,11 @@ std::vector<fs::path> Arquivos(const fs::path& pasta) {
 class SatDeviceEmulador : public ::testing::TestWithParam<TFiscalSATModelo> {
   protected:
     void SetUp() override {
-        GravarArquivo(pasta.Path() / "emulador.ini",
-                      // The kit is linked to the software house and shop of the sales below.
-                      "[CONTRIBUINTE]\r\nCNPJ=11222333000181\r\nCNPJSoftwareHouse=11444777000161\r\nsignAC=" +
-                          std::string(344, 'A') + "\r\n[SAT]\r\nArquivoEstado=" +
-                          (pasta.Path() / "estado" / "estado.txt").string() + "\r\n");
+        WriteBytes(pasta.Path() / "emulador.ini",
+                   // The kit is linked to the software house and shop of the sales below.
+                   "[CONTRIBUINTE]\r\nCNPJ=11222333000181\r\nCNPJSoftwareHouse=11444777000161\r\nsignAC=" +
+                       std::string(344, 'A') + "\r\n[SAT]\r\nArquivoEstado=" +
+                       (pasta.Path() / "estado" / "estado.txt").string() + "\r\n");
         setenv("SAT_EMULADOR_INI", (pasta.Path() / "emulador.ini").c_str(), 1);
 
         fiscal.SetModelo(GetParam());
@@ -116,11 +117,11 @@ TEST_P(SatDeviceEmulador, VendaAutorizadaLidaDeVoltaEArquivosNomeados) {
     EXPECT_TRUE(std::regex_match(enviados[0].filename().string(),
                                  std::regex(std::string(R"(AD\d{14}-)") + sessao + R"(-env\.xml)")))
         << enviados[0];
-    EXPECT_EQ(LerArquivo(enviados[0]).rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe>", 0), 0u);
+    EXPECT_EQ(ReadBytes(enviados[0]).rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe>", 0), 0u);
 
     const fs::path recebido = pasta.Path() / "SAT" / "CFeVenda" / ("AD" + chave + ".xml");
     ASSERT_TRUE(fs::exists(recebido));
-    EXPECT_EQ(LerArquivo(recebido), fiscal.CFe().XMLOriginal);
+    EXPECT_EQ(ReadBytes(recebido), fiscal.CFe().XMLOriginal);
 
     // The same answer is kept under its session number by the device.
     const int sessaoDaVenda = fiscal.numeroSessao();
@@ -207,7 +208,7 @@ TEST_P(SatDeviceEmulador, TrocaDoCodigoNaoDeixaCodigoNoArquivoDeLog) {
     EXPECT_EQ(fiscal.Resposta().codigoDeRetorno, 10000);
     fiscal.DesInicializar();
 
-    const std::string log = LerArquivo(pasta.Path() / "sat.log");
+    const std::string log = ReadBytes(pasta.Path() / "sat.log");
     EXPECT_NE(log.find("TrocarCodigoDeAtivacao(********, 1, ******** )"), std::string::npos);
     EXPECT_EQ(log.find("12345678"), std::string::npos);
     EXPECT_EQ(log.find("87654321"), std::string::npos);
@@ -217,7 +218,7 @@ TEST_P(SatDeviceEmulador, TrocaDoCodigoNaoDeixaCodigoNoArquivoDeLog) {
 // The command log as written to ArqLOG: each line without its time stamp
 // ("dd/mm/yy hh:nn:ss:zzz - "), read back from Windows-1252.
 std::vector<std::string> LinhasDoLog(const fs::path& arquivo) {
-    const std::string texto = platform::ToUtf8(LerArquivo(arquivo), platform::CodePage::Cp1252);
+    const std::string texto = platform::ToUtf8(ReadBytes(arquivo), platform::CodePage::Cp1252);
     std::vector<std::string> linhas;
     std::size_t inicio = 0;
     for (std::size_t fim = texto.find("\r\n"); fim != std::string::npos; fim = texto.find("\r\n", inicio)) {
@@ -313,7 +314,7 @@ TEST_P(SatDeviceEmulador, CupomDoEmuladorReescritoPeloCfeXml) {
     cfe::TCFe relido;
     relido.SetXMLString(xml);
     cfe::TCFe original;
-    original.SetXMLString(LerArquivo(recebido));
+    original.SetXMLString(ReadBytes(recebido));
     relido.XMLOriginal = original.XMLOriginal;
     EXPECT_EQ(relido, original);
 }

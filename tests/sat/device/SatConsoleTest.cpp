@@ -8,8 +8,9 @@
 
 #include "sat/cfe/CFe.h"
 #include "sat/device/FiscalSAT.h"
-#include "tests/sat/device/TempFolder.h"
 #include "tests/sat/device/VendaExemplo.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 #include "tools/sat-console/OpcoesConsole.h"
 #include "tools/sat-console/SatConsole.h"
 
@@ -70,11 +71,11 @@ TEST(SatDeviceConsoleOpcoes, LeVerbosEOpcoes) {
 class SatDeviceConsole : public ::testing::Test {
   protected:
     void SetUp() override {
-        GravarArquivo(pasta.Path() / "emulador.ini",
-                      // The kit is linked to the software house and shop of the sales below.
-                      "[CONTRIBUINTE]\r\nCNPJ=11222333000181\r\nCNPJSoftwareHouse=11444777000161\r\nsignAC=" +
-                          std::string(344, 'A') + "\r\n[SAT]\r\nArquivoEstado=" +
-                          (pasta.Path() / "estado" / "estado.txt").string() + "\r\n");
+        WriteBytes(pasta.Path() / "emulador.ini",
+                   // The kit is linked to the software house and shop of the sales below.
+                   "[CONTRIBUINTE]\r\nCNPJ=11222333000181\r\nCNPJSoftwareHouse=11444777000161\r\nsignAC=" +
+                       std::string(344, 'A') + "\r\n[SAT]\r\nArquivoEstado=" +
+                       (pasta.Path() / "estado" / "estado.txt").string() + "\r\n");
         setenv("SAT_EMULADOR_INI", (pasta.Path() / "emulador.ini").c_str(), 1);
         base.biblioteca = SAT_EMULADOR_LIB;
         base.codigoDeAtivacao = "12345678";
@@ -110,7 +111,7 @@ class SatDeviceConsole : public ::testing::Test {
         fiscal.InicializaCFe();
         PreencherVendaExemplo(fiscal.CFe(), 2, pagar);
         const std::string arquivo = (pasta / "venda.xml").string();
-        GravarArquivo(arquivo, fiscal.CFe().GerarXML(true));
+        WriteBytes(arquivo, fiscal.CFe().GerarXML(true));
         return arquivo;
     }
 
@@ -150,7 +151,7 @@ TEST_F(SatDeviceConsole, VendaCancelamentoSessaoStatusELogs) {
     EXPECT_NE(saida.str().find("NSERIE: 900004019"), std::string::npos);
     EXPECT_EQ(Rodar("logs"), 0) << saida.str();
 
-    EXPECT_EQ(LerArquivo(pasta.Path() / "sat.log").find("12345678"), std::string::npos);
+    EXPECT_EQ(ReadBytes(pasta.Path() / "sat.log").find("12345678"), std::string::npos);
 }
 
 TEST_F(SatDeviceConsole, AtivaUmaVezComCnpjUfETipoDeCertificado) {

@@ -8,7 +8,8 @@
 
 #include "sat/cfe/CFe.h"
 #include "sat/device/FiscalSAT.h"
-#include "tests/sat/device/TempFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -63,11 +64,11 @@ class ThroughComponent : public ::testing::Test {
   protected:
     void SetUp() override {
         // A kit activated for a shop under the normal regime, linked to its software house.
-        GravarArquivo(pasta.Path() / "emulador.ini",
-                      "[CONTRIBUINTE]\r\nCNPJ=11222333000181\r\nIE=111111111111\r\nIM=12345\r\ncRegTrib=3\r\n"
-                      "CNPJSoftwareHouse=11444777000161\r\nsignAC=" +
-                          std::string(344, 'A') + "\r\n[SAT]\r\nArquivoEstado=" +
-                          (pasta.Path() / "estado" / "estado.txt").string() + "\r\n");
+        WriteBytes(pasta.Path() / "emulador.ini",
+                   "[CONTRIBUINTE]\r\nCNPJ=11222333000181\r\nIE=111111111111\r\nIM=12345\r\ncRegTrib=3\r\n"
+                   "CNPJSoftwareHouse=11444777000161\r\nsignAC=" +
+                       std::string(344, 'A') + "\r\n[SAT]\r\nArquivoEstado=" +
+                       (pasta.Path() / "estado" / "estado.txt").string() + "\r\n");
         setenv("SAT_EMULADOR_INI", (pasta.Path() / "emulador.ini").c_str(), 1);
         fiscal.SetModelo(sat::TFiscalSATModelo::satDinamico_cdecl);
         fiscal.SetNomeDLL(SAT_EMULADOR_LIB);
