@@ -8,8 +8,9 @@
 
 #include "sat/cfe/CFeCanc.h"
 #include "sat/device/FiscalSAT.h"
-#include "tests/sat/device/TempFolder.h"
 #include "tests/sat/device/VendaExemplo.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -20,9 +21,9 @@ class EmuladorWindows : public ::testing::TestWithParam<TFiscalSATModelo> {
   protected:
     void SetUp() override {
         // A kit that is not activated yet, with its state in this test's folder.
-        GravarArquivo(pasta.Path() / "emulador.ini", "[SAT]\r\nAtivadoInicialmente=N\r\nArquivoEstado=" +
-                                                         (pasta.Path() / "estado" / "estado.txt").string() +
-                                                         "\r\n");
+        WriteBytes(pasta.Path() / "emulador.ini", "[SAT]\r\nAtivadoInicialmente=N\r\nArquivoEstado=" +
+                                                      (pasta.Path() / "estado" / "estado.txt").string() +
+                                                      "\r\n");
         ASSERT_EQ(_putenv_s("SAT_EMULADOR_INI", (pasta.Path() / "emulador.ini").string().c_str()), 0);
         fiscal.SetModelo(GetParam());
         fiscal.SetNomeDLL(SAT_EMULADOR_DLL);

@@ -9,6 +9,7 @@
 #include "data/firebird/FirebirdError.h"
 #include "data/firebird/Statement.h"
 #include "issuing/recuperacao/ObjetosDoMonitor.h"
+#include "platform/core/Text.h"
 #include "tools/db/DemoData.h"
 #include "tools/db/EmbeddedScripts.h"
 #include "tools/db/SqlScriptSplitter.h"
@@ -87,12 +88,6 @@ bool Exists(db::Attachment& attachment, const issuing::ObjetoDoMonitor& object) 
     return found;
 }
 
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
 // The statements keep the comments written above them.
 std::string_view WithoutLeadingComments(std::string_view text) {
     for (;;) {
@@ -121,7 +116,7 @@ const SqlStatement& Definition(const std::vector<SqlStatement>& statements,
                                                                           : "CREATE INDEX ") +
         std::string(object.nome);
     for (const SqlStatement& statement : statements) {
-        const std::string text = Upper(WithoutLeadingComments(statement.text));
+        const std::string text = platform::AsciiUpper(WithoutLeadingComments(statement.text));
         if (text.starts_with(head) && text.size() > head.size() &&
             std::isspace(static_cast<unsigned char>(text[head.size()])) != 0)
             return statement;

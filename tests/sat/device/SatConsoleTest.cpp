@@ -155,9 +155,8 @@ TEST_F(SatDeviceConsole, VendaCancelamentoSessaoStatusELogs) {
 }
 
 TEST_F(SatDeviceConsole, AtivaUmaVezComCnpjUfETipoDeCertificado) {
-    GravarArquivo(pasta.Path() / "emulador.ini", "[SAT]\r\nAtivadoInicialmente=N\r\nArquivoEstado=" +
-                                                     (pasta.Path() / "novo" / "estado.txt").string() +
-                                                     "\r\n");
+    WriteBytes(pasta.Path() / "emulador.ini", "[SAT]\r\nAtivadoInicialmente=N\r\nArquivoEstado=" +
+                                                  (pasta.Path() / "novo" / "estado.txt").string() + "\r\n");
     base.uf = 41;
     EXPECT_EQ(Rodar("status"), 1);  // not activated yet
     base.certificado = 2;
