@@ -2,7 +2,8 @@
 # Builds the optimised configuration and runs the benchmarks.
 #   scripts/bench.sh [FILTER] [BENCHMARK OPTIONS...]
 #       FILTER: a part of a benchmark executable's name (data, sat_cfe, ...); "" for all.
-#       e.g. scripts/bench.sh data --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#       Each figure is a median of 5 repetitions unless the options name their own count
+#       (e.g. scripts/bench.sh data --benchmark_repetitions=9).
 #   scripts/bench.sh --check
 #       every benchmark once, briefly, so that their result checks run (scripts/test.sh); a failed
 #       check fails the script. The figures of such a run mean nothing.
@@ -27,7 +28,7 @@ for bench in "$root"/build/release/bench/*/*; do
   found=1
   echo "== $(basename "$bench")"
   if [ $check -eq 1 ]; then
-    (cd "$(dirname "$bench")" && "$bench" --benchmark_min_time=0 "$@") || { status=1; echo "bench: $(basename "$bench") failed"; }
+    (cd "$(dirname "$bench")" && "$bench" --benchmark_min_time=0 --benchmark_repetitions=1 "$@") || { status=1; echo "bench: $(basename "$bench") failed"; }
   else
     (cd "$(dirname "$bench")" && "$bench" --benchmark_counters_tabular=true "$@")
   fi

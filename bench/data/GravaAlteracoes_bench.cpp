@@ -17,11 +17,11 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "bench/support/BenchCheck.h"
+#include "bench/support/Medianas.h"
 #include "data/firebird/Attachment.h"
 #include "data/recordset/DataSetProvider.h"
 #include "data/recordset/GravaAlteracoes.h"
@@ -443,26 +443,22 @@ void BM_GravaAlteracoes(benchmark::State& state) {
 }
 BENCHMARK(BM_GravaAlteracoes)->ArgName("forced_writes")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// After the usual table: real and CPU time per save of the four (medians when repeated), the ratio
+// After the medians: real and CPU time per save of the four, the ratio
 // layer/floor for each setting, and which costs a save more: the layer's own work (its CPU time over
 // the floor's, which a busy machine does not inflate) or the wait for the disk (the floor's real
 // time with forced writes on over its real time with them off).
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public ReporterDeMedianas {
   public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const std::string name = run.run_name.str();
-            if (median || (run.run_type == Run::RT_Iteration && medians_.count(name) == 0)) {
-                real_[name] = run.GetAdjustedRealTime();
-                cpu_[name] = run.GetAdjustedCPUTime();
-            }
-            if (median) medians_.insert(name);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
     void Finalize() override {
-        ConsoleReporter::Finalize();
+        ReporterDeMedianas::Finalize();
+        const std::map<std::string, Figura> medians = Medianas();
+        std::size_t repetitions = 0;
+        for (const auto& entry : medians) repetitions = std::max(repetitions, entry.second.repeticoes);
+        std::map<std::string, double> real, cpu;
+        for (const auto& [name, figure] : medians) {
+            real[name] = figure.real;
+            cpu[name] = figure.cpu;
+        }
         const auto at = [](const std::map<std::string, double>& times, const char* name, int fw) {
             const auto it = times.find(std::string(name) + "/forced_writes:" + std::to_string(fw));
             return it == times.end() ? 0.0 : it->second;
@@ -471,10 +467,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
         const char* const kLayer = "BM_GravaAlteracoes";
         std::ostream& out = GetOutputStream();
         out << std::fixed << std::setprecision(1) << "\nper save, us ("
-            << (medians_.empty() ? "single runs" : "medians") << "), real / CPU:\n";
+            << (repetitions > 1 ? "medians" : "single runs") << "), real / CPU:\n";
         for (int fw : {0, 1}) {
-            const double floorReal = at(real_, kFloor, fw), layerReal = at(real_, kLayer, fw);
-            const double floorCpu = at(cpu_, kFloor, fw), layerCpu = at(cpu_, kLayer, fw);
+            const double floorReal = at(real, kFloor, fw), layerReal = at(real, kLayer, fw);
+            const double floorCpu = at(cpu, kFloor, fw), layerCpu = at(cpu, kLayer, fw);
             out << "  " << kDatabases[fw] << ": floor " << floorReal << " / " << floorCpu
                 << ", GravaAlteracoes " << layerReal << " / " << layerCpu;
             if (floorReal > 0 && floorCpu > 0) {
@@ -483,28 +479,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
             }
             out << "\n";
         }
-        const double layerCost = at(cpu_, kLayer, 0) - at(cpu_, kFloor, 0);
-        const double diskCost = at(real_, kFloor, 1) - at(real_, kFloor, 0);
-        if (at(real_, kFloor, 1) > 0) {
+        const double layerCost = at(cpu, kLayer, 0) - at(cpu, kFloor, 0);
+        const double diskCost = at(real, kFloor, 1) - at(real, kFloor, 0);
+        if (at(real, kFloor, 1) > 0) {
             out << "  the layer's own work " << layerCost << " us CPU, the wait for the disk " << diskCost
                 << " us: " << (diskCost > layerCost ? "the disk wait dominates" : "the layer dominates")
                 << "\n";
         }
     }
-
-  private:
-    std::map<std::string, double> real_;
-    std::map<std::string, double> cpu_;
-    std::set<std::string> medians_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RodaBenchmarks(argc, argv, reporter);
 }

@@ -32,7 +32,7 @@
 #include "monitor/core/MonitorSAT.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/ResidentMemory.h"
-#include "tests/issuing/importacao/LinhasPedido.h"
+#include "tests/support/LinhasPedido.h"
 #include "tools/db/DatabaseCreator.h"
 
 namespace {

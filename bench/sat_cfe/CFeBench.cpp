@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "bench/support/BenchCheck.h"
+#include "bench/support/Medianas.h"
 #include "sat/cfe/CFe.h"
 #include "sat/cfe/CFeR.h"
 #include "sat/cfe/CFeW.h"
 #include "sat/cfe/ValidadorCFe.h"
-#include "tests/sat/cfe_reader/DocumentoCompleto.h"
+#include "tests/support/DocumentoCompleto.h"
 
 namespace {
 
@@ -109,62 +110,33 @@ BENCHMARK(CFe_Read)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CFe_Validate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Libxml2_ParseAndFree)->Unit(benchmark::kMicrosecond);
 
-// The console report, then each operation's median time per coupon against
-// libxml2's median, both over the repetitions of the same run.
-class RazaoReporter : public benchmark::ConsoleReporter {
+// The medians, then each operation's median CPU time per coupon against libxml2's.
+class RazaoReporter : public ReporterDeMedianas {
   public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                amostras_[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
-    }
-
     void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (auto& [nome, amostras] : amostras_) {
-            std::sort(amostras.begin(), amostras.end());
-            const std::size_t meio = amostras.size() / 2;
-            tempos_[nome] = amostras.size() % 2 ? amostras[meio] : (amostras[meio - 1] + amostras[meio]) / 2;
-        }
-        const auto base = tempos_.find(kLibxml2);
-        if (base == tempos_.end() || base->second <= 0) return;
+        ReporterDeMedianas::Finalize();
+        const std::map<std::string, Figura> medianas = Medianas();
+        const auto base = medianas.find(kLibxml2);
+        if (base == medianas.end() || base->second.cpu <= 0) return;
         std::ostream& out = GetOutputStream();
         out << "\n"
             << kItens << "-item coupon, " << TextoCompleto().size()
-            << " bytes of XML; median CPU time per coupon over " << amostras_.begin()->second.size()
+            << " bytes of XML; median CPU time per coupon over " << base->second.repeticoes
             << " repetitions:\n";
-        for (const auto& [nome, tempo] : tempos_) {
+        for (const auto& [nome, figura] : medianas) {
             out << "  " << std::left << std::setw(22) << nome << std::right << std::fixed
-                << std::setprecision(1) << std::setw(10) << tempo << " us   " << std::setprecision(2)
-                << tempo / base->second << " x libxml2\n";
+                << std::setprecision(1) << std::setw(10) << figura.cpu << " us   " << std::setprecision(2)
+                << figura.cpu / base->second.cpu << " x libxml2\n";
         }
     }
-
-  private:
-    std::map<std::string, std::vector<double>> amostras_;
-    std::map<std::string, double> tempos_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     xmlInitParser();
-    // A figure is a median: five repetitions unless the command line asks otherwise.
-    std::vector<char*> argumentos(argv, argv + argc);
-    std::string repeticoes = "--benchmark_repetitions=5";
-    if (std::none_of(argumentos.begin(), argumentos.end(), [](const char* a) {
-            return std::string_view(a).starts_with("--benchmark_repetitions");
-        }))
-        argumentos.push_back(repeticoes.data());
-    argc = static_cast<int>(argumentos.size());
-    argumentos.push_back(nullptr);
-    argv = argumentos.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RazaoReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int codigo = RodaBenchmarks(argc, argv, reporter);
     xmlCleanupParser();
-    return 0;
+    return codigo;
 }

@@ -12,10 +12,11 @@
 #include <string>
 
 #include "bench/support/BenchCheck.h"
+#include "bench/support/Medianas.h"
 #include "platform/dynlib/DynamicLibrary.h"
 #include "sat/cfe/CFe.h"
 #include "sat/device/FiscalSAT.h"
-#include "tests/sat/device/VendaExemplo.h"
+#include "tests/support/VendaExemplo.h"
 
 namespace {
 
@@ -160,4 +161,6 @@ BENCHMARK(BM_DecodificarRetorno6000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RodaBenchmarks(argc, argv);
+}

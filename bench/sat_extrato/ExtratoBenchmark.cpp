@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/support/BenchCheck.h"
+#include "bench/support/Medianas.h"
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
 #include "platform/ports/MemoryPort.h"
@@ -85,4 +86,6 @@ BENCHMARK(BM_ExtratoCompleto100Itens)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RodaBenchmarks(argc, argv);
+}

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "bench/support/BenchCheck.h"
+#include "bench/support/Medianas.h"
 #include "sat/device/FiscalSAT.h"
 #include "sat/device/FiscalSATClass.h"
 #include "tools/sat-hub/DispositivoSAT.h"
@@ -126,4 +127,6 @@ BENCHMARK(BM_EnviarDadosVenda<true>)->Name("EnviarDadosVenda/hub")->Unit(benchma
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RodaBenchmarks(argc, argv);
+}

@@ -17,7 +17,7 @@
 #include "data/firebird/Value.h"
 #include "data/recordset/Connection.h"
 #include "platform/core/CodePage.h"
-#include "tests/issuing/importacao/LinhasPedido.h"
+#include "tests/support/LinhasPedido.h"
 #include "tests/support/TestDatabase.h"
 
 extern char** environ;

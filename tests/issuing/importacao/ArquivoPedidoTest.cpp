@@ -6,7 +6,7 @@
 
 #include "issuing/importacao/ArquivoPedido.h"
 #include "platform/core/DateTime.h"
-#include "tests/issuing/importacao/LinhasPedido.h"
+#include "tests/support/LinhasPedido.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "data/firebird/Value.h"
 #include "platform/core/DateTime.h"
 #include "tests/issuing/importacao/ImportacaoFixture.h"
-#include "tests/issuing/importacao/LinhasPedido.h"
+#include "tests/support/LinhasPedido.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "platform/core/WriteFault.h"
 #include "sat/device/FiscalSAT.h"
 #include "tests/issuing/importacao/ImportacaoFixture.h"
-#include "tests/issuing/importacao/LinhasPedido.h"
-#include "tests/sat/device/VendaExemplo.h"
+#include "tests/support/LinhasPedido.h"
+#include "tests/support/VendaExemplo.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "data/recordset/Connection.h"
 #include "data/recordset/LibraryState.h"
 #include "platform/core/CodePage.h"
-#include "tests/issuing/importacao/LinhasPedido.h"
+#include "tests/support/LinhasPedido.h"
 
 namespace fs = std::filesystem;
 

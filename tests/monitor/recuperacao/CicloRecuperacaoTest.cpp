@@ -17,8 +17,8 @@
 #include "monitor/core/ModulosMonitor.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/WriteFault.h"
-#include "tests/issuing/importacao/LinhasPedido.h"
 #include "tests/monitor/core/MonitorFixture.h"
+#include "tests/support/LinhasPedido.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/core/CodePage.h"
-#include "tests/issuing/importacao/LinhasPedido.h"
 #include "tests/monitor/recuperacao/RecuperacaoPrograma.h"
+#include "tests/support/LinhasPedido.h"
 
 namespace {
 

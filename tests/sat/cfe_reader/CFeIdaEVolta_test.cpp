@@ -8,7 +8,7 @@
 #include "sat/cfe/CFe.h"
 #include "sat/cfe/CFeR.h"
 #include "sat/cfe/CFeW.h"
-#include "tests/sat/cfe_reader/DocumentoCompleto.h"
+#include "tests/support/DocumentoCompleto.h"
 
 // A document written, read back and written again gives the same bytes: the
 // reader loses nothing that the writer puts out.

@@ -12,9 +12,9 @@
 #include "sat/cfe/CFe.h"
 #include "sat/cfe/CFeCanc.h"
 #include "sat/device/FiscalSAT.h"
-#include "tests/sat/device/VendaExemplo.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/VendaExemplo.h"
 #include "tools/cfe-xml/CfeXmlTool.h"
 
 namespace {

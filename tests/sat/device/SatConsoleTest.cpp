@@ -8,9 +8,9 @@
 
 #include "sat/cfe/CFe.h"
 #include "sat/device/FiscalSAT.h"
-#include "tests/sat/device/VendaExemplo.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/VendaExemplo.h"
 #include "tools/sat-console/OpcoesConsole.h"
 #include "tools/sat-console/SatConsole.h"
 

@@ -1,4 +1,4 @@
-#include "tests/issuing/importacao/LinhasPedido.h"
+#include "tests/support/LinhasPedido.h"
 
 #include <vector>
 
