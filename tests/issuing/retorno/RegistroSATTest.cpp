@@ -175,8 +175,13 @@ TEST_F(RegistroSAT, AFailedWriteLeavesTheOldReturnFileAndNamesItAndTheReason) {
     EXPECT_EQ(std::distance(fs::directory_iterator(programa_ / "Retorno"), fs::directory_iterator()), 1);
 }
 
+// The import refuses such a number now; a sale stored under one before it did still writes nothing
+// outside the folder.
 TEST_F(RegistroSAT, ASaleNumberThatWouldLeaveTheFolderIsRefusedAndNothingWritten) {
-    ASSERT_TRUE(Importa(Arquivo("fuga.txt", {LinhaN({{4, "../../fuga"}}), LinhaI()})));
+    ASSERT_TRUE(Importa(Arquivo("fuga.txt", {LinhaN({{4, "FUGA-1"}}), LinhaI()})));
+    const int id = static_cast<int>(dm_->CdsPedidos.FieldByName("ID").AsInteger());
+    connection_->Execute("update pedido set numdav = '../../fuga' where id = ?", {std::int64_t{id}});
+    ASSERT_TRUE(dm_->Dados_Pedido(id, 0));
     EXPECT_THROW(registro_->GravaArquivoRetornoSAT("6000", "ok"), std::invalid_argument);
     EXPECT_FALSE(fs::exists(programa_.parent_path() / "fuga.txt"));
     EXPECT_FALSE(fs::exists(programa_ / "fuga.txt"));
