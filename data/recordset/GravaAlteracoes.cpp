@@ -5,6 +5,7 @@
 
 #include "data/firebird/FirebirdError.h"
 #include "data/recordset/LibraryState.h"
+#include "data/recordset/TransacaoAberta.h"
 #include "data/ui/user_interface.h"
 
 namespace db {
@@ -56,10 +57,9 @@ SaveResult GravaNaTransacaoDoChamador(TClientDataSet& dataSet) {
 SaveResult GravaAlteracoes(TClientDataSet& dataSet) {
     // A save from inside another save (a rule's) still meets the active transaction below.
     if (gConexao && gConexao->SavesHeld() && !gConexao->Saving()) return GravaNaTransacaoDoChamador(dataSet);
-    bool started = false;
     try {
         IniciaTransacao();
-        started = true;
+        TransacaoAberta transacao(*gConexao, gTransDesc);
         SaveResult result;
         if (dataSet.Active()) {
             if (dataSet.State() == TDataSetState::dsInsert || dataSet.State() == TDataSetState::dsEdit) {
@@ -67,21 +67,14 @@ SaveResult GravaAlteracoes(TClientDataSet& dataSet) {
             }
             if (dataSet.ChangeCount() > 0) result.ok = dataSet.ApplyUpdates(0, &result.message) == 0;
         }
-        gConexao->Commit(gTransDesc);
+        transacao.Confirma();
         dataSet.MergeChangeLog();
         return result;
     } catch (const std::exception& e) {
-        // Never leave the transaction open: with waiting on locks, other
-        // statements on the rows it wrote would hang behind it. A call that
-        // could not start one (a save from inside another save) leaves the
-        // active transaction to its owner.
-        if (gConexao && started) {
-            try {
-                gConexao->Rollback(gTransDesc);
-            } catch (const std::exception&) {
-                // The connection itself failed; the error below says so.
-            }
-        }
+        // The transaction is rolled back by now (never left open: with waiting
+        // on locks, other statements on the rows it wrote would hang behind
+        // it). A call that could not start one (a save from inside another
+        // save) leaves the active transaction to its owner.
         dataSet.CancelApplied();
         ui::Current().ShowMessage(e.what());
         return SaveResult{false, e.what(), dynamic_cast<const EAbort*>(&e) != nullptr};

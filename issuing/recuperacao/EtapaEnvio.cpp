@@ -6,6 +6,7 @@
 
 #include "data/firebird/TransactionDesc.h"
 #include "data/recordset/Connection.h"
+#include "data/recordset/TransacaoAberta.h"
 
 namespace issuing {
 
@@ -27,15 +28,11 @@ void EmTransacao(db::Connection& conexao, const std::function<void()>& passos) {
         passos();
         return;
     }
-    const db::TTransactionDesc transacao{};
-    conexao.StartTransaction(transacao);
-    try {
-        passos();
-        conexao.Commit(transacao);
-    } catch (...) {
-        conexao.Rollback(transacao);
-        throw;
-    }
+    const db::TTransactionDesc descricao{};
+    conexao.StartTransaction(descricao);
+    db::TransacaoAberta transacao(conexao, descricao);
+    passos();
+    transacao.Confirma();
 }
 
 void Confere(db::Connection& conexao, int idPedido, char para) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "data/firebird/FirebirdError.h"
+#include "data/firebird/Value.h"
+#include "data/recordset/TransacaoAberta.h"
 #include "platform/core/DateTime.h"
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/TestDatabase.h"
@@ -120,6 +122,47 @@ TEST_F(ConnectionTest, CountsStatementsAndCommits) {
     }
     EXPECT_EQ(connection_.Contadores().statements - start.statements, 6u);
     EXPECT_EQ(connection_.Contadores().commits - start.commits, 3u);
+}
+
+// A transaction held for a scope: stored when confirmed, rolled back when the scope is left by an
+// error, and the caller sees that error even when the connection is lost with it and the rollback
+// fails too.
+TEST_F(ConnectionTest, AnOpenTransactionEndsWithItsScopeAndNeverHidesTheError) {
+    const db::TTransactionDesc descricao{};
+    EXPECT_THROW(
+        {
+            connection_.StartTransaction(descricao);
+            db::TransacaoAberta transacao(connection_, descricao);
+            connection_.Execute("INSERT INTO TIPOS (ID) VALUES (1)");
+            throw std::runtime_error("recusada");
+        },
+        std::runtime_error);
+    EXPECT_FALSE(connection_.InTransaction());
+    {
+        connection_.StartTransaction(descricao);
+        db::TransacaoAberta transacao(connection_, descricao);
+        connection_.Execute("INSERT INTO TIPOS (ID) VALUES (2)");
+        transacao.Confirma();
+    }
+    EXPECT_FALSE(connection_.InTransaction());
+    const db::RowSet guardadas = connection_.Select("SELECT ID FROM TIPOS");
+    ASSERT_EQ(guardadas.rows.size(), 1u);
+    EXPECT_EQ(db::ValueToInt(guardadas.rows[0][0]), 2);
+
+    db::Connection perdida;
+    perdida.Open({database_.Path(), "SYSDBA", TestDatabase::ServerPassword()});
+    const db::Value id = perdida.Select("SELECT CURRENT_CONNECTION FROM RDB$DATABASE").rows.at(0).at(0);
+    try {
+        perdida.StartTransaction(descricao);
+        db::TransacaoAberta transacao(perdida, descricao);
+        perdida.Execute("INSERT INTO TIPOS (ID) VALUES (3)");
+        // Another attachment ends this one, as a server going away would.
+        connection_.Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?", {id});
+        throw std::logic_error("o erro original");
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "o erro original");
+    }
+    EXPECT_TRUE(connection_.Select("SELECT ID FROM TIPOS WHERE ID = 3").rows.empty());
 }
 
 }  // namespace
