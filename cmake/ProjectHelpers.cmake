@@ -48,7 +48,7 @@ function(add_project_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# add_project_test(NAME SOURCES a_test.cpp LIBS x y [ENV "K=V" ...] [LABELS l] [TIMEOUT s] [FIREBIRD])
+# add_project_test(NAME SOURCES aTest.cpp LIBS x y [ENV "K=V" ...] [LABELS l] [TIMEOUT s] [FIREBIRD])
 # One GoogleTest executable, registered with CTest test by test. Each test has a time-out
 # (default 300 s) so that one lock wait cannot hold the whole run.
 # LeakSanitizer checks every test, except where the Firebird client is loaded: it keeps its caches

@@ -10,7 +10,7 @@ set(MONITOR_FOLDERS
   data/firebird data/settings data/ui
   sat/cfe sat/device sat/escpos sat/extrato
   tools/sat-console tools/cfe-xml tools/extrato tools/sat-emulator
-  tests/tools/sat_emulator_xml tests/platform tests/sat/cfe_reader tests/sat/cfe_writer tests/sat/device tests/sat/escpos
+  tests/tools/sat-emulator tests/platform tests/sat/cfe tests/sat/device tests/sat/escpos
   tests/sat/extrato tests/windows)
 
 # The Firebird headers are plain C++ and the same on every system; data/firebird loads the client

@@ -119,7 +119,7 @@ for conv in stdcall cdecl; do
   "${console[@]}" ativar 61754786000127 --uf 35 --certificado 1 >"$kit/ativar.out" ||
     falha "sat-console --$conv ativar: $(head -3 "$kit/ativar.out")"
   "${console[@]}" status >"$kit/status.out" || falha "sat-console --$conv status: $(head -3 "$kit/status.out")"
-  "${console[@]}" enviar "$(windows tests/tools/sat_emulator/fixtures/venda.xml)" >"$kit/enviar.out" ||
+  "${console[@]}" enviar "$(windows tests/tools/sat-emulator/fixtures/venda.xml)" >"$kit/enviar.out" ||
     falha "sat-console --$conv enviar: $(head -3 "$kit/enviar.out")"
   chave=$(sed -n 's/^chave: \([0-9]\{44\}\)\r\{0,1\}$/\1/p' "$kit/enviar.out")
   cupom="$kit/SAT/CFeVenda/AD$chave.xml"

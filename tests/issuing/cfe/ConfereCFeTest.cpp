@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "sat/cfe/CFe.h"
-#include "tests/sat/cfe_writer/CFeWriterFixture.h"
+#include "tests/sat/cfe/CFeWriterFixture.h"
 
 namespace {
 

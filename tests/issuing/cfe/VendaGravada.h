@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "sat/cfe/ValidadorCFe.h"
-#include "tests/issuing/comum/IssuingFixture.h"
+#include "tests/issuing/IssuingFixture.h"
 
 struct ItemVenda {
     int produto;  // demo product id (1 to 7)

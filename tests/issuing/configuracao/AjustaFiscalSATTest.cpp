@@ -10,7 +10,7 @@
 #include "issuing/configuracao/OpcoesSAT.h"
 #include "issuing/empresa/CarregaDadosEmpresa.h"
 #include "sat/device/FiscalSATErro.h"
-#include "tests/issuing/comum/IssuingFixture.h"
+#include "tests/issuing/IssuingFixture.h"
 
 namespace {
 

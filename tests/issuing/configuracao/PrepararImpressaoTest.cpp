@@ -8,7 +8,7 @@
 
 #include "issuing/configuracao/ConfiguracaoSAT.h"
 #include "issuing/configuracao/OpcoesSAT.h"
-#include "tests/issuing/comum/IssuingFixture.h"
+#include "tests/issuing/IssuingFixture.h"
 
 namespace {
 

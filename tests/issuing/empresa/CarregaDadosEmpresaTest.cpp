@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/issuing/comum/IssuingFixture.h"
+#include "tests/issuing/IssuingFixture.h"
 
 namespace {
 
