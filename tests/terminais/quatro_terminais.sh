@@ -4,7 +4,8 @@
 # Four terminals (001 to 004) of one shop share one database on the local Firebird server, each
 # with its own program folder, SAT (an emulator with its own serial number and state) and receipt
 # printer (a file). Each terminal gets its sales at once and its monitor is run as a real process,
-# `monitor-sat --once` again and again, all four at the same time, until its txt folder is empty.
+# `monitor-sat --once` again and again, all four at the same time, until its txt folder is empty
+# and no sale waits.
 #
 # Checked: every run ended with status 0 and wrote nothing on standard error; every sale is stored
 # once, authorised (a 44-digit key in its header) and answered in a return file with 6000; keys,
@@ -84,16 +85,29 @@ for t in "${terminals[@]}"; do
   done
 done
 
-# One terminal's monitor: --once until its folder is empty (at most n + 5 runs).
+# One terminal's monitor: --once until its folder is empty (at most n + 5 runs), then, as the
+# running monitor would in its next minutes, up to 5 more runs while a sale still waits: one that
+# the shared SAT answered busy, or whose answer did not come back, is settled by a later cycle.
 run_terminal() {
   local dir="$1" runs=0 rc
   cd "$dir" || return 1
+  once() {
+    SAT_EMULADOR_INI="$dir/sat-emulador.ini" SAT_REDE_INI="$dir/sat-rede.ini" ./monitor-sat "$@" \
+      >>saida.log 2>>erros.log
+  }
   while compgen -G "txt/*.txt" >/dev/null && [ $runs -lt $((n + 5)) ]; do
     runs=$((runs + 1))
-    SAT_EMULADOR_INI="$dir/sat-emulador.ini" SAT_REDE_INI="$dir/sat-rede.ini" ./monitor-sat --once \
-      >>saida.log 2>>erros.log
+    once --once
     rc=$?
     echo "$rc" >>status.log
+  done
+  for _ in 1 2 3 4 5; do
+    SAT_REDE_INI="$dir/sat-rede.ini" ./monitor-sat --pendentes 2>>erros.log >pendentes.log
+    grep -q "^Nenhum pedido" pendentes.log && break
+    cat pendentes.log >>pendentes-vistos.log
+    once --once
+    rc=$?
+    echo "$rc" >>status-depois.log
   done
 }
 start=$(date +%s.%N)
@@ -114,7 +128,11 @@ for t in "${terminals[@]}"; do
   left=$(find "$dir/txt" -name '*.txt' | wc -l)
   [ "$left" -eq 0 ] || fail "terminal $t: $left sale files left in txt"
   runs=$(wc -l <"$dir/status.log")
-  bad=$(grep -cv '^0$' "$dir/status.log")
+  bad=$(cat "$dir"/status*.log | grep -cv '^0$')
+  if [ -s "$dir/status-depois.log" ]; then
+    echo "terminal $t: $(wc -l <"$dir/status-depois.log") more run(s) settled what waited:"
+    grep -v "^NUMERO" "$dir/pendentes-vistos.log"
+  fi
   [ "$bad" -eq 0 ] || fail "terminal $t: $bad of $runs runs ended with a status other than 0: $(sort "$dir/status.log" | uniq -c | tr '\n' ' ')"
   [ "$runs" -eq "$n" ] || fail "terminal $t: $runs runs for $n sales"
   if [ -s "$dir/erros.log" ]; then fail "terminal $t wrote errors:"; head -20 "$dir/erros.log"; fi
@@ -124,7 +142,10 @@ for t in "${terminals[@]}"; do
   returns=$(find "$dir/Retorno" -name '47351928000184_C'"$t"'-*.txt' | wc -l)
   [ "$returns" -eq "$n" ] || fail "terminal $t: $returns return files, $n expected"
   ok=$(cat "$dir"/Retorno/*.txt 2>/dev/null | grep -c '^C'"$t"'-[0-9]*|40|47351928000184|[0-9/]*||6000|')
-  [ "$ok" -eq "$n" ] || fail "terminal $t: $ok return files carry 6000, $n expected"
+  if [ "$ok" -ne "$n" ]; then
+    fail "terminal $t: $ok return files carry 6000, $n expected"
+    grep -h -v '||6000|' "$dir"/Retorno/*.txt | head -5
+  fi
   if [ $hub = 0 ]; then
     issued=$(sed -n 's/^ultimoNumeroCFe=//p' "$dir/sat-emulador/estado.txt")
     [ "${issued:-0}" -eq "$n" ] || fail "terminal $t: its SAT issued ${issued:-0} coupons, $n expected"
@@ -159,7 +180,10 @@ if [ $hub = 1 ]; then
   [ "$numbers" = "$(seq -s ' ' 1 "$total") " ] || fail "coupon numbers not 1..$total without a gap: $numbers"
   grep -q "12345678" "$work/hub.log" "$work/hub.err" && fail "the activation code is in the hub's log"
   calls=$(grep -c " funcao=EnviarDadosVenda .* codigo=06000" "$work/hub.log")
-  [ "$calls" -eq "$total" ] || fail "$calls authorised sales in the hub's log, $total expected"
+  if [ "$calls" -ne "$total" ]; then
+    fail "$calls authorised sales in the hub's log, $total expected; the other answers:"
+    grep -v " codigo=06000" "$work/hub.log" | grep " funcao=" | head -10
+  fi
   echo "one SAT through sat-hub: coupons 1..$total, each with its terminal's numeroCaixa"
 fi
 echo "four terminals: $total sales in ${elapsed}s"
