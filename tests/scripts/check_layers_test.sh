@@ -13,10 +13,10 @@ tree() {
   rm -rf "$work/t"
   mkdir -p "$work/t/scripts"
   cp "$script" "$work/t/scripts/check-layers.sh"
-  local spec path content
-  for spec in "$@"; do
-    path="${spec%%=*}"
-    content="${spec#*=}"
+  local entrada path content
+  for entrada in "$@"; do
+    path="${entrada%%=*}"
+    content="${entrada#*=}"
     mkdir -p "$work/t/$(dirname "$path")"
     printf '%b\n' "$content" >"$work/t/$path"
   done
