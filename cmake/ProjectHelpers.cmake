@@ -54,16 +54,18 @@ endfunction()
 # LeakSanitizer checks every test, except where the Firebird client is loaded: it keeps its caches
 # (ICU, iconv, plugin manager) until the process ends, which the sanitizer reports as leaks at exit.
 # A test that links the client (directly or through its libraries) is found on its own; FIREBIRD
-# marks one that loads it otherwise (a child process, dlopen).
+# marks one that loads it otherwise (a child process, dlopen). NO_LEAK_CHECK turns the check off
+# for a suite whose leaks are checked elsewhere, where the sanitizer's exit-time check itself fails.
 function(add_project_test name)
-  cmake_parse_arguments(ARG "FIREBIRD" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "FIREBIRD;NO_LEAK_CHECK" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  set_target_properties(${name} PROPERTIES PROJECT_TEST_FIREBIRD "${ARG_FIREBIRD}")
+  set_target_properties(${name} PROPERTIES PROJECT_TEST_FIREBIRD "${ARG_FIREBIRD}"
+                                           PROJECT_TEST_NO_LEAK_CHECK "${ARG_NO_LEAK_CHECK}")
   set(env "QT_QPA_PLATFORM=offscreen" "PROJECT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
           "PROJECT_BINARY_DIR=${PROJECT_BINARY_DIR}" ${ARG_ENV})
   set(properties TIMEOUT ${ARG_TIMEOUT})
@@ -88,7 +90,10 @@ endfunction()
 
 function(_project_test_register name env properties)
   get_target_property(firebird ${name} PROJECT_TEST_FIREBIRD)
-  if(NOT firebird)
+  get_target_property(no_leak_check ${name} PROJECT_TEST_NO_LEAK_CHECK)
+  if(no_leak_check)
+    set(firebird TRUE)
+  elseif(NOT firebird)
     _project_links_firebird(${name} firebird)
   endif()
   if(firebird)
