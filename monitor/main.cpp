@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "data/recordset/Contexto.h"
+#include "data/ui/HeadlessUserInterface.h"
 #include "monitor/CommandLine.h"
 #include "monitor/core/ModulosMonitor.h"
 #include "monitor/core/MonitorSAT.h"
@@ -42,9 +44,10 @@ int main(int argc, char** argv) {
         return program.Executa(stopRequests);
     }
 
-    // Without a window: boxes go to standard error through the user interface
-    // installed by default.
-    auto modules = monitor::CriaModulos(directory);
+    // Without a window: boxes go to standard error. The program's one context.
+    ui::HeadlessUserInterface boxes;
+    db::Contexto context(boxes);
+    auto modules = monitor::CriaModulos(context, directory);
     if (!modules) return monitor::kSaidaInicioFalhou;
     std::cout << "Banco de dados aberto: " << modules->dados->conexao->sPath << std::endl;
 

@@ -23,10 +23,11 @@
 #include "bench/support/BenchCheck.h"
 #include "bench/support/Medianas.h"
 #include "data/firebird/Attachment.h"
+#include "data/recordset/Contexto.h"
 #include "data/recordset/DataSetProvider.h"
 #include "data/recordset/GravaAlteracoes.h"
-#include "data/recordset/LibraryState.h"
 #include "data/recordset/SQLQuery.h"
+#include "data/ui/ScriptedUserInterface.h"
 #include "platform/core/DateTime.h"
 #include "tests/support/TestDatabase.h"
 
@@ -403,7 +404,9 @@ void BM_GravaAlteracoes(benchmark::State& state) {
     const int fw = static_cast<int>(state.range(0));
     db::Connection connection;
     connection.Open({Database(fw).Path(), "SYSDBA", TestDatabase::ServerPassword()});
-    db::gConexao = &connection;
+    ui::ScriptedUserInterface caixas;
+    db::Contexto ctx(caixas);
+    ctx.conexao = &connection;
     db::TSQLQuery QryPedidos(&connection);
     db::TDataSetProvider DspPedidos(QryPedidos, "DspPedidos");
     DspPedidos.OnGetTableName = [] { return std::string("PEDIDO"); };
@@ -425,7 +428,7 @@ void BM_GravaAlteracoes(benchmark::State& state) {
     const auto save = [&](int id) {
         CdsPedidos.Append();
         for (std::size_t i = 0; i < assigned.size(); ++i) assigned[i]->SetValue(SampleValue(*columns[i], id));
-        ok = db::GravaAlteracoes(CdsPedidos) && ok;
+        ok = db::GravaAlteracoes(ctx, CdsPedidos) && ok;
         CdsPedidos.EmptyDataSet();  // one sale at a time, as the import works
     };
     const int first = NextId();
@@ -436,7 +439,6 @@ void BM_GravaAlteracoes(benchmark::State& state) {
         last = NextId();
         save(last);
     }
-    db::gConexao = nullptr;
     BenchCheck(ok, "every GravaAlteracoes succeeded");
     BenchCheck(RowsBetween(fw, first, last) == last - first + 1, "every saved row reached PEDIDO");
     state.SetLabel(kDatabases[fw]);

@@ -18,7 +18,7 @@
 
 #include "bench/support/Mediana.h"
 #include "data/recordset/Connection.h"
-#include "data/recordset/LibraryState.h"
+#include "data/recordset/Contexto.h"
 #include "data/settings/FuncoesPAF.h"
 #include "data/ui/ScriptedUserInterface.h"
 #include "issuing/importacao/ImportacaoPedido.h"
@@ -82,7 +82,8 @@ struct Medida {
 
 class Banco {
   public:
-    Banco(const std::filesystem::path& pasta, bool forcedWrites) : pasta_(pasta) {
+    Banco(const std::filesystem::path& pasta, bool forcedWrites, ui::UserInterface& caixas)
+        : pasta_(pasta), ctx_(caixas) {
         std::filesystem::create_directories(pasta_ / "txt");
         dbtools::CreateOptions options;
         options.database = (pasta_ / "BENCH.FDB").string();
@@ -91,12 +92,12 @@ class Banco {
         dbtools::CreateDatabase(options);
         connection_.Open({options.database, "SYSDBA", "masterkey"});
         connection_.Execute("CREATE TABLE PISO (ID INTEGER NOT NULL PRIMARY KEY)");
-        db::gConexao = &connection_;
-        db::gIDEmpresa = 1;
+        ctx_.conexao = &connection_;
+        ctx_.idEmpresa = 1;
         pafecf_.gCaixa = "001";
         pafecf_.gDecimais = 2;
-        zarvell_ = std::make_unique<records::TDmZarvell>(pafecf_);
-        produtos_ = std::make_unique<records::TDmProdutos>(&pafecf_);
+        zarvell_ = std::make_unique<records::TDmZarvell>(ctx_, pafecf_);
+        produtos_ = std::make_unique<records::TDmProdutos>(ctx_, &pafecf_);
         zarvell_->LigaProdutos(*produtos_);
         // Every check of the item rules runs: the stock query and the cost test.
         zarvell_->NUMPED_SEQ = "S";
@@ -127,7 +128,6 @@ class Banco {
         importacao_.reset();
         produtos_.reset();
         zarvell_.reset();
-        db::gConexao = nullptr;
         connection_.Close();
         std::error_code erro;
         std::filesystem::remove_all(pasta_, erro);
@@ -166,6 +166,7 @@ class Banco {
   private:
     std::filesystem::path pasta_;
     db::Connection connection_;
+    db::Contexto ctx_;
     settings::TFuncoesPAF pafecf_;
     std::unique_ptr<records::TDmZarvell> zarvell_;
     std::unique_ptr<records::TDmProdutos> produtos_;
@@ -189,14 +190,13 @@ int main(int argc, char** argv) {
     }
     // Boxes of the import (none expected) go nowhere: a refusal ends the run above.
     ui::ScriptedUserInterface boxes;
-    ui::ScopedUserInterface installed(boxes);
 
     std::printf("repetitions: %d (medians); commit floor: one transaction writing one row\n\n", repeticoes);
     std::printf("%-13s %6s %12s %12s %12s %12s %13s %15s\n", "forced writes", "items", "ms/item",
                 "stmts/item", "commits/item", "commits/sale", "floor ms", "floors/item");
     for (bool forcedWrites : {false, true}) {
         Banco banco(base / ("importacao_bench_" + std::to_string(Relogio::now().time_since_epoch().count())),
-                    forcedWrites);
+                    forcedWrites, boxes);
         banco.ImportaVenda(10);  // warms the statement cache and the engine's pages
         for (int itens : {10, 100, 500}) {
             std::vector<double> tempo, statements, commits, commitsVenda, piso;

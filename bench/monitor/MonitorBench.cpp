@@ -27,6 +27,7 @@
 #include "bench/support/Mediana.h"
 #include "data/firebird/Value.h"
 #include "data/recordset/Connection.h"
+#include "data/recordset/Contexto.h"
 #include "data/ui/ScriptedUserInterface.h"
 #include "monitor/core/ModulosMonitor.h"
 #include "monitor/core/MonitorSAT.h"
@@ -118,8 +119,8 @@ class Loja {
 
 // One core on the shop, started as the program starts it.
 struct Monitor {
-    Monitor(Loja& loja, VisorMudo& visor) {
-        modulos = monitor::CriaModulos(loja.Pasta());
+    Monitor(db::Contexto& ctx, Loja& loja, VisorMudo& visor) {
+        modulos = monitor::CriaModulos(ctx, loja.Pasta());
         BenchCheck(modulos != nullptr, "the modules were created");
         core = std::make_unique<monitor::MonitorSAT>(*modulos, loja.Pasta(), visor,
                                                      monitor::OpcoesMonitor{std::chrono::milliseconds(0)});
@@ -173,7 +174,7 @@ int main(int argc, char** argv) {
         if (arg == "--benchmark_min_time=0") ciclosMemoria = 12;
     }
     ui::ScriptedUserInterface caixas;
-    ui::ScopedUserInterface instalada(caixas);
+    db::Contexto contexto(caixas);
     Loja loja(base / ("monitor_bench_" + std::to_string(Relogio::now().time_since_epoch().count())));
     VisorMudo visor;
     std::int64_t chave = 0;
@@ -183,7 +184,7 @@ int main(int argc, char** argv) {
 
     // 1. The cycle of a 20-item sale.
     {
-        Monitor m(loja, visor);
+        Monitor m(contexto, loja, visor);
         Ciclo(loja, m, 20);  // warms the statement cache, the library and the engine's pages
         std::vector<double> ciclo, piso, commits, statements;
         for (int r = 0; r < repeticoes; ++r) {
@@ -215,7 +216,7 @@ int main(int argc, char** argv) {
             visor.sat.clear();
             const auto t = Relogio::now();
             {
-                Monitor m(loja, visor);
+                Monitor m(contexto, loja, visor);
                 inicio.push_back(Segundos(Relogio::now() - t));
             }
         }
@@ -229,7 +230,7 @@ int main(int argc, char** argv) {
 
     // 3. Resident size over the cycles of one core.
     {
-        Monitor m(loja, visor);
+        Monitor m(contexto, loja, visor);
         const int meio = (10 + ciclosMemoria) / 2;
         std::uint64_t depois10 = 0;
         std::uint64_t depoisMeio = 0;

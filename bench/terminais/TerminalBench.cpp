@@ -12,6 +12,8 @@
 #include <iostream>
 #include <string>
 
+#include "data/recordset/Contexto.h"
+#include "data/ui/HeadlessUserInterface.h"
 #include "monitor/core/ModulosMonitor.h"
 #include "monitor/core/MonitorSAT.h"
 #include "monitor/core/VisorMonitor.h"
@@ -46,7 +48,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path pasta = std::filesystem::absolute(argv[1]);
-    auto modulos = monitor::CriaModulos(pasta);
+    ui::HeadlessUserInterface caixas;
+    db::Contexto contexto(caixas);
+    auto modulos = monitor::CriaModulos(contexto, pasta);
     if (!modulos) return 1;
     VisorContador visor;
     monitor::MonitorSAT core(*modulos, pasta, visor, monitor::OpcoesMonitor{std::chrono::milliseconds(0)});

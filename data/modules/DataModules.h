@@ -18,11 +18,13 @@ struct DataModules {
     std::unique_ptr<settings::TFuncoesPAF> PAFECF;
 };
 
-// Creates the connection and the work module's settings. Returns nullptr when
+// Creates the connection (published in ctx) and the work module's settings. Returns nullptr when
 // the connection could not be opened (the person has been told why).
-std::unique_ptr<DataModules> CreateDataModules(const std::filesystem::path& executableDirectory);
+std::unique_ptr<DataModules> CreateDataModules(Contexto& ctx,
+                                               const std::filesystem::path& executableDirectory);
 // The same around a connection module already opened (TDmConexao::Reopen).
-std::unique_ptr<DataModules> CreateDataModules(const std::filesystem::path& executableDirectory,
+std::unique_ptr<DataModules> CreateDataModules(Contexto& ctx,
+                                               const std::filesystem::path& executableDirectory,
                                                std::unique_ptr<TDmConexao> conexao);
 
 }  // namespace db

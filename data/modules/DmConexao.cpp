@@ -1,8 +1,6 @@
 #include "data/modules/DmConexao.h"
 
-#include "data/recordset/LibraryState.h"
 #include "data/settings/IniFile.h"
-#include "data/ui/user_interface.h"
 #include "platform/core/ExecutablePath.h"
 
 namespace db {
@@ -17,28 +15,30 @@ std::string Database(const std::filesystem::path& executableDirectory, const cha
 
 }  // namespace
 
-std::unique_ptr<TDmConexao> TDmConexao::Create() {
+std::unique_ptr<TDmConexao> TDmConexao::Create(Contexto& ctx) {
     try {
-        return Create(platform::ExecutableDirectory());
+        return Create(ctx, platform::ExecutableDirectory());
     } catch (const std::exception& e) {
-        ui::Current().ShowWarning(std::string("Erro: ") + e.what());
+        ctx.Ui().ShowWarning(std::string("Erro: ") + e.what());
         return nullptr;
     }
 }
 
-std::unique_ptr<TDmConexao> TDmConexao::Create(const std::filesystem::path& executableDirectory) {
-    auto module = std::make_unique<TDmConexao>(CreateKey{});
+std::unique_ptr<TDmConexao> TDmConexao::Create(Contexto& ctx,
+                                               const std::filesystem::path& executableDirectory) {
+    auto module = std::make_unique<TDmConexao>(CreateKey{}, ctx);
     try {
         module->DataModuleCreate(executableDirectory);
     } catch (const std::exception& e) {
-        ui::Current().ShowWarning(std::string("Erro: ") + e.what());
+        ctx.Ui().ShowWarning(std::string("Erro: ") + e.what());
         return nullptr;
     }
     return module;
 }
 
-std::unique_ptr<TDmConexao> TDmConexao::Reopen(const std::filesystem::path& executableDirectory) {
-    auto module = std::make_unique<TDmConexao>(CreateKey{});
+std::unique_ptr<TDmConexao> TDmConexao::Reopen(Contexto& ctx,
+                                               const std::filesystem::path& executableDirectory) {
+    auto module = std::make_unique<TDmConexao>(CreateKey{}, ctx);
     module->DataModuleCreate(executableDirectory);
     return module;
 }
@@ -59,11 +59,12 @@ void TDmConexao::DataModuleCreate(const std::filesystem::path& executableDirecto
     }
     ConexaoDBX.Close();
     ConexaoDBX.Open({sPath, sUser, sPass});
-    gConexao = &ConexaoDBX;
+    ctx_.conexao = &ConexaoDBX;
 }
 
 TDmConexao::~TDmConexao() {
-    if (gConexao == &ConexaoDBX) gConexao = nullptr;
+    // A reconnection's module may have taken the context's place already.
+    if (ctx_.conexao == &ConexaoDBX) ctx_.conexao = nullptr;
     try {
         ConexaoDBX.Close();
     } catch (const std::exception&) {

@@ -4,18 +4,17 @@
 
 #include "data/modules/LibraryDb.h"
 #include "data/recordset/ClientDataSet.h"
-#include "data/recordset/LibraryState.h"
 #include "data/recordset/SQLQuery.h"
 
 namespace db {
 namespace {
 
-std::optional<settings::ConfigPdv> PrimeiraConfigPdv() {
-    if (gConexao == nullptr) {
+std::optional<settings::ConfigPdv> PrimeiraConfigPdv(const Contexto& ctx) {
+    if (ctx.conexao == nullptr) {
         throw std::runtime_error(
             "configurações do terminal: não há conexão com o banco de dados para ler CONFIG_PDV");
     }
-    TSQLQuery query(gConexao);
+    TSQLQuery query(ctx.conexao);
     query.AddSQL("select * from config_pdv");
     query.Open();
     if (query.IsEmpty()) return std::nullopt;
@@ -38,10 +37,10 @@ std::optional<settings::ConfigPdv> PrimeiraConfigPdv() {
 
 }  // namespace
 
-settings::FuncoesPAFBanco BancoFuncoesPAF(TClientDataSet& tabelaBicos) {
+settings::FuncoesPAFBanco BancoFuncoesPAF(const Contexto& ctx, TClientDataSet& tabelaBicos) {
     settings::FuncoesPAFBanco banco;
-    banco.primeiraConfigPdv = &PrimeiraConfigPdv;
-    banco.contaBicos = [] { return ContaBicos(); };
+    banco.primeiraConfigPdv = [&ctx] { return PrimeiraConfigPdv(ctx); };
+    banco.contaBicos = [&ctx] { return ContaBicos(ctx); };
     banco.esvaziaBicos = [&tabelaBicos] { tabelaBicos.EmptyDataSet(); };
     banco.adicionaBico = [&tabelaBicos](const settings::Bico& bico) {
         tabelaBicos.Append();

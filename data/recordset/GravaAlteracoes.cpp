@@ -4,9 +4,7 @@
 #include <random>
 
 #include "data/firebird/FirebirdError.h"
-#include "data/recordset/LibraryState.h"
 #include "data/recordset/TransacaoAberta.h"
-#include "data/ui/user_interface.h"
 
 namespace db {
 
@@ -16,23 +14,23 @@ std::uint32_t SorteiaIDRelogio(std::uint32_t maior) {
     return std::uniform_int_distribution<std::uint32_t>(0, maior)(random);
 }
 
-void IniciaTransacao(const SorteioID& sorteio) {
-    if (!gConexao) throw FirebirdError("sem conexão com o banco de dados");
-    if (gConexao->InTransaction()) {
-        // Leaves gTransDesc describing the transaction that is active.
+void IniciaTransacao(Contexto& ctx, const SorteioID& sorteio) {
+    if (!ctx.conexao) throw FirebirdError("sem conexão com o banco de dados");
+    if (ctx.conexao->InTransaction()) {
+        // Leaves ctx.transDesc describing the transaction that is active.
         throw FirebirdError("Já existe uma transação ativa nesta conexão");
     }
-    gTransDesc.TransactionID = sorteio(kMaiorIDTransacao);
-    gTransDesc.IsolationLevel = TTransIsolationLevel::xilReadCommitted;
-    gConexao->StartTransaction(gTransDesc);
+    ctx.transDesc.TransactionID = sorteio(kMaiorIDTransacao);
+    ctx.transDesc.IsolationLevel = TTransIsolationLevel::xilReadCommitted;
+    ctx.conexao->StartTransaction(ctx.transDesc);
 }
 
 namespace {
 
 // Inside the caller's TransacaoDeGravacao: nothing is committed or rolled back
 // here; a failure is the caller's to undo with the rest.
-SaveResult GravaNaTransacaoDoChamador(TClientDataSet& dataSet) {
-    gConexao->SetSaving(true);
+SaveResult GravaNaTransacaoDoChamador(Contexto& ctx, TClientDataSet& dataSet) {
+    ctx.conexao->SetSaving(true);
     try {
         SaveResult result;
         if (dataSet.Active()) {
@@ -41,25 +39,26 @@ SaveResult GravaNaTransacaoDoChamador(TClientDataSet& dataSet) {
             }
             if (dataSet.ChangeCount() > 0) result.ok = dataSet.ApplyUpdates(0, &result.message) == 0;
         }
-        gConexao->SetSaving(false);
+        ctx.conexao->SetSaving(false);
         dataSet.MergeChangeLog();
         return result;
     } catch (const std::exception& e) {
-        gConexao->SetSaving(false);
+        ctx.conexao->SetSaving(false);
         dataSet.CancelApplied();
-        ui::Current().ShowMessage(e.what());
+        ctx.Ui().ShowMessage(e.what());
         return SaveResult{false, e.what(), dynamic_cast<const EAbort*>(&e) != nullptr};
     }
 }
 
 }  // namespace
 
-SaveResult GravaAlteracoes(TClientDataSet& dataSet) {
+SaveResult GravaAlteracoes(Contexto& ctx, TClientDataSet& dataSet) {
     // A save from inside another save (a rule's) still meets the active transaction below.
-    if (gConexao && gConexao->SavesHeld() && !gConexao->Saving()) return GravaNaTransacaoDoChamador(dataSet);
+    if (ctx.conexao && ctx.conexao->SavesHeld() && !ctx.conexao->Saving())
+        return GravaNaTransacaoDoChamador(ctx, dataSet);
     try {
-        IniciaTransacao();
-        TransacaoAberta transacao(*gConexao, gTransDesc);
+        IniciaTransacao(ctx);
+        TransacaoAberta transacao(*ctx.conexao, ctx.transDesc);
         SaveResult result;
         if (dataSet.Active()) {
             if (dataSet.State() == TDataSetState::dsInsert || dataSet.State() == TDataSetState::dsEdit) {
@@ -76,7 +75,7 @@ SaveResult GravaAlteracoes(TClientDataSet& dataSet) {
         // it). A call that could not start one (a save from inside another
         // save) leaves the active transaction to its owner.
         dataSet.CancelApplied();
-        ui::Current().ShowMessage(e.what());
+        ctx.Ui().ShowMessage(e.what());
         return SaveResult{false, e.what(), dynamic_cast<const EAbort*>(&e) != nullptr};
     }
 }

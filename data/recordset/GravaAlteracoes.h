@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/recordset/ClientDataSet.h"
+#include "data/recordset/Contexto.h"
 
 namespace db {
 
@@ -17,10 +18,10 @@ using SorteioID = std::function<std::uint32_t(std::uint32_t maior)>;
 // The program's source: a generator seeded from the clock at each draw.
 std::uint32_t SorteiaIDRelogio(std::uint32_t maior);
 
-// Starts the explicit transaction described by gTransDesc on gConexao, with a
+// Starts the explicit transaction described by ctx.transDesc on ctx.conexao, with a
 // fresh random identifier drawn by `sorteio` (0 to kMaiorIDTransacao) and
 // read-committed isolation.
-void IniciaTransacao(const SorteioID& sorteio = SorteiaIDRelogio);
+void IniciaTransacao(Contexto& ctx, const SorteioID& sorteio = SorteiaIDRelogio);
 
 // What a save came to. Converts to true exactly when every change was written
 // and committed; otherwise `message` says why.
@@ -31,18 +32,18 @@ struct SaveResult {
     operator bool() const { return ok; }
 };
 
-// The one write path: in one transaction, posts a pending insert or edit of
+// The one write path: on ctx's connection, in one transaction, posts a pending insert or edit of
 // `dataSet`, applies its change log and commits.
 // - A change the database refuses stays in the log, with those after it, for
 //   the next call; the rest is committed and nothing is shown.
 // - Every other error (a rule's abort, a required field without a value, a
 //   fault of the record set such as no table name, no key field, a column the
 //   table lacks or a value that cannot be converted) is shown in a message
-//   box; the transaction is rolled back so that it holds no locks, and the
+//   box (ctx's user interface); the transaction is rolled back so that it holds no locks, and the
 //   dataset keeps its unsaved state.
 // Inside a TransacaoDeGravacao (TransacaoDeGravacao.h) the same, except that
 // nothing is committed or rolled back: the caller's transaction stores or
 // undoes every save made in it.
-SaveResult GravaAlteracoes(TClientDataSet& dataSet);
+SaveResult GravaAlteracoes(Contexto& ctx, TClientDataSet& dataSet);
 
 }  // namespace db

@@ -6,7 +6,7 @@
 // none of them. The connection must outlive it.
 
 #include "data/recordset/Connection.h"
-#include "data/recordset/LibraryState.h"
+#include "data/recordset/Contexto.h"
 
 namespace db {
 

@@ -43,12 +43,4 @@ std::vector<std::string> ScriptedUserInterface::Texts(Kind kind) const {
     return texts;
 }
 
-ScopedUserInterface::ScopedUserInterface(UserInterface& ui) : previous_(&Current()) {
-    Install(&ui);
-}
-
-ScopedUserInterface::~ScopedUserInterface() {
-    Install(previous_);
-}
-
 }  // namespace ui

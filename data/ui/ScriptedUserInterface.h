@@ -46,17 +46,4 @@ class ScriptedUserInterface : public UserInterface {
     std::deque<std::optional<std::string>> inputAnswers_;
 };
 
-// Installs a user interface for the life of this object and restores the
-// previous one afterwards (tests that must see every box).
-class ScopedUserInterface {
-  public:
-    explicit ScopedUserInterface(UserInterface& ui);
-    ~ScopedUserInterface();
-    ScopedUserInterface(const ScopedUserInterface&) = delete;
-    ScopedUserInterface& operator=(const ScopedUserInterface&) = delete;
-
-  private:
-    UserInterface* previous_;
-};
-
 }  // namespace ui

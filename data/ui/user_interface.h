@@ -5,9 +5,9 @@
 
 namespace ui {
 
-// The boxes and prompts that the lower layers show to a person. The window
-// installs its Qt implementation at start; without one, the headless
-// implementation writes every box to standard error and never waits.
+// The boxes and prompts that the lower layers show to a person, reached through the context
+// (db::Contexto::ui). The window puts its Qt implementation there; without a window, the
+// headless implementation writes every box to standard error and never waits.
 // Texts are UTF-8.
 class UserInterface {
   public:
@@ -27,12 +27,5 @@ class UserInterface {
     // Lets pending window messages run (repaints during long work).
     virtual void ProcessMessages() = 0;
 };
-
-// The implementation in use. Never null: the headless one until Install().
-UserInterface& Current();
-
-// Installs `ui` for the rest of the run (or until the next Install); the
-// caller keeps ownership and must keep it alive. nullptr restores headless.
-void Install(UserInterface* ui);
 
 }  // namespace ui

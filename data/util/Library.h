@@ -7,6 +7,10 @@
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
 
+namespace ui {
+class UserInterface;
+}
+
 // The free routines of the suite's utility unit that need no database (the
 // database routines live in data/modules, the unit-wide state in data/recordset). Texts are UTF-8;
 // "character" means one Unicode code point, as one character of the Windows
@@ -83,8 +87,8 @@ std::string MD5Arquivo(const std::filesystem::path& file);
 
 // The program's version as four numbers joined by "." ("0.1.0.0").
 std::string VersaoArquivo();
-// Yes/No question titled "Confirmação" through the user interface in use;
+// Yes/No question titled "Confirmação" through `ui`;
 // true exactly when Yes is chosen.
-bool Confirma(const std::string& message);
+bool Confirma(ui::UserInterface& ui, const std::string& message);
 
 }  // namespace util

@@ -7,8 +7,8 @@ std::string VersaoArquivo() {
     return MONITOR_FILE_VERSION;
 }
 
-bool Confirma(const std::string& message) {
-    return ui::Current().Confirm(message, "Confirmação");
+bool Confirma(ui::UserInterface& ui, const std::string& message) {
+    return ui.Confirm(message, "Confirmação");
 }
 
 }  // namespace util

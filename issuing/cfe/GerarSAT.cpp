@@ -204,7 +204,7 @@ bool GerarSAT(records::TDmZarvell& zarvell, records::TDmProdutos& produtos, cons
         if (falha != nullptr)
             *falha = FalhaMontagem{0, e.what()};
         else
-            ui::Current().ShowMessage(e.what());
+            zarvell.ctx.Ui().ShowMessage(e.what());
         return false;
     }
 }

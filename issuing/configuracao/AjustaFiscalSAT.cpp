@@ -3,7 +3,6 @@
 #include <string>
 #include <system_error>
 
-#include "data/recordset/LibraryState.h"
 #include "data/settings/FuncoesPAF.h"
 #include "issuing/configuracao/ConfiguracaoSAT.h"
 #include "issuing/configuracao/OpcoesSAT.h"
@@ -42,7 +41,7 @@ std::filesystem::path PastaCupons(const std::filesystem::path& pastaPrograma, co
 
 void AjustaFiscalSAT(records::TDmZarvell& zarvell, const TConfigEmpresa& config, TDmFiscal& fiscal,
                      const std::filesystem::path& pastaPrograma) {
-    zarvell.Dados_Empresa(db::gIDEmpresa);
+    zarvell.Dados_Empresa(zarvell.ctx.idEmpresa);
     zarvell.Dados_DadosTecnicos();
     const db::TClientDataSet& empresa = zarvell.CdsEmpresa;
 

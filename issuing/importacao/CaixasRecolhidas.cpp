@@ -2,12 +2,12 @@
 
 namespace issuing {
 
-CaixasRecolhidas::CaixasRecolhidas() : anterior_(ui::Current()) {
-    ui::Install(this);
+CaixasRecolhidas::CaixasRecolhidas(db::Contexto& ctx) : ctx_(ctx), anterior_(ctx.Ui()) {
+    ctx_.ui = this;
 }
 
 CaixasRecolhidas::~CaixasRecolhidas() {
-    ui::Install(&anterior_);
+    ctx_.ui = &anterior_;
 }
 
 void CaixasRecolhidas::Mostra() {

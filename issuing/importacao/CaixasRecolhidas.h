@@ -2,19 +2,21 @@
 // For as long as it lives, the information and warning boxes of the lower
 // layers are held back instead of shown, so that the import can tell one
 // refusal once, in its own words, rather than box after box. Questions, input
-// boxes and error boxes still reach the person at once. The user interface in
-// use when it was made is installed again at its end; it must outlive this.
+// boxes and error boxes still reach the person at once. It takes the place of
+// the context's user interface and gives it back at its end; the context and
+// that user interface must outlive it.
 
 #include <string>
 #include <vector>
 
+#include "data/recordset/Contexto.h"
 #include "data/ui/user_interface.h"
 
 namespace issuing {
 
 class CaixasRecolhidas : public ui::UserInterface {
   public:
-    CaixasRecolhidas();
+    explicit CaixasRecolhidas(db::Contexto& ctx);
     ~CaixasRecolhidas() override;
     CaixasRecolhidas(const CaixasRecolhidas&) = delete;
     CaixasRecolhidas& operator=(const CaixasRecolhidas&) = delete;
@@ -40,6 +42,7 @@ class CaixasRecolhidas : public ui::UserInterface {
         bool aviso = false;
         std::string texto;
     };
+    db::Contexto& ctx_;
     ui::UserInterface& anterior_;
     std::vector<Caixa> recolhidas_;
     std::string ultimoAviso_;

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "data/recordset/Contexto.h"
 #include "data/recordset/GravaAlteracoes.h"
-#include "data/recordset/LibraryState.h"
 #include "data/recordset/SQLQuery.h"
 #include "data/recordset/TransacaoDeGravacao.h"
 #include "data/settings/FuncoesPAF.h"
@@ -66,8 +66,9 @@ void Preenche(db::TClientDataSet& ds, const Linha& linha) {
     }
 }
 
-void Grava(db::TClientDataSet& ds, const std::string& linha, const CaixasRecolhidas& caixas) {
-    const db::SaveResult gravado = db::GravaAlteracoes(ds);
+void Grava(db::Contexto& ctx, db::TClientDataSet& ds, const std::string& linha,
+           const CaixasRecolhidas& caixas) {
+    const db::SaveResult gravado = db::GravaAlteracoes(ctx, ds);
     if (!gravado) throw GravacaoRecusada(linha, gravado.aborted ? caixas.UltimoAviso() : std::string());
 }
 
@@ -99,11 +100,11 @@ bool TImportacaoPedido::VerificaExistenciaDAV(const std::string& pNumDAV) {
     // NUMDAV holds 10 characters: a longer number is in no row, and the
     // database would refuse it as a parameter of that column's width.
     if (utf8::CountChars(pNumDAV) > 10) return false;
-    db::TSQLQuery consulta(db::gConexao);
+    db::TSQLQuery consulta(dm_.ctx.conexao);
     consulta.SetSQL(
         {"select x.numdav from pedido x", "where x.numdav = :pNumDAV", "and x.idempresa = :pIDEmpresa"});
     consulta.ParamByName("pNumDAV").SetAsString(pNumDAV);
-    consulta.ParamByName("pIDEmpresa").SetAsInteger(db::gIDEmpresa);
+    consulta.ParamByName("pIDEmpresa").SetAsInteger(dm_.ctx.idEmpresa);
     consulta.Open();
     return !consulta.IsEmpty();
 }
@@ -117,7 +118,7 @@ bool TImportacaoPedido::CarregaDadosClientDataSet(const std::filesystem::path& A
         const std::string texto = platform::ToUtf8(LeArquivo(ArquivoTXT), platform::CodePage::Cp1252);
         vendas = LeArquivoPedido(texto, dm_.PAFECF.gCaixa);
     } catch (const std::exception& e) {
-        ui::Current().ShowMessage(e.what());
+        dm_.ctx.Ui().ShowMessage(e.what());
         return false;
     }
 
@@ -142,12 +143,12 @@ bool TImportacaoPedido::CarregaDadosClientDataSet(const std::filesystem::path& A
     // The file's sales are stored in one transaction: whole, or not at all.
     std::optional<db::TransacaoDeGravacao> transacao;
     try {
-        if (!vendas.empty()) transacao.emplace(*db::gConexao);
+        if (!vendas.empty()) transacao.emplace(*dm_.ctx.conexao);
         std::string duplicada;          // the number of the sale found stored already
         std::string recusadaPelaRegra;  // the row and the rule that refused it
         std::size_t atual = 0;
         {
-            CaixasRecolhidas caixas;
+            CaixasRecolhidas caixas(dm_.ctx);
             try {
                 for (; atual < vendas.size(); ++atual) {
                     const VendaArquivo& venda = vendas[atual];
@@ -168,7 +169,7 @@ bool TImportacaoPedido::CarregaDadosClientDataSet(const std::filesystem::path& A
                     apagar = true;
                 }
             } catch (const GravacaoRecusada& recusa) {
-                const bool perdida = db::gConexao != nullptr && db::gConexao->Lost();
+                const bool perdida = dm_.ctx.conexao != nullptr && dm_.ctx.conexao->Lost();
                 if (recusa.Regra().empty() || perdida) {
                     caixas.Mostra();
                     throw;
@@ -189,35 +190,35 @@ bool TImportacaoPedido::CarregaDadosClientDataSet(const std::filesystem::path& A
             return false;
         }
         if (!duplicada.empty())
-            ui::Current().ShowWarning("O pedido número: " + duplicada +
-                                      ", já foi importado anteriormente. Verifique!");
+            dm_.ctx.Ui().ShowWarning("O pedido número: " + duplicada +
+                                     ", já foi importado anteriormente. Verifique!");
         // Whole now: from here the sales are sent even when a stop keeps the
         // file from being deleted (the next scan then finds the first sale
         // stored, warns and deletes the file). A stop before this stores
         // nothing of the file.
-        ConcluiSubstituicao(*db::gConexao, gravados, substituidos);
+        ConcluiSubstituicao(*dm_.ctx.conexao, gravados, substituidos);
         if (transacao) transacao->Confirma();
         substituidos_ = substituidos;
         if (apagar && espera_.count() > 0) std::this_thread::sleep_for(espera_);
     } catch (const std::exception& e) {
         // Without the connection the server drops the transaction: the file
         // stays, and the cycle tells about the loss once.
-        if (db::gConexao != nullptr && db::gConexao->Lost()) throw;
+        if (dm_.ctx.conexao != nullptr && dm_.ctx.conexao->Lost()) throw;
         // A sale stored in part would be taken for a duplicate at the next
         // cycle and its file deleted: nothing of this file stays stored, and
         // the file stays for a later cycle to import whole.
         if (!dynamic_cast<const GravacaoRecusada*>(&e) && !dynamic_cast<const db::EAbort*>(&e))
-            ui::Current().ShowMessage(e.what());
+            dm_.ctx.Ui().ShowMessage(e.what());
         try {
             if (transacao) transacao->Desfaz();
             ReabreVazios();
-            ui::Current().ShowMessage("O arquivo " + ArquivoTXT.filename().string() +
-                                      " não foi importado e permanece na pasta para nova tentativa.");
+            dm_.ctx.Ui().ShowMessage("O arquivo " + ArquivoTXT.filename().string() +
+                                     " não foi importado e permanece na pasta para nova tentativa.");
         } catch (const std::exception& remocao) {
             // Never committed: the server drops what the transaction stored.
-            ui::Current().ShowError("O arquivo " + ArquivoTXT.filename().string() +
-                                    " não foi importado e permanece na pasta para nova tentativa (" +
-                                    remocao.what() + ").");
+            dm_.ctx.Ui().ShowError("O arquivo " + ArquivoTXT.filename().string() +
+                                   " não foi importado e permanece na pasta para nova tentativa (" +
+                                   remocao.what() + ").");
         }
         return false;
     }
@@ -231,9 +232,9 @@ bool TImportacaoPedido::CarregaDadosClientDataSet(const std::filesystem::path& A
             // The file stays in `txt`: after the reconnection it is found
             // again and its return file written then; the cycle tells about
             // the loss once.
-            if (db::gConexao != nullptr && db::gConexao->Lost()) throw;
-            ui::Current().ShowError("O arquivo de retorno do pedido já emitido não foi gravado: " +
-                                    std::string(e.what()));
+            if (dm_.ctx.conexao != nullptr && dm_.ctx.conexao->Lost()) throw;
+            dm_.ctx.Ui().ShowError("O arquivo de retorno do pedido já emitido não foi gravado: " +
+                                   std::string(e.what()));
         }
         if (importado) dm_.Dados_Pedido(gravados.back(), 0);
     }
@@ -242,8 +243,8 @@ bool TImportacaoPedido::CarregaDadosClientDataSet(const std::filesystem::path& A
         platform::PontoDeParada("apagar");
         std::filesystem::remove(ArquivoTXT, erro);
         if (erro)
-            ui::Current().ShowMessage("Não foi possível apagar o arquivo " + ArquivoTXT.string() + ": " +
-                                      erro.message());
+            dm_.ctx.Ui().ShowMessage("Não foi possível apagar o arquivo " + ArquivoTXT.string() + ": " +
+                                     erro.message());
     }
     return importado;
 }
@@ -256,17 +257,17 @@ void TImportacaoPedido::GravaVenda(const VendaArquivo& venda, std::vector<int>& 
     gravados.push_back(id);
     // In the file's transaction: a stop leaves nothing of the sale, and the
     // stage is Reenviar from the commit on.
-    GravaEtapa(*db::gConexao, id, EtapaEnvio::Importando,
-               DonoDaImportacao(dm_.PAFECF.gCaixa, db::gIDEmpresa));
+    GravaEtapa(*dm_.ctx.conexao, id, EtapaEnvio::Importando,
+               DonoDaImportacao(dm_.PAFECF.gCaixa, dm_.ctx.idEmpresa));
     Preenche(pedidos, venda.cabecalho);
-    const rtl::TDateTime agora = dm_.Relogio();
+    const rtl::TDateTime agora = dm_.ctx.Agora();
     pedidos.FieldByName("DATA_ENTREGA").SetAsDateTime(rtl::DateOf(agora));
     pedidos.FieldByName("HORA_ENTREGA").SetAsDateTime(rtl::TimeOf(agora));
     pedidos.FieldByName("CONFIRMADA").SetAsString("S");
     pedidos.FieldByName("ENTREGUE").SetAsString("S");
     pedidos.FieldByName("TIPO_FRETE").SetAsInteger(1);
     pedidos.FieldByName("CAIXA").SetAsString(dm_.PAFECF.gCaixa);
-    Grava(pedidos, "Cabeçalho do pedido " + venda.numDav, caixas);
+    Grava(dm_.ctx, pedidos, "Cabeçalho do pedido " + venda.numDav, caixas);
     platform::PontoDeParada("importacao");
 
     int numero = 0;
@@ -275,23 +276,23 @@ void TImportacaoPedido::GravaVenda(const VendaArquivo& venda, std::vector<int>& 
             "Item " + std::to_string(++numero) + " (produto " + Inteiro(item, "IDPRODUTO") + ")";
         dm_.CdsPedidoItens.Append();
         Preenche(dm_.CdsPedidoItens, item);
-        Grava(dm_.CdsPedidoItens, linha, caixas);
+        Grava(dm_.ctx, dm_.CdsPedidoItens, linha, caixas);
         // The header's save rules total the stored items again.
         pedidos.Edit();
-        Grava(pedidos, linha, caixas);
+        Grava(dm_.ctx, pedidos, linha, caixas);
     }
     numero = 0;
     for (const Linha& pagamento : venda.pagamentos) {
         dm_.CdsPedidoFP.Append();
         Preenche(dm_.CdsPedidoFP, pagamento);
         dm_.CdsPedidoFP.FieldByName("ID_FORMAPAG_CUPOM").SetAsInteger(1);
-        Grava(dm_.CdsPedidoFP, "Pagamento " + std::to_string(++numero), caixas);
+        Grava(dm_.ctx, dm_.CdsPedidoFP, "Pagamento " + std::to_string(++numero), caixas);
     }
 }
 
 TImportacaoPedido::Existente TImportacaoPedido::Pesa(const std::string& numDav) {
     Existente existente;
-    const std::vector<PedidoGravado> pedidos = PedidosDoNumero(*db::gConexao, numDav, db::gIDEmpresa);
+    const std::vector<PedidoGravado> pedidos = PedidosDoNumero(*dm_.ctx.conexao, numDav, dm_.ctx.idEmpresa);
     bool todosSubstituiveis = !pedidos.empty();
     for (const PedidoGravado& p : pedidos) {
         if (!Substituivel(p, dm_.PAFECF.gCaixa)) todosSubstituiveis = false;
@@ -320,15 +321,15 @@ void TImportacaoPedido::RecusaArquivo(const std::filesystem::path& arquivo, cons
             registro_->GravaRetornoNaoGravado(venda.numDav, Texto(venda.cabecalho, "CNPJCPF"),
                                               std::to_string(kCodigoRecusadoPelaRegra), mensagem);
     } catch (const std::exception& e) {
-        ui::Current().ShowError("O arquivo " + arquivo.filename().string() + " foi recusado (" + motivo +
-                                ") e não pôde ser movido para " + destino +
-                                " nem ter o retorno gravado: " + e.what());
+        dm_.ctx.Ui().ShowError("O arquivo " + arquivo.filename().string() + " foi recusado (" + motivo +
+                               ") e não pôde ser movido para " + destino +
+                               " nem ter o retorno gravado: " + e.what());
         return;
     }
-    ui::Current().ShowWarning("O arquivo " + arquivo.filename().string() + " foi recusado: " + motivo +
-                              (motivo.ends_with(".") ? " " : ". ") + "Ele foi movido para " + destino +
-                              (comRetorno ? " e o retorno foi gravado" : "") +
-                              "; corrija o pedido e envie-o de novo.");
+    dm_.ctx.Ui().ShowWarning("O arquivo " + arquivo.filename().string() + " foi recusado: " + motivo +
+                             (motivo.ends_with(".") ? " " : ". ") + "Ele foi movido para " + destino +
+                             (comRetorno ? " e o retorno foi gravado" : "") +
+                             "; corrija o pedido e envie-o de novo.");
 }
 
 void TImportacaoPedido::ReabreVazios() {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "data/recordset/Connection.h"
-#include "data/recordset/LibraryState.h"
+#include "data/recordset/Contexto.h"
 #include "data/settings/FuncoesPAF.h"
 #include "data/ui/user_interface.h"
 #include "issuing/fiscal/DmFiscal.h"
@@ -23,10 +23,6 @@ namespace issuing {
 
 namespace {
 
-db::Connection& Conexao() {
-    return *db::gConexao;
-}
-
 std::string Numero(std::int64_t valor) {
     return std::to_string(valor);
 }
@@ -43,6 +39,10 @@ std::string SemNomeDeRetorno(records::TDmZarvell& dm) {
 }
 
 }  // namespace
+
+db::Connection& TRecuperacaoSAT::Conexao() const {
+    return *dm_.ctx.conexao;
+}
 
 TRecuperacaoSAT::TRecuperacaoSAT(records::TDmZarvell& dm, TDmFiscal& fiscal, TRegistroSAT& registro,
                                  Registro log)
@@ -65,7 +65,7 @@ int TRecuperacaoSAT::DesfazImportacoes() {
     // committed each row of the import; now a file is one transaction).
     int desfeitos = 0;
     for (const ImportacaoInterrompida& interrompida :
-         ImportacoesInterrompidas(Conexao(), dm_.PAFECF.gCaixa, db::gIDEmpresa)) {
+         ImportacoesInterrompidas(Conexao(), dm_.PAFECF.gCaixa, dm_.ctx.idEmpresa)) {
         const int id = interrompida.id;
         const std::string& numero = interrompida.numDav;
         try {
@@ -90,7 +90,7 @@ int TRecuperacaoSAT::RecuperaPendentes() {
     // leads, so the sales table is read by key only. Without key, the session
     // is a send whose outcome was never recorded; with it, a recording that
     // stopped half-way.
-    const std::vector<EnvioAberto> abertos = EnviosAbertos(Conexao(), dm_.PAFECF.gCaixa, db::gIDEmpresa);
+    const std::vector<EnvioAberto> abertos = EnviosAbertos(Conexao(), dm_.PAFECF.gCaixa, dm_.ctx.idEmpresa);
     for (const Pendente& pedido : abertos) {
         try {
             if (Acerta(pedido)) ++acertados;
@@ -227,7 +227,7 @@ bool TRecuperacaoSAT::AcertaEnvio(const Pendente& pedido) {
                     "confira-o no SAT antes de qualquer novo envio; o pedido fica como "
                     "está.";
                 log_(aviso);
-                if (avisados_.insert(pedido.id).second) ui::Current().ShowWarning(aviso);
+                if (avisados_.insert(pedido.id).second) dm_.ctx.Ui().ShowWarning(aviso);
                 return false;
             }
         }
@@ -294,7 +294,7 @@ void TRecuperacaoSAT::RegistraAutorizado(const Pendente& pedido, const std::stri
         try {
             sat.ImprimirExtratoResumido();
         } catch (const std::exception& e) {
-            ui::Current().ShowMessage(e.what());
+            dm_.ctx.Ui().ShowMessage(e.what());
         }
     }
     const std::string semNome = retornoGravado ? std::string() : SemNomeDeRetorno(dm_);
@@ -330,7 +330,7 @@ void TRecuperacaoSAT::MarcaReenvio(const Pendente& pedido, const std::string& mo
 }
 
 int TRecuperacaoSAT::ProximoPedidoAReenviar() {
-    return ProximoAEnviar(Conexao(), dm_.PAFECF.gCaixa, db::gIDEmpresa);
+    return ProximoAEnviar(Conexao(), dm_.PAFECF.gCaixa, dm_.ctx.idEmpresa);
 }
 
 }  // namespace issuing

@@ -31,7 +31,7 @@ class TRecuperacaoSAT {
     using Registro = std::function<void(const std::string& linha)>;
 
     // The modules and the recorder must outlive this object. The terminal is
-    // dm.PAFECF.gCaixa, the company db::gIDEmpresa, the connection db::gConexao.
+    // dm.PAFECF.gCaixa, the company and the connection of the module's context.
     TRecuperacaoSAT(records::TDmZarvell& dm, TDmFiscal& fiscal, TRegistroSAT& registro, Registro log);
 
     // Settles what is open; the number of sales settled (recorded, marked to
@@ -62,6 +62,8 @@ class TRecuperacaoSAT {
     std::string UltimoCupomDesconhecido();
     void RegravaRetorno(const Pendente& pedido);
     void MarcaReenvio(const Pendente& pedido, const std::string& motivo);
+
+    db::Connection& Conexao() const;
 
     records::TDmZarvell& dm_;
     TDmFiscal& fiscal_;

@@ -1,7 +1,7 @@
 #include "issuing/retorno/RegistroSAT.h"
 
 #include "data/recordset/Connection.h"
-#include "data/recordset/LibraryState.h"
+#include "data/recordset/Contexto.h"
 #include "data/recordset/SQLQuery.h"
 #include "data/settings/FuncoesPAF.h"
 #include "data/ui/user_interface.h"
@@ -21,7 +21,7 @@ TRegistroSAT::TRegistroSAT(records::TDmZarvell& dm, std::filesystem::path pastaP
 bool TRegistroSAT::Grava_DadosSAT(int pIDPedido, const std::string& pChaveSat, int pCodigoSefaz,
                                   int pNumeroSessao) {
     try {
-        db::TSQLQuery comando(db::gConexao);
+        db::TSQLQuery comando(dm_.ctx.conexao);
         comando.SetSQL({"update pedido x set", "x.chave_nfe    = :pChaveSat,",
                         "x.codigosefaz  = :pCodigoSefaz,", "x.numerosessao = :pNumeroSessao",
                         "where x.id = :pID"});
@@ -32,13 +32,13 @@ bool TRegistroSAT::Grava_DadosSAT(int pIDPedido, const std::string& pChaveSat, i
         comando.ExecSQL();
         return true;
     } catch (const std::exception& e) {
-        ui::Current().ShowMessage(e.what());
+        dm_.ctx.Ui().ShowMessage(e.what());
         return false;
     }
 }
 
 void TRegistroSAT::GravaArquivoXML(const std::string& Chave_nfe, const std::string& Arquivoxml) {
-    db::TSQLQuery comando(db::gConexao);
+    db::TSQLQuery comando(dm_.ctx.conexao);
     comando.SetSQL({"execute procedure nfe_xml_iu(:Chave,", "                             :Usuario,",
                     "                             :Arquivo)"});
     comando.ParamByName("Chave").SetAsString(Chave_nfe);
@@ -80,7 +80,7 @@ void TRegistroSAT::GravaRetornoNaoGravado(const std::string& numDav, const std::
     DadosRetorno dados;
     dados.numDav = numDav;
     dados.cnpjEmitente = dm_.CdsEmpresa.FieldByName("CNPJ_CPF").AsString();
-    dados.dataEntrega = rtl::DateOf(rtl::Now());
+    dados.dataEntrega = rtl::DateOf(dm_.ctx.Agora());
     dados.codigoRetorno = pCodRetorno;
     dados.mensagemRetorno = pMensagem;
     dados.documentoCliente = documentoCliente;
@@ -91,7 +91,8 @@ void TRegistroSAT::RegravaRetornoEmitido(int pIDPedido) {
     dm_.Dados_Pedido(pIDPedido, 0);
     const std::string chave = dm_.CdsPedidos.FieldByName("CHAVE_NFE").AsString();
     sat::TFiscalSATResposta resposta;
-    const db::RowSet guardada = db::gConexao->Select("select arquivo from nfe_xml where chave = ?", {chave});
+    const db::RowSet guardada =
+        dm_.ctx.conexao->Select("select arquivo from nfe_xml where chave = ?", {chave});
     if (!guardada.rows.empty()) resposta.CarregarRetorno(db::ValueToText(guardada.rows[0][0]));
     GravaArquivoRetornoSAT("6000", resposta.mensagemRetorno);
 }

@@ -4,8 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "data/recordset/LibraryState.h"
-#include "data/ui/user_interface.h"
 #include "issuing/cfe/ConfereCFe.h"
 #include "issuing/cfe/GerarSAT.h"
 #include "issuing/recuperacao/CopiaDoCupom.h"
@@ -23,7 +21,7 @@ namespace monitor {
 bool MonitorSAT::Timer1Timer() {
     // A new connection and the start-up again: its recovery settles the sale that the loss left
     // half-way before anything new is imported.
-    if (ConexaoPerdida() && !FormShow()) return false;
+    if (ConexaoPerdida(Ctx()) && !FormShow()) return false;
     // Without an initialised SAT (or without the terminal) a sale imported now
     // could not be issued: the start-up is tried again instead, as a showing would.
     if ((!SatInicializado() || CaixaOcupado()) && (!Inicia(true) || !SatInicializado())) return false;
@@ -64,7 +62,7 @@ bool MonitorSAT::Timer1Timer() {
                 e.visor.AdicionaLinha("Arquivo recusado e movido para txt/recusados: " + arquivo.string() +
                                       " (" + e.importacao.Recusa() + ")");
             // Without the connection every other file would fail alike, each with its boxes.
-            if (ConexaoPerdida())
+            if (ConexaoPerdida(Ctx()))
                 throw std::runtime_error("o arquivo " + arquivo.filename().string() + " não foi importado");
         }
         if (e.sIDPedido <= 0) {
@@ -98,7 +96,7 @@ bool MonitorSAT::ProcessarPedido() {
     // The sale stays marked to send (stage Reenviar) until the send commits
     // its session: a stop before that leaves it to ProximoPedidoAReenviar.
     if (m.zarvell->CdsPedidos.IsEmpty()) {
-        issuing::ApagaEtapa(*db::gConexao, e.sIDPedido);
+        issuing::ApagaEtapa(*Ctx().conexao, e.sIDPedido);
     } else {
         const int idPedido = static_cast<int>(m.zarvell->CdsPedidos.FieldByName("ID").AsInteger());
         // A number stored before the import checked it: the device would issue a coupon whose
@@ -106,7 +104,7 @@ bool MonitorSAT::ProcessarPedido() {
         try {
             issuing::NomeArquivoRetorno({}, m.zarvell->CdsPedidos.FieldByName("NUMDAV").AsString());
         } catch (const std::invalid_argument& erro) {
-            issuing::MarcaRecusada(*db::gConexao, idPedido, issuing::kCodigoNaoMontado, erro.what());
+            issuing::MarcaRecusada(*Ctx().conexao, idPedido, issuing::kCodigoNaoMontado, erro.what());
             e.visor.AdicionaLinha("Pedido recusado antes do envio ao SAT: " + pedido + " (" + erro.what() +
                                   "); aguarda correção");
             AbreVendas(0);
@@ -145,7 +143,7 @@ void MonitorSAT::Envia(int idPedido) {
     sat.CFe().GerarXML();
     // The session is committed in the header before the call, so that
     // a stop from here on is settled by the recovery.
-    issuing::TEnvioProtegido envio(*db::gConexao, sat, idPedido);
+    issuing::TEnvioProtegido envio(*Ctx().conexao, sat, idPedido);
     // The copy in SAT/CFeVenda is made once the coupon is recorded, not before.
     issuing::TCopiaDoCupom copia(sat);
     sat.EnviarDadosVenda();
@@ -167,9 +165,9 @@ void MonitorSAT::Envia(int idPedido) {
         } catch (const std::exception& erro) {
             // With the connection gone the recovery records it all, receipt included,
             // once the database is back: nothing more of it is done now.
-            if (ConexaoPerdida()) throw;
+            if (ConexaoPerdida(Ctx())) throw;
             registrado = false;
-            ui::Current().ShowError(erro.what());
+            Ctx().Ui().ShowError(erro.what());
         }
         platform::PontoDeParada("extrato");
         // Committed before the printer gets a byte: from here the receipt
@@ -179,15 +177,15 @@ void MonitorSAT::Envia(int idPedido) {
         try {
             sat.ImprimirExtratoResumido();
         } catch (const std::exception& erro) {
-            ui::Current().ShowMessage(std::string(erro.what()) +
-                                      "\nO extrato não é impresso de novo por si; para reimprimi-lo: "
-                                      "monitor-sat --reimprimir " +
-                                      e.modulos.zarvell->CdsPedidos.FieldByName("NUMDAV").AsString());
+            Ctx().Ui().ShowMessage(std::string(erro.what()) +
+                                   "\nO extrato não é impresso de novo por si; para reimprimi-lo: "
+                                   "monitor-sat --reimprimir " +
+                                   e.modulos.zarvell->CdsPedidos.FieldByName("NUMDAV").AsString());
         }
         platform::PontoDeParada("retorno");
         if (!registrado) {
             e.registro.GravaArquivoRetornoSAT("6000", resposta.mensagemRetorno);
-            issuing::GravaEtapa(*db::gConexao, idPedido, issuing::EtapaEnvio::ChavePendente);
+            issuing::GravaEtapa(*Ctx().conexao, idPedido, issuing::EtapaEnvio::ChavePendente);
             e.visor.AdicionaLinha("Chave do pedido " + pedido + " (" + chave +
                                   ") não registrada no banco: a recuperação a registra no próximo ciclo");
             return;
@@ -205,7 +203,7 @@ void MonitorSAT::Envia(int idPedido) {
     else
         e.registro.GravaArquivoRetornoSAT(std::to_string(resposta.codigoDeRetorno), resposta.mensagemRetorno);
     envio.Concluido();
-    if (resposta.codigoDeRetorno == 6000) copia.Guarda(*db::gConexao, idPedido);
+    if (resposta.codigoDeRetorno == 6000) copia.Guarda(*Ctx().conexao, idPedido);
 }
 
 void MonitorSAT::RecusaAntesDoEnvio(int idPedido, int codigo, const std::string& mensagem, bool mostra) {
@@ -213,11 +211,11 @@ void MonitorSAT::RecusaAntesDoEnvio(int idPedido, int codigo, const std::string&
     // waits for the front end's corrected file or the technician's resend,
     // and the front end learns why, as for a refusal by the device.
     Estado& e = *estado_;
-    issuing::MarcaRecusada(*db::gConexao, idPedido, codigo, mensagem);
+    issuing::MarcaRecusada(*Ctx().conexao, idPedido, codigo, mensagem);
     if (mostra) {
         e.visor.AdicionaLinha("Pedido recusado antes do envio ao SAT: " + std::to_string(idPedido) + " (" +
                               std::to_string(codigo) + " " + mensagem + "); aguarda correção");
-        ui::Current().ShowMessage(mensagem);
+        Ctx().Ui().ShowMessage(mensagem);
     }
     e.registro.GravaArquivoRetornoSAT(std::to_string(codigo), mensagem);
 }

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include "data/recordset/LibraryState.h"
 #include "issuing/caixa/TravaCaixa.h"
 #include "issuing/importacao/ImportacaoPedido.h"
 #include "issuing/recuperacao/RecuperacaoSAT.h"
@@ -25,7 +24,7 @@ struct MonitorSAT::Estado {
           importacao(*m.zarvell, o.esperaAntesDeApagar, &registro),
           recuperacao(*m.zarvell, *m.fiscal, registro,
                       [&v](const std::string& linha) { v.AdicionaLinha(linha); }),
-          trava(db::gConexao->Params()) {}
+          trava(m.Ctx().conexao->Params()) {}
 
     ModulosMonitor& modulos;
     std::filesystem::path pastaPrograma;

@@ -5,8 +5,6 @@
 
 #include "data/firebird/FirebirdError.h"
 #include "data/recordset/Connection.h"
-#include "data/recordset/LibraryState.h"
-#include "data/ui/user_interface.h"
 #include "issuing/configuracao/ConfiguracaoSAT.h"
 #include "issuing/empresa/CarregaDadosEmpresa.h"
 #include "issuing/recuperacao/ObjetosDoMonitor.h"
@@ -20,6 +18,10 @@ MonitorSAT::MonitorSAT(ModulosMonitor& modulos, std::filesystem::path pastaProgr
     : estado_(std::make_unique<Estado>(modulos, std::move(pastaPrograma), visor, opcoes)) {}
 
 MonitorSAT::~MonitorSAT() = default;
+
+db::Contexto& MonitorSAT::Ctx() const {
+    return estado_->modulos.Ctx();
+}
 
 bool MonitorSAT::SatInicializado() const {
     return estado_->modulos.fiscal->FiscalSAT1.Inicializado();
@@ -35,18 +37,18 @@ std::int32_t MonitorSAT::sIDPedido() const {
 
 void MonitorSAT::Informa(const char* texto) {
     estado_->visor.MostraInforma(texto);
-    ui::Current().ProcessMessages();
+    Ctx().Ui().ProcessMessages();
 }
 
 bool MonitorSAT::Reconecta() {
-    if (!ConexaoPerdida()) return true;
-    const std::string banco = BancoDeDados();
+    if (!ConexaoPerdida(Ctx())) return true;
+    const std::string banco = BancoDeDados(Ctx());
     std::unique_ptr<ModulosMonitor> novos;
     try {
-        novos = RecriaModulos(estado_->pastaPrograma);
+        novos = RecriaModulos(Ctx(), estado_->pastaPrograma);
     } catch (const std::exception& erro) {
-        ui::Current().ShowError("Sem conexão com o banco de dados " + banco + ": " + erro.what() +
-                                "\nO monitor tentará reconectar no próximo ciclo.");
+        Ctx().Ui().ShowError("Sem conexão com o banco de dados " + banco + ": " + erro.what() +
+                             "\nO monitor tentará reconectar no próximo ciclo.");
         estado_->visor.MostraInforma("Aguardando...");
         return false;
     }
@@ -62,16 +64,16 @@ bool MonitorSAT::Reconecta() {
         modulos = std::move(*novos);
     }
     estado_ = std::make_unique<Estado>(modulos, std::move(pasta), visor, opcoes);
-    visor.AdicionaLinha("Reconectado ao banco de dados: " + BancoDeDados());
+    visor.AdicionaLinha("Reconectado ao banco de dados: " + BancoDeDados(Ctx()));
     return true;
 }
 
 void MonitorSAT::MostraErro(const std::exception& erro) {
-    if (ConexaoPerdida()) {
-        ui::Current().ShowError("Conexão com o banco de dados " + BancoDeDados() +
-                                " perdida: " + erro.what() + "\nO monitor vai reconectar no próximo ciclo.");
+    if (ConexaoPerdida(Ctx())) {
+        Ctx().Ui().ShowError("Conexão com o banco de dados " + BancoDeDados(Ctx()) +
+                             " perdida: " + erro.what() + "\nO monitor vai reconectar no próximo ciclo.");
     } else {
-        ui::Current().ShowError(erro.what());
+        Ctx().Ui().ShowError(erro.what());
     }
 }
 
@@ -87,11 +89,11 @@ bool MonitorSAT::TomaCaixa() {
     const std::string caixa = e.modulos.PAFECF().gCaixa;
     bool tomado = false;
     try {
-        tomado = e.trava.Toma(caixa, db::gIDEmpresa);
+        tomado = e.trava.Toma(caixa, Ctx().idEmpresa);
     } catch (const db::FirebirdError& erro) {
         // The hold's own attachment is the first to meet a server that went away: the shared
         // connection is asked too, so that the loss is shown as such and the next cycle reconnects.
-        if (erro.ConnectionLost()) db::gConexao->Select("select 1 from rdb$database");
+        if (erro.ConnectionLost()) Ctx().conexao->Select("select 1 from rdb$database");
         throw;
     }
     if (tomado) {
@@ -121,10 +123,10 @@ void MonitorSAT::CarregaEmpresa() {
     m.produtos->Dados_NCM();
     zarvell.Dados_Empresa();
 
-    db::gIDEmpresa = static_cast<std::int32_t>(zarvell.CdsEmpresa.FieldByName("ID").AsInteger());
-    zarvell.Dados_Config(db::gIDEmpresa);
+    Ctx().idEmpresa = static_cast<std::int32_t>(zarvell.CdsEmpresa.FieldByName("ID").AsInteger());
+    zarvell.Dados_Config(Ctx().idEmpresa);
     issuing::CarregaDadosEmpresa(zarvell, *m.produtos, m.config, *m.fiscal);
-    estado_->visor.MostraStatus(0, "Empresa: " + std::to_string(db::gIDEmpresa) + " - " +
+    estado_->visor.MostraStatus(0, "Empresa: " + std::to_string(Ctx().idEmpresa) + " - " +
                                        zarvell.CdsEmpresa.FieldByName("RAZAO_SOCIAL").AsString());
 }
 
@@ -136,7 +138,7 @@ bool MonitorSAT::Inicia(bool repetida) {
     const bool jaInicializado = sat.Inicializado();
     try {
         // Nothing below may meet a missing table half-way (the terminal's hold, the recovery).
-        issuing::ConfereObjetosDoMonitor(*db::gConexao, BancoDeDados());
+        issuing::ConfereObjetosDoMonitor(*Ctx().conexao, BancoDeDados(Ctx()));
         CarregaEmpresa();
 
         // The component refuses a new model while initialised and reads its

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/recordset/Contexto.h"
 #include "monitor/core/VisorMonitor.h"
 
 namespace issuing {
@@ -22,19 +23,19 @@ namespace monitor {
 
 struct ModulosMonitor;  // TDmConexao ... TDmFiscal, created in the program's order
 
-// Creates the data modules in their order. nullptr when the connection could
-// not be opened (the person has been told why; the program then ends with a
+// Creates the data modules in their order, in `ctx` (which must outlive them). nullptr when the
+// connection could not be opened (the person has been told why; the program then ends with a
 // non-zero status).
-std::unique_ptr<ModulosMonitor> CriaModulos(const std::filesystem::path& pastaPrograma);
+std::unique_ptr<ModulosMonitor> CriaModulos(db::Contexto& ctx, const std::filesystem::path& pastaPrograma);
 
-// Creates the data modules again, on a new connection that replaces the lost one in gConexao.
+// Creates the data modules again, on a new connection that replaces the lost one in `ctx`.
 // Throws the driver's error, with nothing shown, when the connection cannot be opened.
-std::unique_ptr<ModulosMonitor> RecriaModulos(const std::filesystem::path& pastaPrograma);
+std::unique_ptr<ModulosMonitor> RecriaModulos(db::Contexto& ctx, const std::filesystem::path& pastaPrograma);
 
-// The shared connection has failed because its attachment is gone (server stopped, network cut).
-bool ConexaoPerdida();
-// The database string of the shared connection (config.ini's PATH).
-std::string BancoDeDados();
+// The context's connection has failed because its attachment is gone (server stopped, network cut).
+bool ConexaoPerdida(const db::Contexto& ctx);
+// The database string of the context's connection (config.ini's PATH).
+std::string BancoDeDados(const db::Contexto& ctx);
 
 struct OpcoesMonitor {
     // The import's pause between reading a hand-off file and deleting it, left
@@ -109,6 +110,8 @@ class MonitorSAT {
 
   private:
     struct Estado;
+    // The context the modules were made in.
+    db::Contexto& Ctx() const;
     bool ProcessarPedido();
     // The filled CF-e to the device, its answer recorded and reported.
     void Envia(int idPedido);

@@ -4,8 +4,6 @@
 #include <string>
 
 #include "data/recordset/Connection.h"
-#include "data/recordset/LibraryState.h"
-#include "data/ui/user_interface.h"
 #include "issuing/configuracao/ConfiguracaoSAT.h"
 #include "monitor/core/EstadoMonitor.h"
 #include "sat/cfe/CFe.h"
@@ -40,14 +38,14 @@ bool MonitorSAT::Reimprime(const std::string& numero) {
         issuing::AjustaFiscalSAT(*m.zarvell, m.config, *m.fiscal, e.pastaPrograma);
         issuing::PrepararImpressao(*m.zarvell, m.config, *m.fiscal, e.pastaPrograma);
         const std::string caixa = m.PAFECF().gCaixa;
-        const db::RowSet venda = db::gConexao->Select(
+        const db::RowSet venda = Ctx().conexao->Select(
             "select p.id, p.chave_nfe, x.arquivo from pedido p left join nfe_xml x on x.chave = p.chave_nfe "
             "where p.numdav = ? and p.idempresa = ? and p.caixa = ? and p.chave_nfe is not null "
             "and p.chave_nfe <> '' order by p.id desc",
-            {numero, std::int64_t{db::gIDEmpresa}, caixa});
+            {numero, std::int64_t{Ctx().idEmpresa}, caixa});
         if (venda.rows.empty())
             throw std::runtime_error("O pedido número " + numero + " do caixa " + caixa + " da empresa " +
-                                     std::to_string(db::gIDEmpresa) +
+                                     std::to_string(Ctx().idEmpresa) +
                                      " não tem cupom emitido registrado: não há extrato a reimprimir.");
         const std::string id = db::ValueToText(venda.rows[0][0]);
         const std::string chave = db::ValueToText(venda.rows[0][1]);

@@ -3,7 +3,6 @@
 #include <exception>
 #include <string>
 
-#include "data/recordset/LibraryState.h"
 #include "data/settings/FuncoesPAF.h"
 #include "issuing/recuperacao/EtapaEnvio.h"
 #include "issuing/recuperacao/ObjetosDoMonitor.h"
@@ -15,9 +14,9 @@ namespace monitor {
 std::vector<issuing::Pendencia> MonitorSAT::Pendentes() {
     records::TDmZarvell& zarvell = *estado_->modulos.zarvell;
     zarvell.Dados_Empresa();
-    db::gIDEmpresa = static_cast<std::int32_t>(zarvell.CdsEmpresa.FieldByName("ID").AsInteger());
-    issuing::ConfereObjetosDoMonitor(*db::gConexao, BancoDeDados());
-    return issuing::Pendencias(*db::gConexao, zarvell.PAFECF.gCaixa, db::gIDEmpresa);
+    Ctx().idEmpresa = static_cast<std::int32_t>(zarvell.CdsEmpresa.FieldByName("ID").AsInteger());
+    issuing::ConfereObjetosDoMonitor(*Ctx().conexao, BancoDeDados(Ctx()));
+    return issuing::Pendencias(*Ctx().conexao, zarvell.PAFECF.gCaixa, Ctx().idEmpresa);
 }
 
 MonitorSAT::Reenvio MonitorSAT::Reenvia(const std::string& numDav) {
@@ -26,7 +25,7 @@ MonitorSAT::Reenvio MonitorSAT::Reenvia(const std::string& numDav) {
     Reenvio reenvio;
     try {
         const int id =
-            issuing::Reenvia(*db::gConexao, numDav, e.modulos.zarvell->PAFECF.gCaixa, db::gIDEmpresa);
+            issuing::Reenvia(*Ctx().conexao, numDav, e.modulos.zarvell->PAFECF.gCaixa, Ctx().idEmpresa);
         if (id == 0) return reenvio;
         reenvio.encontrado = true;
         e.visor.AdicionaLinha("Pedido reenviado: " + std::to_string(id) + " (número " + numDav + ")");

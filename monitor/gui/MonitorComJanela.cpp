@@ -23,14 +23,6 @@ QIcon IconeDoPrograma() {
 
 }  // namespace
 
-MonitorComJanela::InstalaCaixas::InstalaCaixas(ui::UserInterface& caixas) {
-    ui::Install(&caixas);
-}
-
-MonitorComJanela::InstalaCaixas::~InstalaCaixas() {
-    ui::Install(nullptr);
-}
-
 MonitorComJanela::MonitorComJanela(int& argc, char** argv, std::filesystem::path pastaPrograma)
     : aplicacao_(argc, argv),
       pastaPrograma_(std::move(pastaPrograma)),
@@ -45,9 +37,9 @@ MonitorComJanela::MonitorComJanela(int& argc, char** argv, std::filesystem::path
 MonitorComJanela::~MonitorComJanela() = default;
 
 bool MonitorComJanela::Cria() {
-    modulos_ = CriaModulos(pastaPrograma_);
+    modulos_ = CriaModulos(contexto_, pastaPrograma_);
     if (!modulos_) return false;
-    janela_ = std::make_unique<TFrmMonitorSAT>(bandeja_);
+    janela_ = std::make_unique<TFrmMonitorSAT>(bandeja_, caixas_);
     monitor_ = std::make_unique<MonitorSAT>(*modulos_, pastaPrograma_, *janela_);
     janela_->LigaRotinas(
         {[this] { return monitor_->FormShow(); }, [this] { return monitor_->Timer1Timer(); }, nullptr});

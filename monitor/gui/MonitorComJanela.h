@@ -1,6 +1,6 @@
 #pragma once
 // The monitor run with its window: the application object first, the Qt boxes
-// installed, then the data modules, the window and the core that the window
+// and the context that shows them, then the data modules, the window and the core that the window
 // drives. One per process, on the main thread; everything it makes lives until
 // it goes, the core before the window it writes on, the modules last.
 
@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "data/recordset/Contexto.h"
 #include "monitor/window/BandejaSistema.h"
 #include "monitor/window/QtUserInterface.h"
 
@@ -46,17 +47,10 @@ class MonitorComJanela {
     std::string CaminhoBanco() const;
 
   private:
-    // The boxes stay installed exactly as long as the Qt implementation lives.
-    struct InstalaCaixas {
-        explicit InstalaCaixas(ui::UserInterface& caixas);
-        ~InstalaCaixas();
-        InstalaCaixas(const InstalaCaixas&) = delete;
-        InstalaCaixas& operator=(const InstalaCaixas&) = delete;
-    };
-
     QApplication aplicacao_;
     QtUserInterface caixas_;
-    InstalaCaixas instalacao_{caixas_};
+    // The program's context: the connection, company and clock of the modules, the Qt boxes.
+    db::Contexto contexto_{caixas_};
     std::filesystem::path pastaPrograma_;
     QIcon icone_;
     BandejaSistema bandeja_;

@@ -28,7 +28,8 @@ QString Texto(const std::string& texto) {
 
 }  // namespace
 
-TFrmMonitorSAT::TFrmMonitorSAT(IconeBandeja& bandeja) : bandeja_(bandeja) {
+TFrmMonitorSAT::TFrmMonitorSAT(IconeBandeja& bandeja, ui::UserInterface& caixas)
+    : bandeja_(bandeja), caixas_(caixas) {
     // A close box only: the window goes to the notification area, it is never minimised or maximised.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -151,7 +152,7 @@ void TFrmMonitorSAT::Visualizarmonitoramento1Click() {
 }
 
 void TFrmMonitorSAT::EncerrarAplicao1Click() {
-    if (!util::Confirma("Confirma o encerramento do aplicativo?")) return;
+    if (!util::Confirma(caixas_, "Confirma o encerramento do aplicativo?")) return;
     podeFechar_ = true;
     close();
     if (rotinas_.Encerrar) {
@@ -186,9 +187,9 @@ void TFrmMonitorSAT::Executa(const std::function<bool()>& rotina) {
     try {
         rotina();
     } catch (const std::exception& erro) {
-        ui::Current().ShowError(erro.what());
+        caixas_.ShowError(erro.what());
     } catch (...) {
-        ui::Current().ShowError("Erro inesperado.");
+        caixas_.ShowError("Erro inesperado.");
     }
     ocupado_ = false;
     if (formShowPendente_) {

@@ -20,6 +20,7 @@
 #include <array>
 #include <functional>
 
+#include "data/ui/user_interface.h"
 #include "monitor/core/VisorMonitor.h"
 #include "monitor/window/IconeBandeja.h"
 
@@ -33,7 +34,9 @@ class TFrmMonitorSAT : public QWidget, public VisorMonitor {
         std::function<void()> Encerrar;     // ends the program; unset: QCoreApplication::exit(0)
     };
 
-    explicit TFrmMonitorSAT(IconeBandeja& bandeja);
+    // `caixas` shows the window's own boxes (the error that left a routine, the question before
+    // ending); it must outlive the window.
+    TFrmMonitorSAT(IconeBandeja& bandeja, ui::UserInterface& caixas);
     ~TFrmMonitorSAT() override;
     TFrmMonitorSAT(const TFrmMonitorSAT&) = delete;
     TFrmMonitorSAT& operator=(const TFrmMonitorSAT&) = delete;
@@ -85,6 +88,7 @@ class TFrmMonitorSAT : public QWidget, public VisorMonitor {
     void Executa(const std::function<bool()>& rotina);
 
     IconeBandeja& bandeja_;
+    ui::UserInterface& caixas_;
     Rotinas rotinas_;
     bool podeFechar_ = false;
     bool popupAutomatico_ = true;

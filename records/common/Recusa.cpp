@@ -5,8 +5,8 @@
 
 namespace records {
 
-void Recusa(const char* mensagem) {
-    ui::Current().ShowWarning(mensagem);
+void Recusa(ui::UserInterface& ui, const char* mensagem) {
+    ui.ShowWarning(mensagem);
     db::Abort();
 }
 

@@ -3,11 +3,15 @@
 
 #include <string>
 
+namespace ui {
+class UserInterface;
+}
+
 namespace records {
 
-// A business refusal of a rule: the warning box with `mensagem`, then the
-// silent abort that cancels the append or the save.
-[[noreturn]] void Recusa(const char* mensagem);
+// A business refusal of a rule: the warning box with `mensagem` (through `ui`),
+// then the silent abort that cancels the append or the save.
+[[noreturn]] void Recusa(ui::UserInterface& ui, const char* mensagem);
 
 // The text without trailing blanks (fixed-text columns come blank-padded).
 std::string Aparado(std::string texto);

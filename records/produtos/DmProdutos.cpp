@@ -1,7 +1,6 @@
 #include "records/produtos/DmProdutos.h"
 
 #include "data/modules/FieldFormats.h"
-#include "data/recordset/LibraryState.h"
 #include "data/settings/FuncoesPAF.h"
 #include "records/produtos/ColunasProdutos.h"
 
@@ -12,9 +11,10 @@ namespace {
 // Query, provider and record set of one table, bound as the module's designer
 // binds them: the provider names the table it writes and never takes SQL
 // from the record set; the record set declares its fields from the table's columns.
-void Liga(db::TSQLQuery& query, db::TDataSetProvider& provider, db::TClientDataSet& dataSet,
-          const char* table, std::span<const Column> columns, std::vector<std::string> sql) {
-    query.SetConnection(db::gConexao);
+void Liga(const db::Contexto& ctx, db::TSQLQuery& query, db::TDataSetProvider& provider,
+          db::TClientDataSet& dataSet, const char* table, std::span<const Column> columns,
+          std::vector<std::string> sql) {
+    query.SetConnection(ctx.conexao);
     query.SetSQL(sql);
     provider.OnGetTableName = [table] { return std::string(table); };
     dataSet.SetProvider(&provider);
@@ -23,19 +23,20 @@ void Liga(db::TSQLQuery& query, db::TDataSetProvider& provider, db::TClientDataS
 
 }  // namespace
 
-TDmProdutos::TDmProdutos(const settings::TFuncoesPAF* pafecf)
-    : DspProdutos(QryProdutos, "DspProdutos"),
+TDmProdutos::TDmProdutos(db::Contexto& contexto, const settings::TFuncoesPAF* pafecf)
+    : ctx(contexto),
+      DspProdutos(QryProdutos, "DspProdutos"),
       DspProduto_Aliquota(QryProduto_Aliquota, "DspProduto_Aliquota"),
       DspNCM(QryNCM, "DspNCM"),
       DspEstoque(QryEstoque, "DspEstoque"),
       pafecf_(pafecf) {
-    Liga(QryProdutos, DspProdutos, CdsProdutos, "PRODUTOS", ColunasProdutos(),
+    Liga(ctx, QryProdutos, DspProdutos, CdsProdutos, "PRODUTOS", ColunasProdutos(),
          {"select * from produtos", "where produtos.id = :pID"});
-    Liga(QryProduto_Aliquota, DspProduto_Aliquota, CdsProduto_Aliquota, "PRODUTO_ALIQUOTA",
+    Liga(ctx, QryProduto_Aliquota, DspProduto_Aliquota, CdsProduto_Aliquota, "PRODUTO_ALIQUOTA",
          ColunasProdutoAliquota(),
          {"select * from produto_aliquota", "where produto_aliquota.idproduto = :pID"});
-    Liga(QryNCM, DspNCM, CdsNCM, "NCM", ColunasNCM(), {"select * from NCM"});
-    Liga(QryEstoque, DspEstoque, CdsEstoque, "ESTOQUE", ColunasEstoque(),
+    Liga(ctx, QryNCM, DspNCM, CdsNCM, "NCM", ColunasNCM(), {"select * from NCM"});
+    Liga(ctx, QryEstoque, DspEstoque, CdsEstoque, "ESTOQUE", ColunasEstoque(),
          {"select * from estoque", "where estoque.idproduto = :pIDProd",
           "and estoque.idempresa = :pIDEmpresa"});
     // The stock record set keeps its design-time text and parameters.

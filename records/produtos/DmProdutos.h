@@ -2,13 +2,13 @@
 // TDmProdutos: the record sets of products, their state tax rates, NCM codes
 // and stock rows, their query operations and the rules that fill and check a
 // product when it is created or saved. The module owns its queries, providers
-// and record sets; it reads the shared connection db::gConexao and the current
-// company db::gIDEmpresa when it runs, and the terminal settings it is given,
-// which must outlive it.
+// and record sets; it works in the context it is given (its connection and
+// current company), which must outlive it, as must the terminal settings.
 
 #include <string>
 
 #include "data/recordset/ClientDataSet.h"
+#include "data/recordset/Contexto.h"
 #include "data/recordset/DataSetProvider.h"
 #include "data/recordset/SQLQuery.h"
 
@@ -23,7 +23,7 @@ class TDmProdutos {
     // DataModuleCreate: chains, fields, events and field formats. Without
     // terminal settings, money fields get no format and prices are cut to 2
     // decimal places.
-    explicit TDmProdutos(const settings::TFuncoesPAF* pafecf = nullptr);
+    explicit TDmProdutos(db::Contexto& ctx, const settings::TFuncoesPAF* pafecf = nullptr);
     TDmProdutos(const TDmProdutos&) = delete;
     TDmProdutos& operator=(const TDmProdutos&) = delete;
 
@@ -43,6 +43,9 @@ class TDmProdutos {
     bool Dados_NCM(const std::string& pCodigo, int pExcecao);
     // The stock row of a product in a company (fixed text, parameters only).
     bool Dados_Estoque(int pIDProd, int pIDEmpresa);
+
+    // The connection and company this module works with.
+    db::Contexto& ctx;
 
     // --- company settings read by the product rules (CONFIG, loaded at start) ---
     double MARGEM_LUCRO = 0;  // margin of a new product, percent

@@ -5,7 +5,6 @@
 
 #include "data/modules/LibraryDb.h"
 #include "data/recordset/CalculaMD5Registro.h"
-#include "data/recordset/LibraryState.h"
 #include "data/util/Library.h"
 #include "records/common/Recusa.h"
 #include "records/produtos/DmProdutos.h"
@@ -29,7 +28,7 @@ void Numero(db::TClientDataSet& ds, const char* field, double value) {
 }  // namespace
 
 void TDmProdutos::CdsProdutosNewRecord(db::TClientDataSet& ds) {
-    ds.FieldByName("ID").SetAsInteger(db::ProximoID("PRODUTOS"));
+    ds.FieldByName("ID").SetAsInteger(db::ProximoID(ctx, "PRODUTOS"));
     Texto(ds, "ATIVO", "T");
     Texto(ds, "CONTROLAR_ESTOQUE", "S");
     for (const char* field :
@@ -53,7 +52,7 @@ void TDmProdutos::CdsProdutosBeforePost(db::TClientDataSet& ds) {
         const std::optional<rtl::Currency> preco =
             PrecoVendaDerivado(ds.FieldByName("PRECO_COMPRA").AsFloat(),
                                ds.FieldByName("MARGEM_LUCRO").AsFloat(), TIPO_CALC_PERC, CasasDecimais());
-        if (!preco) Recusa(kMargemSemPreco);
+        if (!preco) Recusa(ctx.Ui(), kMargemSemPreco);
         precoVenda.SetAsCurrency(*preco);
     }
     db::TField& ean13 = ds.FieldByName("EAN13");
@@ -64,11 +63,11 @@ void TDmProdutos::CdsProdutosBeforePost(db::TClientDataSet& ds) {
 }
 
 void TDmProdutos::CdsProdutosAfterScroll(db::TClientDataSet& ds) {
-    Dados_Estoque(static_cast<int>(ds.FieldByName("ID").AsInteger()), db::gIDEmpresa);
+    Dados_Estoque(static_cast<int>(ds.FieldByName("ID").AsInteger()), ctx.idEmpresa);
 }
 
 void TDmProdutos::CdsProduto_AliquotaNewRecord(db::TClientDataSet& ds) {
-    ds.FieldByName("ID").SetAsInteger(db::ProximoID("PRODUTO_ALIQUOTA"));
+    ds.FieldByName("ID").SetAsInteger(db::ProximoID(ctx, "PRODUTO_ALIQUOTA"));
     ds.FieldByName("IDPRODUTO").SetAsInteger(CdsProdutos.FieldByName("ID").AsInteger());
     Numero(ds, "ALIQUOTA", 0);
     Numero(ds, "REDUCAO_BASE", 0);

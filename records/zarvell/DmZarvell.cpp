@@ -3,9 +3,7 @@
 #include <exception>
 
 #include "data/modules/FieldFormats.h"
-#include "data/recordset/LibraryState.h"
 #include "data/settings/FuncoesPAF.h"
-#include "data/ui/user_interface.h"
 #include "records/zarvell/Colunas.h"
 
 namespace records {
@@ -15,9 +13,10 @@ namespace {
 // Query, provider and record set of one table, bound as the module's designer
 // binds them: the provider names the table it writes and never takes SQL
 // from the record set; the record set declares its fields from the table's columns.
-void Liga(db::TSQLQuery& query, db::TDataSetProvider& provider, db::TClientDataSet& dataSet,
-          const char* table, std::span<const Column> columns, const std::vector<std::string>& sql) {
-    query.SetConnection(db::gConexao);
+void Liga(const db::Contexto& ctx, db::TSQLQuery& query, db::TDataSetProvider& provider,
+          db::TClientDataSet& dataSet, const char* table, std::span<const Column> columns,
+          const std::vector<std::string>& sql) {
+    query.SetConnection(ctx.conexao);
     query.SetSQL(sql);
     provider.OnGetTableName = [table] { return std::string(table); };
     dataSet.SetProvider(&provider);
@@ -26,8 +25,9 @@ void Liga(db::TSQLQuery& query, db::TDataSetProvider& provider, db::TClientDataS
 
 }  // namespace
 
-TDmZarvell::TDmZarvell(settings::TFuncoesPAF& pafecf)
-    : PAFECF(pafecf),
+TDmZarvell::TDmZarvell(db::Contexto& contexto, settings::TFuncoesPAF& pafecf)
+    : ctx(contexto),
+      PAFECF(pafecf),
       DspPedidos(QryPedidos, "DspPedidos"),
       DspPedidoItens(QryPedidoItens, "DspPedidoItens"),
       DspPedidoFP(QryPedidoFP, "DspPedidoFP"),
@@ -37,23 +37,23 @@ TDmZarvell::TDmZarvell(settings::TFuncoesPAF& pafecf)
       DspConfig(QryConfig, "DspConfig"),
       DspDadosTecnicos(QryDadosTecnicos, "DspDadosTecnicos"),
       DspControleDoc(QryControleDoc, "DspControleDoc") {
-    Liga(QryPedidos, DspPedidos, CdsPedidos, "PEDIDO", ColunasPedido(),
+    Liga(ctx, QryPedidos, DspPedidos, CdsPedidos, "PEDIDO", ColunasPedido(),
          {"select * from pedido", "where pedido.id = :pID"});
-    Liga(QryPedidoItens, DspPedidoItens, CdsPedidoItens, "PEDIDO_ITENS", ColunasPedidoItens(),
+    Liga(ctx, QryPedidoItens, DspPedidoItens, CdsPedidoItens, "PEDIDO_ITENS", ColunasPedidoItens(),
          {"select pedido_itens.*,pedido.coo,pedido.ccf", "from pedido_itens",
           "inner join pedido on pedido.id = pedido_itens.idpedido", "where pedido_itens.idpedido = :pID"});
-    Liga(QryPedidoFP, DspPedidoFP, CdsPedidoFP, "PEDIDO_FORMAPAG", ColunasPedidoFP(),
+    Liga(ctx, QryPedidoFP, DspPedidoFP, CdsPedidoFP, "PEDIDO_FORMAPAG", ColunasPedidoFP(),
          {"select * from pedido_formapag f", "where f.idpedido = :pIDPedido"});
-    Liga(QryFormaPag, DspFormaPag, CdsFormaPag, "FORMA_PAGTO", ColunasFormaPag(),
+    Liga(ctx, QryFormaPag, DspFormaPag, CdsFormaPag, "FORMA_PAGTO", ColunasFormaPag(),
          {"select * from forma_pagto", "order by forma_pagto.descricao"});
-    Liga(QryPedidoClass, DspPedidoClass, CdsPedidoClass, "CLASSIFICACAO", ColunasPedidoClass(),
+    Liga(ctx, QryPedidoClass, DspPedidoClass, CdsPedidoClass, "CLASSIFICACAO", ColunasPedidoClass(),
          {"select * from classificacao", "where classificacao.id = :pID"});
-    Liga(QryEmpresa, DspEmpresa, CdsEmpresa, "EMPRESA", ColunasEmpresa(), {"select * from empresa"});
-    Liga(QryConfig, DspConfig, CdsConfig, "CONFIG", ColunasConfig(),
+    Liga(ctx, QryEmpresa, DspEmpresa, CdsEmpresa, "EMPRESA", ColunasEmpresa(), {"select * from empresa"});
+    Liga(ctx, QryConfig, DspConfig, CdsConfig, "CONFIG", ColunasConfig(),
          {"select * from config", "where config.id_empresa = :pID"});
-    Liga(QryDadosTecnicos, DspDadosTecnicos, CdsDadosTecnicos, "DADOS_TECNICOS", ColunasDadosTecnicos(),
+    Liga(ctx, QryDadosTecnicos, DspDadosTecnicos, CdsDadosTecnicos, "DADOS_TECNICOS", ColunasDadosTecnicos(),
          {"select * from dados_tecnicos"});
-    Liga(QryControleDoc, DspControleDoc, CdsControleDoc, "CONTROLEDOCECF", ColunasControleDoc(),
+    Liga(ctx, QryControleDoc, DspControleDoc, CdsControleDoc, "CONTROLEDOCECF", ColunasControleDoc(),
          {"select * from controledocecf", "where controledocecf.id = :pID"});
     // The configuration keeps its design-time text and parameter.
     CdsConfig.Params().Add("pID");
@@ -69,7 +69,7 @@ TDmZarvell::TDmZarvell(settings::TFuncoesPAF& pafecf)
         Dados_DadosTecnicos();
     } catch (const std::exception& e) {
         // The application's error box; start-up goes on with the next module.
-        ui::Current().ShowError(e.what());
+        ctx.Ui().ShowError(e.what());
     }
 }
 

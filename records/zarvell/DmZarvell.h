@@ -3,17 +3,18 @@
 // payments), of the payment forms and classifications, and of the company,
 // its configuration, the technical data and the document control; their query
 // operations; and the rules that complete and check a row when it is created
-// or saved. The module owns its queries, providers and record sets. It reads
-// the shared connection db::gConexao (which must be open before the module is
-// made) and the current company db::gIDEmpresa when it runs. The terminal
-// settings it is given, and the product module it is linked to, are not owned
-// and must outlive it.
+// or saved. The module owns its queries, providers and record sets. It works
+// in the context it is given: its connection (which must be open before the
+// module is made), the current company, the user interface and the clock. The
+// context, the terminal settings it is given, and the product module it is
+// linked to, are not owned and must outlive it.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "data/recordset/ClientDataSet.h"
+#include "data/recordset/Contexto.h"
 #include "data/recordset/DataSetProvider.h"
 #include "data/recordset/SQLQuery.h"
 #include "platform/core/DateTime.h"
@@ -35,7 +36,7 @@ class TDmZarvell {
     // opened empty and the technical data loaded, both handed to `pafecf`.
     // A database error in those loads is shown as an error box and ends the
     // creation step; the module is usable all the same.
-    explicit TDmZarvell(settings::TFuncoesPAF& pafecf);
+    TDmZarvell(db::Contexto& ctx, settings::TFuncoesPAF& pafecf);
     TDmZarvell(const TDmZarvell&) = delete;
     TDmZarvell& operator=(const TDmZarvell&) = delete;
 
@@ -98,12 +99,12 @@ class TDmZarvell {
     bool xAtMD5 = false;
     bool xSolucaoPendentes = false;
 
+    // The connection, company, user interface and clock this module works with. Its clock dates
+    // a new sale header (DATA_PEDIDO, HORA_PEDIDO, the closed-month check) and the import's
+    // DATA_ENTREGA; a test gives a fixed one, so that what it compares with does not move across
+    // midnight or a month's end.
+    db::Contexto& ctx;
     settings::TFuncoesPAF& PAFECF;
-
-    // The moment a new sale header is dated with (DATA_PEDIDO, HORA_PEDIDO, the closed-month
-    // check) and the import stamps DATA_ENTREGA with. The local clock; a test gives a fixed one,
-    // so that what it compares with does not move across midnight or a month's end.
-    std::function<rtl::TDateTime()> Relogio = rtl::Now;
 
     db::TSQLQuery QryPedidos;
     db::TDataSetProvider DspPedidos;

@@ -2,19 +2,18 @@
 // document-control row, and the company's loading of its configuration.
 #include "data/modules/LibraryDb.h"
 #include "data/recordset/CalculaMD5Registro.h"
-#include "data/recordset/LibraryState.h"
 #include "data/settings/FuncoesPAF.h"
 #include "records/zarvell/DmZarvell.h"
 
 namespace records {
 
 void TDmZarvell::CdsEmpresaNewRecord(db::TClientDataSet& ds) {
-    ds.FieldByName("ID").SetAsInteger(db::ProximoID("EMPRESA"));
+    ds.FieldByName("ID").SetAsInteger(db::ProximoID(ctx, "EMPRESA"));
     ds.FieldByName("COD_ASSIN").SetAsInteger(0);
     ds.FieldByName("CRT").SetAsInteger(0);
     ds.FieldByName("PERFIL_PAFECF").SetAsString("N");
     // A company being created becomes the current company.
-    db::gIDEmpresa = static_cast<std::int32_t>(ds.FieldByName("ID").AsInteger());
+    ctx.idEmpresa = static_cast<std::int32_t>(ds.FieldByName("ID").AsInteger());
 }
 
 void TDmZarvell::CdsEmpresaAfterScroll(db::TClientDataSet& ds) {
@@ -24,7 +23,7 @@ void TDmZarvell::CdsEmpresaAfterScroll(db::TClientDataSet& ds) {
 
 void TDmZarvell::CdsConfigNewRecord(db::TClientDataSet& ds) {
     const std::int64_t empresa = CdsEmpresa.FieldByName("ID").AsInteger();
-    ds.FieldByName("ID_EMPRESA").SetAsInteger(empresa > 0 ? empresa : db::gIDEmpresa);
+    ds.FieldByName("ID_EMPRESA").SetAsInteger(empresa > 0 ? empresa : ctx.idEmpresa);
     ds.FieldByName("CADASTRAR_CHEQUES").SetAsString("N");
     for (const char* coluna : {"TELAVENDAPADRAO", "TIPO_BUSCA_CLIENTE", "EXIBIR", "TIPO_EMPRESA"})
         ds.FieldByName(coluna).SetAsInteger(0);
@@ -41,7 +40,7 @@ void TDmZarvell::CdsConfigNewRecord(db::TClientDataSet& ds) {
 }
 
 void TDmZarvell::CdsDadosTecnicosNewRecord(db::TClientDataSet& ds) {
-    ds.FieldByName("ID").SetAsInteger(db::ProximoID("DADOS_TECNICOS"));
+    ds.FieldByName("ID").SetAsInteger(db::ProximoID(ctx, "DADOS_TECNICOS"));
 }
 
 void TDmZarvell::CdsDadosTecnicosBeforePost(db::TClientDataSet& ds) {
@@ -49,8 +48,8 @@ void TDmZarvell::CdsDadosTecnicosBeforePost(db::TClientDataSet& ds) {
 }
 
 void TDmZarvell::CdsControleDocNewRecord(db::TClientDataSet& ds) {
-    ds.FieldByName("ID").SetAsInteger(db::ProximoID("CONTROLEDOCECF"));
-    ds.FieldByName("IDEMPRESA").SetAsInteger(db::gIDEmpresa);
+    ds.FieldByName("ID").SetAsInteger(db::ProximoID(ctx, "CONTROLEDOCECF"));
+    ds.FieldByName("IDEMPRESA").SetAsInteger(ctx.idEmpresa);
     ds.FieldByName("COO").SetAsInteger(sCOO);
     ds.FieldByName("GNF").SetAsInteger(sGNF);
     ds.FieldByName("GRG").SetAsInteger(sGRG);

@@ -32,7 +32,7 @@ struct Aliquota {
 
 void TDmZarvell::CdsPedidoItensNewRecord(db::TClientDataSet& ds) {
     ++sNumItem;
-    ds.FieldByName("ID").SetAsInteger(db::ProximoID("PEDIDO_ITENS"));
+    ds.FieldByName("ID").SetAsInteger(db::ProximoID(ctx, "PEDIDO_ITENS"));
     ds.FieldByName("IDPEDIDO").SetAsInteger(CdsPedidos.FieldByName("ID").AsInteger());
     for (const char* coluna :
          {"VALOR", "VALOR_REAL", "DESCONTO", "ACRESCIMO", "VALOR_TOTAL", "VALOR_REENBOLSO", "VALOR_SUBSIDIO"})
@@ -50,11 +50,11 @@ void TDmZarvell::CdsPedidoItensBeforePost(db::TClientDataSet& ds) {
     const double desconto = campo("DESCONTO").AsFloat();
     const double acrescimo = campo("ACRESCIMO").AsFloat();
     if (desconto < 0 || acrescimo < 0 || valor <= rtl::Currency() || quantidade <= 0)
-        Recusa("Não é permitido valores negativos!!!");
+        Recusa(ctx.Ui(), "Não é permitido valores negativos!!!");
     const int idProduto = static_cast<int>(campo("IDPRODUTO").AsInteger());
-    if (ESTOQUE_NEGATICO == "N" && !db::EstoqueSuficiente(idProduto, quantidade))
-        Recusa("O produto não pode fica com estoque negativo. Verifique!!!");
-    if (idProduto == 0) Recusa("É necessário selecionar o produto!!!");
+    if (ESTOQUE_NEGATICO == "N" && !db::EstoqueSuficiente(ctx, idProduto, quantidade))
+        Recusa(ctx.Ui(), "O produto não pode fica com estoque negativo. Verifique!!!");
+    if (idProduto == 0) Recusa(ctx.Ui(), "É necessário selecionar o produto!!!");
 
     const bool porEstado = CdsPedidos.FieldByName("TIPO_PEDIDO").AsInteger() == 0 &&
                            SemBrancos(CdsPedidos.FieldByName("MODELO").AsString()) == "55";
@@ -62,13 +62,13 @@ void TDmZarvell::CdsPedidoItensBeforePost(db::TClientDataSet& ds) {
     db::TClientDataSet& estadual = produtos_->CdsProduto_Aliquota;
     if (porEstado && !produtos_->Dados_Produto_Aliquota(
                          idProduto, SemBrancos(CdsPedidos.FieldByName("UF_END_ENTREGA").AsString())))
-        Recusa("É necessário cadastrar a aliquota do produto para o estado do cliente!!!");
+        Recusa(ctx.Ui(), "É necessário cadastrar a aliquota do produto para o estado do cliente!!!");
     produtos_->Dados_Produto(idProduto);
     const auto doProduto = [&produto](const char* nome) -> db::TField& { return produto.FieldByName(nome); };
 
     const rtl::Currency custo = doProduto("PRECO_COMPRA").AsCurrency();
     if (PERMITIRVALORNEGATIVO == "N" && valor < custo)
-        Recusa("O Preco de Venda não pode ser menor que preço de compra!!!");
+        Recusa(ctx.Ui(), "O Preco de Venda não pode ser menor que preço de compra!!!");
     if (campo("VALOR_REAL").AsCurrency() != valor)
         campo("MARGEM").SetAsFloat(Corta((valor - custo).ToDouble() / valor.ToDouble() * 100));
     else
@@ -128,7 +128,7 @@ void TDmZarvell::CdsPedidoItensBeforePost(db::TClientDataSet& ds) {
 
     const rtl::Currency diferenca = valor - doProduto("PRECO_VENDA").AsCurrency();
     if (ATUALIZAR_PRECO == "S" && std::llabs(diferenca.Scaled()) > 100)
-        db::AtualizaPrecoProduto(idProduto, 1, valor);
+        db::AtualizaPrecoProduto(ctx, idProduto, 1, valor);
 
     for (const char* coluna : {"COO", "CCF", "GNF"})
         campo(coluna).SetAsInteger(CdsPedidos.FieldByName(coluna).AsInteger());

@@ -7,7 +7,7 @@
 namespace records {
 
 void TDmZarvell::CdsPedidoFPNewRecord(db::TClientDataSet& ds) {
-    ds.FieldByName("ID").SetAsInteger(db::ProximoID("PEDIDO_FORMAPAG"));
+    ds.FieldByName("ID").SetAsInteger(db::ProximoID(ctx, "PEDIDO_FORMAPAG"));
     // The header current when the row is appended; 0 when there is none.
     ds.FieldByName("IDPEDIDO").SetAsInteger(CdsPedidos.FieldByName("ID").AsInteger());
     for (const char* coluna : {"VALOR", "TROCO", "DESCONTO"}) ds.FieldByName(coluna).SetAsFloat(0);
@@ -23,12 +23,12 @@ void TDmZarvell::CdsPedidoFPBeforePost(db::TClientDataSet& ds) {
 }
 
 void TDmZarvell::CdsFormaPagNewRecord(db::TClientDataSet& ds) {
-    ds.FieldByName("ID").SetAsInteger(db::ProximoID("FORMA_PAGTO"));
+    ds.FieldByName("ID").SetAsInteger(db::ProximoID(ctx, "FORMA_PAGTO"));
     ds.FieldByName("ATIVO").SetAsString("T");
 }
 
 void TDmZarvell::CdsPedidoClassNewRecord(db::TClientDataSet& ds) {
-    ds.FieldByName("ID").SetAsInteger(db::ProximoID("CLASSIFICACAO"));
+    ds.FieldByName("ID").SetAsInteger(db::ProximoID(ctx, "CLASSIFICACAO"));
     ds.FieldByName("TIPO_MOVIMENTO").SetAsInteger(0);
 }
 

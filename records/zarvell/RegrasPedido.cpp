@@ -5,8 +5,6 @@
 #include "data/modules/LibraryDb.h"
 #include "data/recordset/CalculaMD5Registro.h"
 #include "data/recordset/GravaAlteracoes.h"
-#include "data/recordset/LibraryState.h"
-#include "data/ui/user_interface.h"
 #include "data/util/Library.h"
 #include "records/common/Recusa.h"
 #include "records/zarvell/DmZarvell.h"
@@ -27,10 +25,10 @@ struct Classificacao {
 }  // namespace
 
 void TDmZarvell::CdsPedidosNewRecord(db::TClientDataSet& ds) {
-    const rtl::TDateTime agora = Relogio();
-    if (db::MesFechado(rtl::DateOf(agora)))
-        Recusa("Não é permitido movimentação de pedidos para o mes fechado!!!");
-    const int id = db::ProximoID("PEDIDO");
+    const rtl::TDateTime agora = ctx.Agora();
+    if (db::MesFechado(ctx, rtl::DateOf(agora)))
+        Recusa(ctx.Ui(), "Não é permitido movimentação de pedidos para o mes fechado!!!");
+    const int id = db::ProximoID(ctx, "PEDIDO");
     ds.FieldByName("ID").SetAsInteger(id);
     if (NUMPED_SEQ == "S")
         ds.FieldByName("PEDIDO_NUM").SetAsString(util::CompletaZeros(std::to_string(id), 10));
@@ -38,7 +36,7 @@ void TDmZarvell::CdsPedidosNewRecord(db::TClientDataSet& ds) {
         InformaNumped();
     ds.FieldByName("DATA_PEDIDO").SetAsDateTime(rtl::DateOf(agora));
     ds.FieldByName("HORA_PEDIDO").SetAsDateTime(rtl::TimeOf(agora));
-    ds.FieldByName("IDEMPRESA").SetAsInteger(db::gIDEmpresa);
+    ds.FieldByName("IDEMPRESA").SetAsInteger(ctx.idEmpresa);
     for (const char* coluna :
          {"VALOR", "VALOR_REAL", "DESCONTO", "ACRESCIMO", "OUTRAS_DESPESAS", "VALOR_TOTAL", "MARGEM_VENDA"})
         ds.FieldByName(coluna).SetAsFloat(0);
@@ -59,18 +57,17 @@ void TDmZarvell::CdsPedidosNewRecord(db::TClientDataSet& ds) {
 bool TDmZarvell::InformaNumped() {
     std::string entrada;
     for (;;) {
-        const auto resposta =
-            ui::Current().InputBox("Número do Pedido", "Informe o Numero do Pedido", entrada);
+        const auto resposta = ctx.Ui().InputBox("Número do Pedido", "Informe o Numero do Pedido", entrada);
         if (!resposta) {
             if (!Aparado(CdsPedidos.FieldByName("PEDIDO_NUM").AsString()).empty()) return false;
-            ui::Current().ShowWarning("Será necessário informar o número do pedido para inserir dados!!!");
+            ctx.Ui().ShowWarning("Será necessário informar o número do pedido para inserir dados!!!");
             return false;
         }
         entrada = *resposta;
         try {
             const std::string numero = util::CompletaZeros(entrada, 6);
-            if (db::ExisteNumeroPedido(numero)) {
-                ui::Current().ShowWarning("Pedido já cadastrado no aplicativo. verifique!!!");
+            if (db::ExisteNumeroPedido(ctx, numero)) {
+                ctx.Ui().ShowWarning("Pedido já cadastrado no aplicativo. verifique!!!");
                 continue;
             }
             // A header being appended takes the number and is saved by its
@@ -79,10 +76,10 @@ bool TDmZarvell::InformaNumped() {
             const bool novo = CdsPedidos.State() == db::TDataSetState::dsInsert;
             if (!novo && CdsPedidos.State() != db::TDataSetState::dsEdit) CdsPedidos.Edit();
             CdsPedidos.FieldByName("PEDIDO_NUM").SetAsString(numero);
-            if (!novo) db::GravaAlteracoes(CdsPedidos);
+            if (!novo) db::GravaAlteracoes(ctx, CdsPedidos);
             return true;
         } catch (const std::exception&) {
-            ui::Current().ShowError("Erro ao informar o número do pedido");
+            ctx.Ui().ShowError("Erro ao informar o número do pedido");
             return false;
         }
     }
@@ -91,7 +88,7 @@ bool TDmZarvell::InformaNumped() {
 void TDmZarvell::CdsPedidosBeforePost(db::TClientDataSet& ds) {
     if (ds.FieldByName("DESCONTO").AsFloat() < 0 || ds.FieldByName("ACRESCIMO").AsFloat() < 0 ||
         ds.FieldByName("VALOR").AsFloat() < 0)
-        Recusa("Não é permitido valores negativos!!!");
+        Recusa(ctx.Ui(), "Não é permitido valores negativos!!!");
 
     // The classification list is loaded once, at the first save after start.
     if (!CdsPedidoClass.Active()) Dados_PedidoClassificacao(1, 0, false);
@@ -111,8 +108,8 @@ void TDmZarvell::CdsPedidosBeforePost(db::TClientDataSet& ds) {
 
     const db::TField& cliente = ds.FieldByName("IDCLIENTE");
     if (classe.tipo == 3 && cliente.AsInteger() == Configuracao("CLIENTE_PADRAO"))
-        Recusa("Não é permitido DAV com cliente padrão!!!");
-    if (cliente.IsNull() || cliente.AsInteger() < 0) Recusa("É necessário informar o cliente!!!");
+        Recusa(ctx.Ui(), "Não é permitido DAV com cliente padrão!!!");
+    if (cliente.IsNull() || cliente.AsInteger() < 0) Recusa(ctx.Ui(), "É necessário informar o cliente!!!");
 
     ValoresTributarios totais;
     if (RetornaValoresTributarios(totais, static_cast<int>(ds.FieldByName("ID").AsInteger()))) {
@@ -138,7 +135,7 @@ void TDmZarvell::CdsPedidosBeforePost(db::TClientDataSet& ds) {
         if (classe.tipo != 2 && temNumPV) ds.FieldByName("NUMPV").SetAsString("");
         if (classe.tipo == 2 && !temNumPV)
             ds.FieldByName("NUMPV").SetAsString(
-                util::CompletaZeros(std::to_string(db::ProximoID("NUMPV")), 10));
+                util::CompletaZeros(std::to_string(db::ProximoID(ctx, "NUMPV")), 10));
         const std::string dav = Aparado(ds.FieldByName("DAV").AsString());
         const bool ehDav = classe.tipo == 3 || classe.tipo == 4;
         if (!ehDav && dav == "S") {
@@ -147,7 +144,7 @@ void TDmZarvell::CdsPedidosBeforePost(db::TClientDataSet& ds) {
         } else if (ehDav && dav == "N") {
             ds.FieldByName("DAV").SetAsString("S");
             ds.FieldByName("NUMDAV").SetAsString(
-                util::CompletaZeros(std::to_string(db::ProximoID("NUMDAV")), 10));
+                util::CompletaZeros(std::to_string(db::ProximoID(ctx, "NUMDAV")), 10));
         }
     }
     ds.FieldByName("SINCRONIZADO").SetAsString("N");

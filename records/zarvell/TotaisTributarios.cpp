@@ -1,5 +1,4 @@
 // The header's tax totals: sums over the sale's stored items, asked of the database.
-#include "data/recordset/LibraryState.h"
 #include "data/recordset/SQLQuery.h"
 #include "records/zarvell/DmZarvell.h"
 
@@ -7,7 +6,7 @@ namespace records {
 
 bool TDmZarvell::RetornaValoresTributarios(ValoresTributarios& v, int pID) {
     v = ValoresTributarios{};
-    db::TSQLQuery query(db::gConexao);
+    db::TSQLQuery query(ctx.conexao);
     query.SetSQL({"select sum(i.base_icms) as base_icms,", "    sum(i.valor_icms) as valor_icms,",
                   "    sum(i.base_icms_st)as base_icms_st,", "    sum(i.valor_icms_st) as valor_icms_st,",
                   "    sum(i.base_pis) as base_pis,", "    sum(i.valor_pis) as valor_pis,",

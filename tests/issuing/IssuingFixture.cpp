@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "data/recordset/LibraryState.h"
 #include "issuing/configuracao/ConfiguracaoSAT.h"
 #include "issuing/empresa/CarregaDadosEmpresa.h"
 
@@ -11,15 +10,14 @@ void IssuingTest::SetUp() {
     database_ = std::make_unique<TestDatabase>(true);
     connection_ = std::make_unique<db::Connection>();
     connection_->Open({database_->Path(), "SYSDBA", TestDatabase::ServerPassword()});
-    db::gConexao = connection_.get();
-    db::gIDEmpresa = 1;
-    installed_ = std::make_unique<ui::ScopedUserInterface>(boxes_);
+    ctx_.conexao = connection_.get();
+    ctx_.idEmpresa = 1;
     pafecf_ = std::make_unique<settings::TFuncoesPAF>();
     pafecf_->gCaixa = "001";
     pafecf_->gNomeOperador = "MARIA";
     pafecf_->gMascaraDec = "#,##0.00";
-    zarvell_ = std::make_unique<records::TDmZarvell>(*pafecf_);
-    produtos_ = std::make_unique<records::TDmProdutos>(pafecf_.get());
+    zarvell_ = std::make_unique<records::TDmZarvell>(ctx_, *pafecf_);
+    produtos_ = std::make_unique<records::TDmProdutos>(ctx_, pafecf_.get());
     zarvell_->LigaProdutos(*produtos_);
     fiscal_ = std::make_unique<issuing::TDmFiscal>();
 }
@@ -29,10 +27,8 @@ void IssuingTest::TearDown() {
     zarvell_.reset();
     produtos_.reset();
     pafecf_.reset();
-    installed_.reset();
     unsetenv("SAT_EMULADOR_INI");
-    db::gIDEmpresa = 0;
-    db::gConexao = nullptr;
+    ctx_.conexao = nullptr;
     connection_.reset();
     database_.reset();
 }
@@ -43,7 +39,7 @@ void IssuingTest::Executa(const std::string& sql, const std::vector<db::Value>& 
 
 void IssuingTest::AbreEmpresa() {
     zarvell_->Dados_Empresa();
-    zarvell_->Dados_Config(db::gIDEmpresa);
+    zarvell_->Dados_Config(ctx_.idEmpresa);
 }
 
 std::vector<std::string> IssuingTest::Mensagens() const {

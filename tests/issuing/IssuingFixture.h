@@ -1,8 +1,8 @@
 #pragma once
 // The issuing operations on the demo shop: a fresh database from the schema and
 // the demo data per test (company 1 under the normal regime, its CONFIG for
-// the SAT emulator, products), the connection published as db::gConexao, the
-// boxes recorded, and per test new data modules, settings and a program folder
+// the SAT emulator, products), a context on its connection (company 1, the
+// boxes recorded), and per test new data modules, settings and a program folder
 // of its own. Tests change the stored rows with bound parameters.
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/recordset/Connection.h"
+#include "data/recordset/Contexto.h"
 #include "data/settings/FuncoesPAF.h"
 #include "data/ui/ScriptedUserInterface.h"
 #include "issuing/empresa/ConfigEmpresa.h"
@@ -49,7 +50,7 @@ class IssuingTest : public ::testing::Test {
     std::unique_ptr<TestDatabase> database_;
     std::unique_ptr<db::Connection> connection_;
     ui::ScriptedUserInterface boxes_;
-    std::unique_ptr<ui::ScopedUserInterface> installed_;
+    db::Contexto ctx_{boxes_};
     std::unique_ptr<settings::TFuncoesPAF> pafecf_;
     std::unique_ptr<records::TDmZarvell> zarvell_;
     std::unique_ptr<records::TDmProdutos> produtos_;

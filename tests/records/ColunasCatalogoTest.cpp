@@ -10,9 +10,10 @@
 
 #include "data/recordset/ClientDataSet.h"
 #include "data/recordset/Connection.h"
+#include "data/recordset/Contexto.h"
 #include "data/recordset/DataSetProvider.h"
-#include "data/recordset/LibraryState.h"
 #include "data/settings/FuncoesPAF.h"
+#include "data/ui/ScriptedUserInterface.h"
 #include "records/produtos/DmProdutos.h"
 #include "records/zarvell/DmZarvell.h"
 #include "tests/support/TestDatabase.h"
@@ -130,11 +131,13 @@ TEST(ColunasCatalogoTest, EveryRecordSetDeclaresExactlyItsTablesColumns) {
     db::Connection connection;
     connection.Open({database.Path(), "SYSDBA", TestDatabase::ServerPassword()});
 
-    db::gConexao = &connection;
+    ui::ScriptedUserInterface caixas;
+    db::Contexto ctx(caixas);
+    ctx.conexao = &connection;
     {
         settings::TFuncoesPAF pafecf;
-        records::TDmZarvell zarvell(pafecf);
-        records::TDmProdutos produtos;
+        records::TDmZarvell zarvell(ctx, pafecf);
+        records::TDmProdutos produtos(ctx);
         const std::vector<const db::TClientDataSet*> recordSets = {
             &produtos.CdsProdutos,   &produtos.CdsProduto_Aliquota,
             &produtos.CdsNCM,        &produtos.CdsEstoque,
@@ -145,7 +148,6 @@ TEST(ColunasCatalogoTest, EveryRecordSetDeclaresExactlyItsTablesColumns) {
             &zarvell.CdsControleDoc};
         for (const db::TClientDataSet* dataSet : recordSets) ConfereComCatalogo(connection, *dataSet);
     }
-    db::gConexao = nullptr;
     connection.Close();
 }
 

@@ -12,7 +12,8 @@
 #include "data/firebird/TransactionDesc.h"
 #include "data/modules/DmConexao.h"
 #include "data/recordset/Connection.h"
-#include "data/recordset/LibraryState.h"
+#include "data/recordset/Contexto.h"
+#include "data/ui/ScriptedUserInterface.h"
 #include "tests/support/ServidorPrivado.h"
 #include "tests/support/TempFolder.h"
 
@@ -67,23 +68,25 @@ TEST_F(ConexaoPerdidaTest, AStoppedServerMarksTheConnectionLostUntilItIsOpenedAg
 
 TEST_F(ConexaoPerdidaTest, TheConnectionModuleGoesQuietlyOverADeadAttachment) {
     TempFolder programa;
+    ui::ScriptedUserInterface caixas;
+    db::Contexto ctx(caixas);
     {
         std::ofstream config(programa / "config.ini", std::ios::binary);
         config << "[DADOS]\r\nPATH=" << banco_ << "\r\nUSUARIO=SYSDBA\r\nSENHA=" << ServidorPrivado::Senha()
                << "\r\n";
     }
-    auto modulo = db::TDmConexao::Reopen(programa.Path());
-    ASSERT_EQ(db::gConexao, &modulo->ConexaoDBX);
+    auto modulo = db::TDmConexao::Reopen(ctx, programa.Path());
+    ASSERT_EQ(ctx.conexao, &modulo->ConexaoDBX);
     modulo->ConexaoDBX.Select("select id from linhas");
     modulo->ConexaoDBX.StartTransaction(db::TTransactionDesc{3});
     servidor_.Para();
     EXPECT_THROW(modulo->ConexaoDBX.Execute("insert into linhas values (9)"), db::FirebirdError);
     EXPECT_NO_THROW(modulo.reset());
-    EXPECT_EQ(db::gConexao, nullptr);
+    EXPECT_EQ(ctx.conexao, nullptr);
 
     // Reopen reports the failure itself and publishes nothing.
-    EXPECT_THROW(db::TDmConexao::Reopen(programa.Path()), db::FirebirdError);
-    EXPECT_EQ(db::gConexao, nullptr);
+    EXPECT_THROW(db::TDmConexao::Reopen(ctx, programa.Path()), db::FirebirdError);
+    EXPECT_EQ(ctx.conexao, nullptr);
 }
 
 }  // namespace

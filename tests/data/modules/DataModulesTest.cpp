@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "data/recordset/LibraryState.h"
+#include "data/recordset/Contexto.h"
 #include "data/ui/ScriptedUserInterface.h"
 #include "tests/support/TestDatabase.h"
 
@@ -28,16 +28,16 @@ TEST(DataModules, OpensTheConfiguredDatabaseAndReadsTheTerminal) {
     WriteFile(folder / "ArqVerifica.ini", "[PAFECF]\r\nCAIXA=007\r\n");
 
     ScriptedUserInterface boxes;
-    ui::ScopedUserInterface installed(boxes);
+    db::Contexto ctx(boxes);
     {
-        const auto modules = db::CreateDataModules(folder);
+        const auto modules = db::CreateDataModules(ctx, folder);
         ASSERT_NE(modules, nullptr);
-        EXPECT_EQ(db::gConexao, &modules->conexao->ConexaoDBX);
+        EXPECT_EQ(ctx.conexao, &modules->conexao->ConexaoDBX);
         ASSERT_NE(modules->PAFECF, nullptr);
         EXPECT_EQ(modules->PAFECF->gCaixa, "007");
         EXPECT_EQ(modules->PAFECF->gMascaraDec, "###,###,###,##0.00");
     }
-    EXPECT_EQ(db::gConexao, nullptr);  // closed with the modules
+    EXPECT_EQ(ctx.conexao, nullptr);  // closed with the modules
     EXPECT_TRUE(boxes.Calls().empty());
 }
 
@@ -48,8 +48,8 @@ TEST(DataModules, AnUnreachableDatabaseStopsWithOneMessage) {
     WriteFile(folder / "config.ini", "[DADOS]\r\nPATH=" + (folder / "nao-existe.fdb").string() + "\r\n");
 
     ScriptedUserInterface boxes;
-    ui::ScopedUserInterface installed(boxes);
-    EXPECT_EQ(db::CreateDataModules(folder), nullptr);
+    db::Contexto ctx(boxes);
+    EXPECT_EQ(db::CreateDataModules(ctx, folder), nullptr);
     const auto warnings = boxes.Texts(ScriptedUserInterface::Kind::Warning);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].rfind("Erro: ", 0), 0u);

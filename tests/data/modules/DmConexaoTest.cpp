@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "data/firebird/Attachment.h"
-#include "data/recordset/LibraryState.h"
+#include "data/recordset/Contexto.h"
 #include "data/settings/IniFile.h"
 #include "data/ui/ScriptedUserInterface.h"
 #include "tests/support/TempFolder.h"
@@ -20,8 +20,6 @@ using Kind = ui::ScriptedUserInterface::Kind;
 
 class DmConexaoTest : public ::testing::Test {
   protected:
-    DmConexaoTest() : ui_(scripted_) {}
-
     // An empty database at Dados/<file> below the folder.
     std::string MakeDatabase(const char* file) {
         fs::create_directories(folder_ / "Dados");
@@ -38,15 +36,15 @@ class DmConexaoTest : public ::testing::Test {
     TempFolder temporary_{"dmconexao-"};
     const fs::path folder_ = temporary_.Path();
     ui::ScriptedUserInterface scripted_;
-    ui::ScopedUserInterface ui_;
+    db::Contexto ctx_{scripted_};
 };
 
 TEST_F(DmConexaoTest, MissingFileIsCreatedWithTheThreeDefaultsAndNamesDadosGdb) {
     std::string database = MakeDatabase("DADOS.GDB");
-    auto module = db::TDmConexao::Create(folder_);
+    auto module = db::TDmConexao::Create(ctx_, folder_);
     ASSERT_NE(module, nullptr) << (scripted_.Calls().empty() ? "" : scripted_.Calls()[0].text);
     EXPECT_TRUE(scripted_.Calls().empty());
-    EXPECT_EQ(db::gConexao, &module->ConexaoDBX);
+    EXPECT_EQ(ctx_.conexao, &module->ConexaoDBX);
     EXPECT_TRUE(module->ConexaoDBX.Connected());
     EXPECT_EQ(module->ConexaoDBX.Params().database, database);
 
@@ -59,13 +57,13 @@ TEST_F(DmConexaoTest, MissingFileIsCreatedWithTheThreeDefaultsAndNamesDadosGdb) 
     EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
 
     module.reset();
-    EXPECT_EQ(db::gConexao, nullptr);
+    EXPECT_EQ(ctx_.conexao, nullptr);
 }
 
 TEST_F(DmConexaoTest, MissingKeysTakeTheirDefaultsAndAnEmptyPasswordStaysEmpty) {
     std::string database = MakeDatabase("ZARVELL.GDB");
     WriteConfig("[DADOS]\r\nSENHA=\r\n");
-    auto module = db::TDmConexao::Create(folder_);
+    auto module = db::TDmConexao::Create(ctx_, folder_);
     ASSERT_NE(module, nullptr) << (scripted_.Calls().empty() ? "" : scripted_.Calls()[0].text);
     EXPECT_EQ(module->sPath, database);
     EXPECT_EQ(module->sUser, "SYSDBA");
@@ -75,9 +73,9 @@ TEST_F(DmConexaoTest, MissingKeysTakeTheirDefaultsAndAnEmptyPasswordStaysEmpty) 
 
 TEST_F(DmConexaoTest, UnreachableDatabaseShowsOneErrorAndReportsFailure) {
     WriteConfig("[DADOS]\r\nPATH=" + (folder_ / "nada" / "X.GDB").string() + "\r\n");
-    auto module = db::TDmConexao::Create(folder_);
+    auto module = db::TDmConexao::Create(ctx_, folder_);
     EXPECT_EQ(module, nullptr);
-    EXPECT_EQ(db::gConexao, nullptr);
+    EXPECT_EQ(ctx_.conexao, nullptr);
     std::vector<std::string> warnings = scripted_.Texts(Kind::Warning);
     ASSERT_EQ(scripted_.Calls().size(), 1u);
     ASSERT_EQ(warnings.size(), 1u);
@@ -89,7 +87,7 @@ TEST_F(DmConexaoTest, ServerQualifiedStringIsPassedUnchanged) {
     TestDatabase database;
     WriteConfig("[DADOS]\r\nPATH=" + database.ServerPath() +
                 "\r\nUSUARIO=SYSDBA\r\nSENHA=" + TestDatabase::ServerPassword() + "\r\n");
-    auto module = db::TDmConexao::Create(folder_);
+    auto module = db::TDmConexao::Create(ctx_, folder_);
     ASSERT_NE(module, nullptr) << (scripted_.Calls().empty() ? "" : scripted_.Calls()[0].text);
     EXPECT_EQ(module->ConexaoDBX.Params().database, database.ServerPath());
     EXPECT_EQ(module->ConexaoDBX.Select("SELECT 1 FROM RDB$DATABASE").rows.size(), 1u);

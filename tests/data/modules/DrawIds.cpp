@@ -6,7 +6,8 @@
 #include <string>
 
 #include "data/modules/LibraryDb.h"
-#include "data/recordset/LibraryState.h"
+#include "data/recordset/Contexto.h"
+#include "data/ui/HeadlessUserInterface.h"
 #include "tests/support/TestDatabase.h"
 
 int main(int argc, char** argv) {
@@ -17,10 +18,11 @@ int main(int argc, char** argv) {
     try {
         db::Connection connection;
         connection.Open({argv[1], "SYSDBA", TestDatabase::ServerPassword()});
-        db::gConexao = &connection;
+        ui::HeadlessUserInterface boxes;
+        db::Contexto context(boxes);
+        context.conexao = &connection;
         const int count = std::stoi(argv[2]);
-        for (int i = 0; i < count; ++i) std::cout << db::ProximoID("PEDIDO") << '\n';
-        db::gConexao = nullptr;
+        for (int i = 0; i < count; ++i) std::cout << db::ProximoID(context, "PEDIDO") << '\n';
         connection.Close();
     } catch (const std::exception& e) {
         std::cerr << "Erro: " << e.what() << '\n';

@@ -9,8 +9,9 @@
 #include "data/modules/InMemoryTables.h"
 #include "data/recordset/ClientDataSet.h"
 #include "data/recordset/Connection.h"
-#include "data/recordset/LibraryState.h"
+#include "data/recordset/Contexto.h"
 #include "data/settings/IniFile.h"
+#include "data/ui/ScriptedUserInterface.h"
 #include "data/util/Library.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
@@ -27,23 +28,22 @@ class FuncoesPAFBancoDbTest : public ::testing::Test {
 
     FuncoesPAFBancoDbTest() {
         connection_.Open({database_->Path(), "SYSDBA", TestDatabase::ServerPassword()});
-        db::gConexao = &connection_;
+        ctx_.conexao = &connection_;
         connection_.Execute("DELETE FROM CONFIG_PDV");
         connection_.Execute("DELETE FROM BICOS_ABASTEC");
     }
-    ~FuncoesPAFBancoDbTest() override {
-        db::gConexao = nullptr;
-        connection_.Close();
-    }
+    ~FuncoesPAFBancoDbTest() override { connection_.Close(); }
 
     std::unique_ptr<TFuncoesPAF> Read() {
-        auto paf = std::make_unique<TFuncoesPAF>(db::BancoFuncoesPAF(*bicos_), folder_.Path());
+        auto paf = std::make_unique<TFuncoesPAF>(db::BancoFuncoesPAF(ctx_, *bicos_), folder_.Path());
         paf->LeArquivoINI();
         return paf;
     }
 
     static std::unique_ptr<TestDatabase> database_;
     db::Connection connection_;
+    ui::ScriptedUserInterface caixas_;
+    db::Contexto ctx_{caixas_};
     TempFolder folder_;
     std::unique_ptr<db::TClientDataSet> bicos_ = db::CriaTabelaBicos();
 };
@@ -109,7 +109,7 @@ TEST_F(FuncoesPAFBancoDbTest, NozzlesUpToTheCountOfBicosAbastec) {
 }
 
 TEST_F(FuncoesPAFBancoDbTest, WithoutConnectionTheErrorReachesTheCaller) {
-    db::gConexao = nullptr;
+    ctx_.conexao = nullptr;
     EXPECT_THROW(Read(), std::exception);
     WriteBytes(folder_ / "ArqVerifica.ini", "[PAFECF]\r\nCAIXA=001\r\n");
     EXPECT_THROW(Read(), std::exception);

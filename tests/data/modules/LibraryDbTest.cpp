@@ -8,9 +8,10 @@
 
 #include "data/firebird/FirebirdError.h"
 #include "data/recordset/CalculaMD5Registro.h"
+#include "data/recordset/Contexto.h"
 #include "data/recordset/DataSetProvider.h"
-#include "data/recordset/LibraryState.h"
 #include "data/recordset/SQLQuery.h"
+#include "data/ui/ScriptedUserInterface.h"
 #include "data/util/Library.h"
 #include "tests/support/TestDatabase.h"
 
@@ -23,33 +24,31 @@ class LibraryDbTest : public ::testing::Test {
 
     LibraryDbTest() {
         connection_.Open({database_->Path(), "SYSDBA", TestDatabase::ServerPassword()});
-        db::gConexao = &connection_;
-        db::gIDEmpresa = 1;
+        ctx_.conexao = &connection_;
+        ctx_.idEmpresa = 1;
     }
-    ~LibraryDbTest() override {
-        db::gConexao = nullptr;
-        db::gIDEmpresa = 0;
-        connection_.Close();
-    }
+    ~LibraryDbTest() override { connection_.Close(); }
 
     static std::unique_ptr<TestDatabase> database_;
     db::Connection connection_;
+    ui::ScriptedUserInterface caixas_;
+    db::Contexto ctx_{caixas_};
 };
 
 std::unique_ptr<TestDatabase> LibraryDbTest::database_;
 
 TEST_F(LibraryDbTest, ProximoIDDrawsConsecutiveNumbersAndRefusesOddNames) {
-    int first = db::ProximoID("PEDIDO");
-    EXPECT_EQ(db::ProximoID("PEDIDO"), first + 1);  // the first was never saved
+    int first = db::ProximoID(ctx_, "PEDIDO");
+    EXPECT_EQ(db::ProximoID(ctx_, "PEDIDO"), first + 1);  // the first was never saved
     db::TTransactionDesc desc{1, 0, db::TTransIsolationLevel::xilReadCommitted};
     connection_.StartTransaction(desc);
-    EXPECT_EQ(db::ProximoID("PEDIDO"), first + 2);
+    EXPECT_EQ(db::ProximoID(ctx_, "PEDIDO"), first + 2);
     connection_.Rollback(desc);
-    EXPECT_EQ(db::ProximoID("PEDIDO"), first + 3);  // a rollback takes nothing back
+    EXPECT_EQ(db::ProximoID(ctx_, "PEDIDO"), first + 3);  // a rollback takes nothing back
     for (const char* bad : {"", "PEDIDO_ID,1) FROM RDB$DATABASE UNION SELECT 1", "1X", "A B", "PEDIDO;"}) {
-        EXPECT_THROW(db::ProximoID(bad), db::FirebirdError) << bad;
+        EXPECT_THROW(db::ProximoID(ctx_, bad), db::FirebirdError) << bad;
     }
-    EXPECT_THROW(db::ProximoID("NAO_EXISTE"), db::FirebirdError);
+    EXPECT_THROW(db::ProximoID(ctx_, "NAO_EXISTE"), db::FirebirdError);
 }
 
 TEST_F(LibraryDbTest, LookupsAndUpdates) {
@@ -66,38 +65,38 @@ TEST_F(LibraryDbTest, LookupsAndUpdates) {
     connection_.Execute("INSERT INTO BICOS_ABASTEC (ID, BICO_CONCENTRADOR) VALUES (1, '01')");
     connection_.Execute("INSERT INTO BICOS_ABASTEC (ID, BICO_CONCENTRADOR) VALUES (2, '02')");
 
-    EXPECT_TRUE(db::ExisteNumeroPedido("000123"));
-    EXPECT_FALSE(db::ExisteNumeroPedido("000124"));
-    EXPECT_FALSE(db::ExisteNumeroPedido("' or 1=1--"));
-    EXPECT_TRUE(db::EstoqueSuficiente(3, 5));
-    EXPECT_FALSE(db::EstoqueSuficiente(3, 5.01));
-    EXPECT_FALSE(db::EstoqueSuficiente(99, 0.5));
-    EXPECT_TRUE(db::EstoqueSuficiente(99, 0));
-    EXPECT_FALSE(db::MesFechado(rtl::EncodeDate(2024, 3, 10)));  // closed by another company only
-    EXPECT_TRUE(db::MesFechado(rtl::EncodeDate(2024, 4, 30)));
+    EXPECT_TRUE(db::ExisteNumeroPedido(ctx_, "000123"));
+    EXPECT_FALSE(db::ExisteNumeroPedido(ctx_, "000124"));
+    EXPECT_FALSE(db::ExisteNumeroPedido(ctx_, "' or 1=1--"));
+    EXPECT_TRUE(db::EstoqueSuficiente(ctx_, 3, 5));
+    EXPECT_FALSE(db::EstoqueSuficiente(ctx_, 3, 5.01));
+    EXPECT_FALSE(db::EstoqueSuficiente(ctx_, 99, 0.5));
+    EXPECT_TRUE(db::EstoqueSuficiente(ctx_, 99, 0));
+    EXPECT_FALSE(db::MesFechado(ctx_, rtl::EncodeDate(2024, 3, 10)));  // closed by another company only
+    EXPECT_TRUE(db::MesFechado(ctx_, rtl::EncodeDate(2024, 4, 30)));
 
-    db::AtualizaPrecoProduto(3, 0, rtl::Currency::FromDouble(1.5));
-    db::AtualizaPrecoProduto(3, 1, rtl::Currency::FromDouble(2.75));
-    EXPECT_THROW(db::AtualizaPrecoProduto(3, 2, rtl::Currency()), std::invalid_argument);
+    db::AtualizaPrecoProduto(ctx_, 3, 0, rtl::Currency::FromDouble(1.5));
+    db::AtualizaPrecoProduto(ctx_, 3, 1, rtl::Currency::FromDouble(2.75));
+    EXPECT_THROW(db::AtualizaPrecoProduto(ctx_, 3, 2, rtl::Currency()), std::invalid_argument);
     db::RowSet precos = connection_.Select("SELECT PRECO_COMPRA, PRECO_VENDA FROM PRODUTOS WHERE ID = 3");
     EXPECT_EQ(std::get<double>(precos.rows.at(0)[0]), 1.5);
     EXPECT_EQ(std::get<double>(precos.rows[0][1]), 2.75);
 
-    EXPECT_EQ(db::ContaBicos(), 2);
-    EXPECT_TRUE(db::ExisteBico("02"));
-    EXPECT_FALSE(db::ExisteBico("03"));
-    EXPECT_EQ(db::RetornaTipoProduto(3), 2);
-    EXPECT_EQ(db::RetornaDescricaoProduto(3), "Arroz");
-    EXPECT_EQ(db::RetornaQuantidadeEstoque(3), 4.0);
-    EXPECT_TRUE(db::AtualizaQuantidadeEstoque(3, 6.5));
-    EXPECT_EQ(db::RetornaQuantidadeEstoque(3), 6.5);
-    EXPECT_EQ(db::ContaPagamentosVinculados(1), 0);
+    EXPECT_EQ(db::ContaBicos(ctx_), 2);
+    EXPECT_TRUE(db::ExisteBico(ctx_, "02"));
+    EXPECT_FALSE(db::ExisteBico(ctx_, "03"));
+    EXPECT_EQ(db::RetornaTipoProduto(ctx_, 3), 2);
+    EXPECT_EQ(db::RetornaDescricaoProduto(ctx_, 3), "Arroz");
+    EXPECT_EQ(db::RetornaQuantidadeEstoque(ctx_, 3), 4.0);
+    EXPECT_TRUE(db::AtualizaQuantidadeEstoque(ctx_, 3, 6.5));
+    EXPECT_EQ(db::RetornaQuantidadeEstoque(ctx_, 3), 6.5);
+    EXPECT_EQ(db::ContaPagamentosVinculados(ctx_, 1), 0);
 }
 
 TEST_F(LibraryDbTest, ProcedureWithATextBlobRunsThroughAQuery) {
     const std::string xml = "<CFe>" + std::string(70000, 'a') + "ção</CFe>";
     for (const std::string& arquivo : {std::string("antes"), xml}) {
-        db::TSQLQuery query(db::gConexao);
+        db::TSQLQuery query(ctx_.conexao);
         query.SetSQL({"execute procedure nfe_xml_iu(:Chave, :Usuario, :Arquivo)"});
         query.ParamByName("Chave").SetAsString("CFe35");
         query.ParamByName("Usuario").SetAsString("SAT");

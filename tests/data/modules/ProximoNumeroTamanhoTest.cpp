@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "data/modules/LibraryDb.h"
-#include "data/recordset/LibraryState.h"
+#include "data/recordset/Contexto.h"
+#include "data/ui/ScriptedUserInterface.h"
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/TestDatabase.h"
 
@@ -13,12 +14,13 @@ TEST(ProximoNumeroTamanho, IsOneAboveTheHighestNumber) {
         {"CREATE TABLE PRODUTO_TAMANHO (ID INTEGER NOT NULL PRIMARY KEY, NUMERO INTEGER)"});
     db::Connection connection;
     connection.Open({database.Path(), "SYSDBA", TestDatabase::ServerPassword()});
-    db::gConexao = &connection;
-    EXPECT_EQ(db::ProximoNumeroTamanho(), 1);
+    ui::ScriptedUserInterface caixas;
+    db::Contexto ctx(caixas);
+    ctx.conexao = &connection;
+    EXPECT_EQ(db::ProximoNumeroTamanho(ctx), 1);
     connection.Execute("INSERT INTO PRODUTO_TAMANHO VALUES (1, 41)");
     connection.Execute("INSERT INTO PRODUTO_TAMANHO VALUES (2, 7)");
-    EXPECT_EQ(db::ProximoNumeroTamanho(), 42);
-    db::gConexao = nullptr;
+    EXPECT_EQ(db::ProximoNumeroTamanho(ctx), 42);
     connection.Close();
 }
 

@@ -9,8 +9,8 @@
 
 #include "data/firebird/Attachment.h"
 #include "data/firebird/FirebirdError.h"
+#include "data/recordset/Contexto.h"
 #include "data/recordset/DataSetProvider.h"
-#include "data/recordset/LibraryState.h"
 #include "data/recordset/SQLQuery.h"
 #include "data/recordset/TransacaoDeGravacao.h"
 #include "data/ui/ScriptedUserInterface.h"
@@ -76,14 +76,11 @@ struct ItemDataSets {
 
 class GravaAlteracoesTest : public ::testing::Test {
   protected:
-    GravaAlteracoesTest() : database_(kDdl), ui_(scripted_) {
+    GravaAlteracoesTest() : database_(kDdl) {
         connection_.Open({database_.Path(), "SYSDBA", TestDatabase::ServerPassword()});
-        db::gConexao = &connection_;
+        ctx_.conexao = &connection_;
     }
-    ~GravaAlteracoesTest() override {
-        db::gConexao = nullptr;
-        connection_.Close();
-    }
+    ~GravaAlteracoesTest() override { connection_.Close(); }
 
     db::RowSet Rows(const std::string& sql) {
         db::Connection reader;
@@ -100,7 +97,7 @@ class GravaAlteracoesTest : public ::testing::Test {
     ScratchDatabase database_;
     db::Connection connection_;
     ui::ScriptedUserInterface scripted_;
-    ui::ScopedUserInterface ui_;
+    db::Contexto ctx_{scripted_};
 };
 
 TEST_F(GravaAlteracoesTest, InsertWritesOnlyAssignedFieldsSoTableDefaultsApply) {
@@ -109,7 +106,7 @@ TEST_F(GravaAlteracoesTest, InsertWritesOnlyAssignedFieldsSoTableDefaultsApply) 
     EXPECT_TRUE(sets.CdsItens.Active());
     AppendItem(sets, 10, "uma descrição longa");  // cut to 10 characters
     sets.CdsItens.FieldByName("SIGLA").SetAsString("S");
-    EXPECT_TRUE(db::GravaAlteracoes(sets.CdsItens));
+    EXPECT_TRUE(db::GravaAlteracoes(ctx_, sets.CdsItens));
     EXPECT_TRUE(scripted_.Calls().empty());
     EXPECT_EQ(sets.CdsItens.ChangeCount(), 0);
 
@@ -134,7 +131,7 @@ TEST_F(GravaAlteracoesTest, UpdateWritesChangedFieldsByKeyAndNeverTheJoinedColum
     sets.CdsItens.Edit();
     sets.CdsItens.FieldByName("PRECO").SetAsFloat(2.5);
     sets.CdsItens.FieldByName("COO").SetAsInteger(999);
-    EXPECT_TRUE(db::GravaAlteracoes(sets.CdsItens));
+    EXPECT_TRUE(db::GravaAlteracoes(ctx_, sets.CdsItens));
 
     db::RowSet rows =
         Rows("SELECT i.NOME, i.PRECO, p.COO FROM ITEM i JOIN PAI p ON p.ID = i.IDPAI WHERE i.ID = 5");
@@ -152,7 +149,7 @@ TEST_F(GravaAlteracoesTest, RefusedChangeStaysInTheLogAndIsOfferedAgain) {
     AppendItem(sets, 1, "duplicado");  // duplicate key: refused
     sets.CdsItens.Post();
     AppendItem(sets, 3, "depois");  // after the refusal: not tried
-    EXPECT_FALSE(db::GravaAlteracoes(sets.CdsItens));
+    EXPECT_FALSE(db::GravaAlteracoes(ctx_, sets.CdsItens));
     EXPECT_TRUE(scripted_.Calls().empty());  // refusals are not reported
     EXPECT_EQ(sets.CdsItens.ChangeCount(), 2);
     EXPECT_EQ(Rows("SELECT ID FROM ITEM").rows.size(), 2u);  // the one before the refusal is committed
@@ -160,7 +157,7 @@ TEST_F(GravaAlteracoesTest, RefusedChangeStaysInTheLogAndIsOfferedAgain) {
     ASSERT_TRUE(sets.CdsItens.Locate("NOME", std::string("duplicado")));
     sets.CdsItens.Edit();
     sets.CdsItens.FieldByName("ID").SetAsInteger(4);
-    EXPECT_TRUE(db::GravaAlteracoes(sets.CdsItens));
+    EXPECT_TRUE(db::GravaAlteracoes(ctx_, sets.CdsItens));
     EXPECT_EQ(sets.CdsItens.ChangeCount(), 0);
     EXPECT_EQ(Rows("SELECT ID FROM ITEM ORDER BY ID").rows.size(), 4u);
 }
@@ -173,7 +170,7 @@ TEST_F(GravaAlteracoesTest, BeforePostAbortShowsOperacaoAbortadaAndWritesNothing
     };
     sets.CdsItens.Append();
     sets.CdsItens.FieldByName("ID").SetAsInteger(8);
-    EXPECT_FALSE(db::GravaAlteracoes(sets.CdsItens));
+    EXPECT_FALSE(db::GravaAlteracoes(ctx_, sets.CdsItens));
     EXPECT_EQ(scripted_.Texts(ui::ScriptedUserInterface::Kind::Message),
               std::vector<std::string>{"Operação abortada"});
     EXPECT_EQ(sets.CdsItens.State(), db::TDataSetState::dsInsert);
@@ -186,19 +183,19 @@ TEST_F(GravaAlteracoesTest, RequiredFieldMustHaveAValue) {
     sets.Dados_Itens(0);
     sets.CdsItens.Append();
     sets.CdsItens.FieldByName("NOME").SetAsString("sem id");
-    EXPECT_FALSE(db::GravaAlteracoes(sets.CdsItens));
+    EXPECT_FALSE(db::GravaAlteracoes(ctx_, sets.CdsItens));
     EXPECT_EQ(scripted_.Texts(ui::ScriptedUserInterface::Kind::Message),
               std::vector<std::string>{"O campo 'ID' precisa ter um valor"});
 }
 
 TEST_F(GravaAlteracoesTest, EmptySaveCommitsAnEmptyTransactionSilently) {
     ItemDataSets sets(connection_);
-    EXPECT_TRUE(db::GravaAlteracoes(sets.CdsItens));  // closed
+    EXPECT_TRUE(db::GravaAlteracoes(ctx_, sets.CdsItens));  // closed
     sets.Dados_Itens(0);
-    EXPECT_TRUE(db::GravaAlteracoes(sets.CdsItens));  // open, no changes
+    EXPECT_TRUE(db::GravaAlteracoes(ctx_, sets.CdsItens));  // open, no changes
     EXPECT_TRUE(scripted_.Calls().empty());
     EXPECT_FALSE(connection_.InTransaction());
-    EXPECT_LE(db::gTransDesc.TransactionID, 65634u);
+    EXPECT_LE(ctx_.transDesc.TransactionID, 65634u);
 }
 
 TEST_F(GravaAlteracoesTest, FailedSaveLeavesNoLockAndKeepsTheChange) {
@@ -207,7 +204,7 @@ TEST_F(GravaAlteracoesTest, FailedSaveLeavesNoLockAndKeepsTheChange) {
     ASSERT_TRUE(sets.Dados_Itens(6));
     sets.CdsItens.Edit();
     sets.CdsItens.FieldByName("STATUS").SetAsString("FALHA");  // the commit will fail
-    EXPECT_FALSE(db::GravaAlteracoes(sets.CdsItens));
+    EXPECT_FALSE(db::GravaAlteracoes(ctx_, sets.CdsItens));
     ASSERT_EQ(scripted_.Texts(ui::ScriptedUserInterface::Kind::Message).size(), 1u);
     EXPECT_NE(scripted_.Calls()[0].text.find("falha simulada"), std::string::npos);
 
@@ -224,7 +221,7 @@ TEST_F(GravaAlteracoesTest, FailedSaveLeavesNoLockAndKeepsTheChange) {
     EXPECT_EQ(sets.CdsItens.ChangeCount(), 1);
     sets.CdsItens.Edit();
     sets.CdsItens.FieldByName("STATUS").SetAsString("OK");
-    EXPECT_TRUE(db::GravaAlteracoes(sets.CdsItens));
+    EXPECT_TRUE(db::GravaAlteracoes(ctx_, sets.CdsItens));
     EXPECT_EQ(std::get<std::string>(Rows("SELECT STATUS FROM ITEM WHERE ID = 6").rows.at(0)[0]), "OK");
 }
 
@@ -233,15 +230,16 @@ TEST_F(GravaAlteracoesTest, SaveInsideABeforePostRuleNeverLeavesATransactionOpen
     ItemDataSets inner(connection_);
     outer.Dados_Itens(0);
     inner.Dados_Itens(0);
-    outer.CdsItens.BeforePost = [&](db::TClientDataSet&) { db::GravaAlteracoes(inner.CdsItens); };
+    outer.CdsItens.BeforePost = [&](db::TClientDataSet&) { db::GravaAlteracoes(ctx_, inner.CdsItens); };
     AppendItem(outer, 1, "fora");
     AppendItem(inner, 2, "dentro");
-    EXPECT_TRUE(db::GravaAlteracoes(outer.CdsItens));  // the inner save is refused, the outer one goes on
+    EXPECT_TRUE(
+        db::GravaAlteracoes(ctx_, outer.CdsItens));  // the inner save is refused, the outer one goes on
     EXPECT_FALSE(connection_.InTransaction());
     EXPECT_EQ(scripted_.Texts(ui::ScriptedUserInterface::Kind::Message),
               std::vector<std::string>{"Já existe uma transação ativa nesta conexão"});
     EXPECT_EQ(inner.CdsItens.State(), db::TDataSetState::dsInsert);  // kept for its own next save
-    EXPECT_TRUE(db::GravaAlteracoes(inner.CdsItens));
+    EXPECT_TRUE(db::GravaAlteracoes(ctx_, inner.CdsItens));
     EXPECT_EQ(Rows("SELECT ID FROM ITEM").rows.size(), 2u);
 }
 
@@ -263,7 +261,7 @@ TEST_F(GravaAlteracoesTest, DeleteByKeyAndEventsFire) {
     sets.CdsItens.Append();
     EXPECT_EQ(sets.CdsItens.FieldByName("NOME").AsString(), "novo");
     sets.CdsItens.FieldByName("ID").SetAsInteger(3);
-    EXPECT_TRUE(db::GravaAlteracoes(sets.CdsItens));
+    EXPECT_TRUE(db::GravaAlteracoes(ctx_, sets.CdsItens));
     db::RowSet rows = Rows("SELECT ID, NOME FROM ITEM ORDER BY ID");
     ASSERT_EQ(rows.rows.size(), 2u);
     EXPECT_EQ(std::get<std::int64_t>(rows.rows[1][0]), 3);
@@ -307,13 +305,13 @@ TEST_F(GravaAlteracoesTest, FieldsNeedEditModeToBeSet) {
 TEST_F(GravaAlteracoesTest, TheTransactionIdentifierIsDrawnFromZeroTo65634) {
     std::vector<std::uint32_t> asked;
     for (const bool top : {false, true}) {
-        db::IniciaTransacao([&](std::uint32_t maior) {
+        db::IniciaTransacao(ctx_, [&](std::uint32_t maior) {
             asked.push_back(maior);
             return top ? maior : 0u;
         });
-        EXPECT_EQ(db::gTransDesc.TransactionID, top ? 65634u : 0u);
+        EXPECT_EQ(ctx_.transDesc.TransactionID, top ? 65634u : 0u);
         EXPECT_TRUE(connection_.InTransaction());
-        connection_.Rollback(db::gTransDesc);
+        connection_.Rollback(ctx_.transDesc);
     }
     EXPECT_EQ(asked, (std::vector<std::uint32_t>{65634u, 65634u}));
 
@@ -359,7 +357,7 @@ TEST_F(GravaAlteracoesTest, ANewRecordItsHandlerRefusesLeavesNoRowAndTheRefusalR
         EXPECT_EQ(sets.CdsItens.RecordCount(), 0);
         sets.CdsItens.First();  // navigation has nothing to post
         EXPECT_EQ(sets.CdsItens.ChangeCount(), 0);
-        EXPECT_TRUE(db::GravaAlteracoes(sets.CdsItens));
+        EXPECT_TRUE(db::GravaAlteracoes(ctx_, sets.CdsItens));
         EXPECT_TRUE(Rows("SELECT ID FROM ITEM").rows.empty());
     }
     EXPECT_TRUE(scripted_.Calls().empty());
@@ -388,7 +386,7 @@ TEST_F(GravaAlteracoesTest, ARequiredTextHoldingAnEmptyTextFailsLikeANull) {
         sets.CdsItens.FieldByName("NOME").SetAsString("nome");
         sets.CdsItens.FieldByName("SIGLA").SetAsString("XYZ");
         sets.CdsItens.FieldByName(c.field).SetValue(c.value);
-        const db::SaveResult result = db::GravaAlteracoes(sets.CdsItens);
+        const db::SaveResult result = db::GravaAlteracoes(ctx_, sets.CdsItens);
         EXPECT_EQ(result.ok, c.saved);
         EXPECT_EQ(Rows("SELECT ID FROM ITEM WHERE ID = " + std::to_string(id)).rows.size(),
                   c.saved ? 1u : 0u);
@@ -463,7 +461,7 @@ TEST_F(GravaAlteracoesTest, FaultsOfTheLayerAreShownAndReturnedButRefusalsStaySi
         sets.CdsItens.ParamByName("pID").SetAsInteger(c.load);
         sets.CdsItens.Open();
         c.change(sets.CdsItens);
-        const db::SaveResult result = db::GravaAlteracoes(sets.CdsItens);
+        const db::SaveResult result = db::GravaAlteracoes(ctx_, sets.CdsItens);
         EXPECT_FALSE(result.ok);
         EXPECT_FALSE(result.message.empty());
         EXPECT_NE(result.message.find(c.inMessage), std::string::npos) << result.message;
@@ -518,7 +516,7 @@ TEST_F(GravaAlteracoesTest, SavesInACallersTransactionAreStoredTogetherOrNotAtAl
             db::TransacaoDeGravacao transacao(connection_);
             for (int id = 1; id <= 3; ++id) {
                 AppendItem(sets, id, "linha");
-                EXPECT_TRUE(db::GravaAlteracoes(sets.CdsItens));
+                EXPECT_TRUE(db::GravaAlteracoes(ctx_, sets.CdsItens));
             }
             EXPECT_TRUE(connection_.InTransaction());
             EXPECT_EQ(Rows("SELECT ID FROM ITEM").rows.size(), 0u);  // not yet seen from outside
@@ -539,17 +537,17 @@ TEST_F(GravaAlteracoesTest,
     sets.Dados_Itens(0);
     inner.Dados_Itens(0);
     db::TransacaoDeGravacao transacao(connection_);
-    sets.CdsItens.BeforePost = [&](db::TClientDataSet&) { db::GravaAlteracoes(inner.CdsItens); };
+    sets.CdsItens.BeforePost = [&](db::TClientDataSet&) { db::GravaAlteracoes(ctx_, inner.CdsItens); };
     AppendItem(inner, 2, "dentro");
     AppendItem(sets, 1, "fora");
-    EXPECT_TRUE(db::GravaAlteracoes(sets.CdsItens));
+    EXPECT_TRUE(db::GravaAlteracoes(ctx_, sets.CdsItens));
     EXPECT_EQ(scripted_.Texts(ui::ScriptedUserInterface::Kind::Message),
               std::vector<std::string>{"Já existe uma transação ativa nesta conexão"});
     EXPECT_TRUE(connection_.InTransaction());  // the caller's, still open
 
     sets.CdsItens.BeforePost = [](db::TClientDataSet&) { throw db::EAbort(); };
     AppendItem(sets, 3, "recusado");
-    const db::SaveResult recusado = db::GravaAlteracoes(sets.CdsItens);
+    const db::SaveResult recusado = db::GravaAlteracoes(ctx_, sets.CdsItens);
     EXPECT_FALSE(recusado);
     EXPECT_TRUE(recusado.aborted);
     EXPECT_TRUE(connection_.InTransaction());

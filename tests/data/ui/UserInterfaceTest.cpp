@@ -56,21 +56,4 @@ TEST(ScriptedUserInterface, RecordsCallsAndAnswersFromItsQueues) {
     EXPECT_TRUE(scripted.Calls().empty());
 }
 
-TEST(CurrentUserInterface, InstallAndRestore) {
-    ui::UserInterface& headless = ui::Current();
-    EXPECT_NE(dynamic_cast<ui::HeadlessUserInterface*>(&headless), nullptr);
-    ui::ScriptedUserInterface scripted;
-    {
-        ui::ScopedUserInterface scope(scripted);
-        EXPECT_EQ(&ui::Current(), &scripted);
-        ui::Current().ShowWarning("visto");
-    }
-    EXPECT_EQ(&ui::Current(), &headless);
-    EXPECT_EQ(scripted.Texts(Kind::Warning), std::vector<std::string>{"visto"});
-    ui::Install(&scripted);
-    EXPECT_EQ(&ui::Current(), &scripted);
-    ui::Install(nullptr);
-    EXPECT_EQ(&ui::Current(), &headless);
-}
-
 }  // namespace

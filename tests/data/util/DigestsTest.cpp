@@ -43,10 +43,9 @@ TEST(VersaoArquivo, FourNumbers) {
 
 TEST(Confirma, AsksThroughTheUserInterface) {
     ui::ScriptedUserInterface scripted;
-    ui::ScopedUserInterface scope(scripted);
     scripted.QueueConfirm(true);
-    EXPECT_TRUE(util::Confirma("Deseja encerrar a aplicação?"));
-    EXPECT_FALSE(util::Confirma("De novo?"));
+    EXPECT_TRUE(util::Confirma(scripted, "Deseja encerrar a aplicação?"));
+    EXPECT_FALSE(util::Confirma(scripted, "De novo?"));
     ASSERT_EQ(scripted.Calls().size(), 2u);
     EXPECT_EQ(scripted.Calls()[0].kind, ui::ScriptedUserInterface::Kind::Confirm);
     EXPECT_EQ(scripted.Calls()[0].title, "Confirmação");

@@ -17,7 +17,7 @@ int GerarSATTest::Grava(const Venda& venda) {
     z.CdsPedidos.FieldByName("CNPJCPF").SetAsString(venda.cnpjcpf);
     z.CdsPedidos.FieldByName("CLIENTE").SetAsString(venda.cliente);
     z.CdsPedidos.FieldByName("CAIXA").SetAsString(pafecf_->gCaixa);
-    EXPECT_TRUE(db::GravaAlteracoes(z.CdsPedidos));
+    EXPECT_TRUE(db::GravaAlteracoes(z.ctx, z.CdsPedidos));
     const int id = static_cast<int>(z.CdsPedidos.FieldByName("ID").AsInteger());
 
     z.Dados_PedidoItens(id);
@@ -37,9 +37,9 @@ int GerarSATTest::Grava(const Venda& venda) {
         campo("ACRESCIMO").SetAsFloat(item.acrescimo);
         if (item.cst != nullptr) campo("CST").SetAsString(item.cst);
         if (item.cancelado != nullptr) campo("CANCELADO").SetAsString(item.cancelado);
-        EXPECT_TRUE(db::GravaAlteracoes(z.CdsPedidoItens));
+        EXPECT_TRUE(db::GravaAlteracoes(z.ctx, z.CdsPedidoItens));
         z.CdsPedidos.Edit();
-        EXPECT_TRUE(db::GravaAlteracoes(z.CdsPedidos));
+        EXPECT_TRUE(db::GravaAlteracoes(z.ctx, z.CdsPedidos));
     }
 
     z.Dados_PedidoFP(id, false);
@@ -51,7 +51,7 @@ int GerarSATTest::Grava(const Venda& venda) {
         campo("VALOR").SetAsFloat(pagamento.valor);
         campo("TROCO").SetAsFloat(pagamento.troco);
         if (pagamento.tef != nullptr) campo("TIPO_TEF").SetAsString(pagamento.tef);
-        EXPECT_TRUE(db::GravaAlteracoes(z.CdsPedidoFP));
+        EXPECT_TRUE(db::GravaAlteracoes(z.ctx, z.CdsPedidoFP));
     }
     EXPECT_TRUE(boxes_.Calls().empty());
     return id;

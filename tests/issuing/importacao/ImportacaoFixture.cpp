@@ -2,7 +2,6 @@
 
 #include <fstream>
 
-#include "data/recordset/LibraryState.h"
 #include "platform/core/CodePage.h"
 
 void ImportacaoTest::SetUpTestSuite() {
@@ -17,17 +16,16 @@ void ImportacaoTest::TearDownTestSuite() {
 }
 
 void ImportacaoTest::SetUp() {
-    db::gConexao = connection_.get();
-    db::gIDEmpresa = 1;
+    ctx_.conexao = connection_.get();
+    ctx_.idEmpresa = 1;
+    ctx_.relogio = &ImportacaoTest::Agora;
     const auto* teste = ::testing::UnitTest::GetInstance()->current_test_info();
     pasta_ = database_->Folder() / teste->name() / "txt";
     std::filesystem::create_directories(pasta_);
-    installed_ = std::make_unique<ui::ScopedUserInterface>(boxes_);
     pafecf_ = std::make_unique<settings::TFuncoesPAF>();
     pafecf_->gCaixa = "001";
-    dm_ = std::make_unique<records::TDmZarvell>(*pafecf_);
-    dm_->Relogio = &ImportacaoTest::Agora;
-    produtos_ = std::make_unique<records::TDmProdutos>(pafecf_.get());
+    dm_ = std::make_unique<records::TDmZarvell>(ctx_, *pafecf_);
+    produtos_ = std::make_unique<records::TDmProdutos>(ctx_, pafecf_.get());
     dm_->LigaProdutos(*produtos_);
     dm_->NUMPED_SEQ = "S";
     dm_->ESTOQUE_NEGATICO = "N";
@@ -47,9 +45,6 @@ void ImportacaoTest::TearDown() {
     dm_.reset();
     produtos_.reset();
     pafecf_.reset();
-    installed_.reset();
-    db::gIDEmpresa = 0;
-    db::gConexao = nullptr;
 }
 
 std::filesystem::path ImportacaoTest::Arquivo(const std::string& nome,

@@ -1,6 +1,6 @@
 #pragma once
 // The demo database (company 1, its products with stock) per suite, a
-// connection published as gConexao, every box recorded, the sale and product
+// context on its connection (company 1, a fixed clock, every box recorded), the sale and product
 // modules linked as at start, terminal 001, and a `txt` folder of its own for
 // each test. Hand-off files are written in Windows-1252 as the front end does.
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/recordset/Connection.h"
+#include "data/recordset/Contexto.h"
 #include "data/settings/FuncoesPAF.h"
 #include "data/ui/ScriptedUserInterface.h"
 #include "issuing/importacao/ImportacaoPedido.h"
@@ -47,7 +48,7 @@ class ImportacaoTest : public ::testing::Test {
     static inline std::unique_ptr<db::Connection> connection_;
     std::filesystem::path pasta_;
     ui::ScriptedUserInterface boxes_;
-    std::unique_ptr<ui::ScopedUserInterface> installed_;
+    db::Contexto ctx_{boxes_};
     std::unique_ptr<settings::TFuncoesPAF> pafecf_;
     std::unique_ptr<records::TDmZarvell> dm_;
     std::unique_ptr<records::TDmProdutos> produtos_;

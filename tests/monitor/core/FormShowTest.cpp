@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "data/recordset/LibraryState.h"
 #include "monitor/core/ModulosMonitor.h"
 #include "sat/device/FiscalSAT.h"
 #include "tests/monitor/core/MonitorFixture.h"
@@ -35,7 +34,7 @@ TEST_F(MonitorTest, FormShowStatusPanelsAndTheErrorsThatStopIt) {
             Executa("update config set nome_dll_sat = ? where id_empresa = 1", {c.biblioteca});
         ASSERT_NO_FATAL_FAILURE(Cria());
         EXPECT_EQ(FormShow(), c.erro.empty());
-        EXPECT_EQ(db::gIDEmpresa, 1);
+        EXPECT_EQ(ctx_.idEmpresa, 1);
         EXPECT_EQ(visor_.status[0], kEmpresa);
         EXPECT_EQ(visor_.status[1], c.satStatus);
         EXPECT_EQ(monitor_->SatInicializado(), c.erro.empty());

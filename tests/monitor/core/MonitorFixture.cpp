@@ -5,7 +5,6 @@
 #include <iterator>
 
 #include "data/recordset/Connection.h"
-#include "data/recordset/LibraryState.h"
 #include "platform/core/CodePage.h"
 #include "tests/support/LinhasPedido.h"
 
@@ -72,20 +71,17 @@ void MonitorTest::SetUp() {
                          db::ValueToText(assinatura) + "\r\n");
     setenv("SAT_EMULADOR_INI", emulador_.c_str(), 1);
     Executa("update config set nome_dll_sat = ? where id_empresa = 1", {std::string(SAT_EMULADOR_LIB)});
-    instalada_ = std::make_unique<ui::ScopedUserInterface>(ui_);
 }
 
 void MonitorTest::TearDown() {
     monitor_.reset();
     modulos_.reset();
-    instalada_.reset();
     unsetenv("SAT_EMULADOR_INI");
-    db::gIDEmpresa = 0;
     database_.reset();
 }
 
 void MonitorTest::Cria() {
-    modulos_ = monitor::CriaModulos(pasta_);
+    modulos_ = monitor::CriaModulos(ctx_, pasta_);
     ASSERT_NE(modulos_, nullptr);
     monitor_ = std::make_unique<monitor::MonitorSAT>(*modulos_, pasta_, visor_,
                                                      monitor::OpcoesMonitor{std::chrono::milliseconds(0)});

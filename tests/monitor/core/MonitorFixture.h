@@ -15,6 +15,7 @@
 
 #include "data/firebird/Value.h"
 #include "data/recordset/Connection.h"
+#include "data/recordset/Contexto.h"
 #include "data/ui/ScriptedUserInterface.h"
 #include "monitor/core/ModulosMonitor.h"
 #include "monitor/core/MonitorSAT.h"
@@ -85,7 +86,7 @@ class MonitorTest : public ::testing::Test {
     std::vector<std::string> eventos_;
     VisorGravado visor_{eventos_};
     UiGravada ui_{eventos_};
-    std::unique_ptr<ui::ScopedUserInterface> instalada_;
+    db::Contexto ctx_{ui_};  // the program's context, as the entry point makes it
     std::unique_ptr<monitor::ModulosMonitor> modulos_;
     std::unique_ptr<monitor::MonitorSAT> monitor_;
 };

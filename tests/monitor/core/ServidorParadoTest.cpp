@@ -152,7 +152,12 @@ TEST_F(ServidorParadoTest, StoppedDuringTheScanTheFilesLeftWaitAndAreIssuedAfter
         }
         ServidorPrivado* servidor = nullptr;
     } ui{eventos_};
-    ui::ScopedUserInterface instalada(ui);
+    // This test's boxes in the program's context until it ends.
+    const struct Devolve {
+        db::Contexto& ctx;
+        ui::UserInterface* antes;
+        ~Devolve() { ctx.ui = antes; }
+    } devolve{ctx_, std::exchange(ctx_.ui, &ui)};
     ui.servidor = servidor_.get();
     visor_.aoEvento = [this](const std::string& evento) { ImpressoraDoTeste(evento); };
     Venda("a.txt", "DUP-1");

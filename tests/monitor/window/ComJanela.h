@@ -16,9 +16,9 @@ template <typename Fixture>
 class ComJanela : public Fixture {
   protected:
     void CriaJanela() {
-        this->modulos_ = monitor::CriaModulos(this->pasta_);
+        this->modulos_ = monitor::CriaModulos(this->ctx_, this->pasta_);
         ASSERT_NE(this->modulos_, nullptr);
-        janela_ = std::make_unique<monitor::TFrmMonitorSAT>(bandeja_);
+        janela_ = std::make_unique<monitor::TFrmMonitorSAT>(bandeja_, this->ui_);
         this->monitor_ = std::make_unique<monitor::MonitorSAT>(
             *this->modulos_, this->pasta_, *janela_, monitor::OpcoesMonitor{std::chrono::milliseconds(0)});
         janela_->LigaRotinas(

@@ -19,7 +19,7 @@ using Kind = ui::ScriptedUserInterface::Kind;
 
 class JanelaMonitor : public ::testing::Test {
   protected:
-    JanelaMonitor() : janela_(bandeja_) {
+    JanelaMonitor() : janela_(bandeja_, caixas_) {
         janela_.LigaRotinas({[this] { return ++inicios_ > 0; }, [this] { return ++ciclos_ > 0; },
                              [this] { ++encerramentos_; }});
     }
@@ -35,7 +35,6 @@ class JanelaMonitor : public ::testing::Test {
 
     FakeBandeja bandeja_;
     ui::ScriptedUserInterface caixas_;
-    ui::ScopedUserInterface instaladas_{caixas_};
     monitor::TFrmMonitorSAT janela_;
     int inicios_ = 0;
     int ciclos_ = 0;
@@ -164,8 +163,7 @@ TEST_F(JanelaMonitor, YesClosesTheWindowAndEndsTheProgram) {
 TEST(JanelaMonitorPrograma, YesEndsTheEventLoop) {
     FakeBandeja bandeja;
     ui::ScriptedUserInterface caixas;
-    ui::ScopedUserInterface instaladas(caixas);
-    monitor::TFrmMonitorSAT janela(bandeja);  // no routines: ending quits the application
+    monitor::TFrmMonitorSAT janela(bandeja, caixas);  // no routines: ending quits the application
     janela.MostraCentralizada();
     caixas.QueueConfirm(true);
     QTimer::singleShot(0, &janela, [&janela] { janela.EncerrarAplicao1->trigger(); });

@@ -74,14 +74,14 @@ TEST_F(DadosProdutosTest, StockRowFollowsTheCurrentProductAndCompany) {
     ASSERT_EQ(dm_->CdsEstoque.RecordCount(), 1);
     EXPECT_EQ(dm_->CdsEstoque.FieldByName("QUANTIDADE").AsFloat(), 45.5);
 
-    db::gIDEmpresa = 2;
+    ctx_.idEmpresa = 2;
     ASSERT_TRUE(dm_->Dados_Produto(7));
     ASSERT_EQ(dm_->CdsEstoque.RecordCount(), 1);
     EXPECT_EQ(dm_->CdsEstoque.FieldByName("ID").AsInteger(), 50);
     EXPECT_EQ(dm_->CdsEstoque.FieldByName("QUANTIDADE").AsFloat(), 3);
 
     // Moving through every product moves the stock row with it.
-    db::gIDEmpresa = 1;
+    ctx_.idEmpresa = 1;
     ASSERT_TRUE(dm_->Dados_Produto());
     for (dm_->CdsProdutos.First(); !dm_->CdsProdutos.Eof(); dm_->CdsProdutos.Next()) {
         const std::int64_t id = dm_->CdsProdutos.FieldByName("ID").AsInteger();

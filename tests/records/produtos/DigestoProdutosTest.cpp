@@ -62,7 +62,7 @@ TEST_F(DigestoProdutosTest, ProductDigestIsTheMd5OfItsFieldsInTableOrder) {
     p.FieldByName("CST_COFINS").SetAsString("04");
     p.FieldByName("CSOSN_INTERNO").SetAsString("60");
     p.FieldByName("MD5REGISTRO").SetAsString("anything: never part of the digest");
-    ASSERT_TRUE(db::GravaAlteracoes(p));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, p));
 
     const std::string text = std::string("200")             // ID
                              + "CAFE TORRADO 500G"          // DESCRICAO, trimmed
@@ -116,7 +116,7 @@ TEST_F(DigestoProdutosTest, StockRowDigestIsTheMd5OfItsFieldsInTableOrder) {
     e.FieldByName("QUANTIDADE").SetAsFloat(2.75);
     e.FieldByName("DATA_ESTOQUE").SetAsDateTime(rtl::EncodeDate(2026, 12, 13));
     e.FieldByName("HORA_ESTOQUE").SetAsDateTime(rtl::EncodeTime(12, 0, 0));
-    ASSERT_TRUE(db::GravaAlteracoes(e));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, e));
     const std::string text = std::string("100") + "1" + "99" + "2,75"  // ID, IDEMPRESA, IDPRODUTO, QUANTIDADE
                              + "0"  // ESTOQUE_DIA null; MD5REGISTRO skipped
                              + "13/12/2026" + "30/12/1899 12:00:00";

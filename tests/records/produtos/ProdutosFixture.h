@@ -1,8 +1,8 @@
 #pragma once
 // One demo database per test suite (company 1, seven products with their
-// state rates, stock rows and NCM codes), a connection published as gConexao
-// for each test, a scripted user interface that records every box, and the
-// products module built on that connection.
+// state rates, stock rows and NCM codes), a context on a connection of its own
+// for each test (company 1, a scripted user interface that records every box),
+// and the products module built in that context.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "data/recordset/Connection.h"
-#include "data/recordset/LibraryState.h"
+#include "data/recordset/Contexto.h"
 #include "data/ui/ScriptedUserInterface.h"
 #include "records/produtos/DmProdutos.h"
 #include "tests/support/TestDatabase.h"
@@ -20,16 +20,14 @@ class ProdutosTest : public ::testing::Test {
     static void SetUpTestSuite() { database_ = std::make_unique<TestDatabase>(true); }
     static void TearDownTestSuite() { database_.reset(); }
 
-    ProdutosTest() : ui_(scripted_) {
+    ProdutosTest() {
         connection_.Open({database_->Path(), "SYSDBA", TestDatabase::ServerPassword()});
-        db::gConexao = &connection_;
-        db::gIDEmpresa = 1;
-        dm_ = std::make_unique<records::TDmProdutos>();
+        ctx_.conexao = &connection_;
+        ctx_.idEmpresa = 1;
+        dm_ = std::make_unique<records::TDmProdutos>(ctx_);
     }
     ~ProdutosTest() override {
         dm_.reset();
-        db::gConexao = nullptr;
-        db::gIDEmpresa = 0;
         connection_.Close();
     }
 
@@ -55,6 +53,6 @@ class ProdutosTest : public ::testing::Test {
     static inline std::unique_ptr<TestDatabase> database_;
     db::Connection connection_;
     ui::ScriptedUserInterface scripted_;
-    ui::ScopedUserInterface ui_;
+    db::Contexto ctx_{scripted_};
     std::unique_ptr<records::TDmProdutos> dm_;
 };

@@ -21,7 +21,7 @@ class RegrasProdutosTest : public ProdutosTest {
         dm.CdsProdutos.FieldByName("PRECO_COMPRA").SetAsFloat(10);
         dm.CdsProdutos.FieldByName("MARGEM_LUCRO").SetAsFloat(30);
         const std::int64_t id = dm.CdsProdutos.FieldByName("ID").AsInteger();
-        EXPECT_TRUE(db::GravaAlteracoes(dm.CdsProdutos));
+        EXPECT_TRUE(db::GravaAlteracoes(dm.ctx, dm.CdsProdutos));
         db::RowSet rows = Rows("SELECT PRECO_VENDA FROM PRODUTOS WHERE ID = " + std::to_string(id));
         return std::get<double>(rows.rows.at(0).at(0));
     }
@@ -71,7 +71,7 @@ TEST_F(RegrasProdutosTest, SalePriceDerivedFromCostAndMarginByTheCompanysMethod)
 TEST_F(RegrasProdutosTest, SalePriceCutToTheTerminalsDecimalPlaces) {
     settings::TFuncoesPAF pafecf;
     pafecf.gDecimais = 3;
-    records::TDmProdutos dm(&pafecf);
+    records::TDmProdutos dm(ctx_, &pafecf);
     EXPECT_DOUBLE_EQ(StoredPriceOfNewProduct(dm, 1), 14.285);
     // Settings never read (no ArqVerifica.ini) would say 0 places: prices keep two.
     pafecf.gDecimais = 0;
@@ -86,7 +86,7 @@ TEST_F(RegrasProdutosTest, PriceAlreadySetIsKeptWhateverCostAndMargin) {
     dm_->CdsProdutos.FieldByName("MARGEM_LUCRO").SetAsFloat(30);
     dm_->CdsProdutos.FieldByName("PRECO_VENDA").SetAsFloat(15.99);
     const std::int64_t id = dm_->CdsProdutos.FieldByName("ID").AsInteger();
-    ASSERT_TRUE(db::GravaAlteracoes(dm_->CdsProdutos));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsProdutos));
     EXPECT_EQ(std::get<double>(
                   Rows("SELECT PRECO_VENDA FROM PRODUTOS WHERE ID = " + std::to_string(id)).rows.at(0)[0]),
               15.99);
@@ -95,7 +95,7 @@ TEST_F(RegrasProdutosTest, PriceAlreadySetIsKeptWhateverCostAndMargin) {
     ASSERT_TRUE(dm_->Dados_Produto(1));
     dm_->CdsProdutos.Edit();
     dm_->CdsProdutos.FieldByName("PRECO_COMPRA").SetAsFloat(50);
-    ASSERT_TRUE(db::GravaAlteracoes(dm_->CdsProdutos));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsProdutos));
     EXPECT_EQ(std::get<double>(Rows("SELECT PRECO_VENDA FROM PRODUTOS WHERE ID = 1").rows.at(0)[0]), 27.9);
 }
 
@@ -106,7 +106,7 @@ TEST_F(RegrasProdutosTest, MarginMethodWithAMarginOf100RefusesTheSave) {
     AppendProduct("SEM PRECO");
     dm_->CdsProdutos.FieldByName("PRECO_COMPRA").SetAsFloat(10);
     dm_->CdsProdutos.FieldByName("MARGEM_LUCRO").SetAsFloat(100);
-    EXPECT_FALSE(db::GravaAlteracoes(dm_->CdsProdutos));
+    EXPECT_FALSE(db::GravaAlteracoes(ctx_, dm_->CdsProdutos));
     const std::vector<std::string> warnings = scripted_.Texts(ui::ScriptedUserInterface::Kind::Warning);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0],
@@ -118,7 +118,7 @@ TEST_F(RegrasProdutosTest, MarginMethodWithAMarginOf100RefusesTheSave) {
 
     // A price typed in needs no derivation: the same row saves.
     dm_->CdsProdutos.FieldByName("PRECO_VENDA").SetAsFloat(25);
-    EXPECT_TRUE(db::GravaAlteracoes(dm_->CdsProdutos));
+    EXPECT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsProdutos));
     EXPECT_EQ(Rows("SELECT ID FROM PRODUTOS WHERE ID = 400").rows.size(), 1u);
 }
 
@@ -126,7 +126,7 @@ TEST_F(RegrasProdutosTest, EmptyBarcodeBecomesTheIdPaddedTo13Digits) {
     NextProductId(57);
     ASSERT_FALSE(dm_->Dados_Produto(0));
     AppendProduct("PRODUTO 57");
-    ASSERT_TRUE(db::GravaAlteracoes(dm_->CdsProdutos));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsProdutos));
     db::RowSet rows = Rows("SELECT EAN13 FROM PRODUTOS WHERE ID = 57");
     EXPECT_EQ(std::get<std::string>(rows.rows.at(0)[0]), "0000000000057");
 
@@ -134,7 +134,7 @@ TEST_F(RegrasProdutosTest, EmptyBarcodeBecomesTheIdPaddedTo13Digits) {
     AppendProduct("COM CODIGO");
     dm_->CdsProdutos.FieldByName("EAN13").SetAsString("7891234567895");
     const std::int64_t id = dm_->CdsProdutos.FieldByName("ID").AsInteger();
-    ASSERT_TRUE(db::GravaAlteracoes(dm_->CdsProdutos));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsProdutos));
     EXPECT_EQ(std::get<std::string>(
                   Rows("SELECT EAN13 FROM PRODUTOS WHERE ID = " + std::to_string(id)).rows.at(0)[0]),
               "7891234567895");
@@ -146,7 +146,7 @@ TEST_F(RegrasProdutosTest, EverySaveMarksTheProductUnsynchronised) {
     EXPECT_EQ(dm_->CdsProdutos.FieldByName("SINCRONIZADO").AsString(), "S");
     dm_->CdsProdutos.Edit();
     dm_->CdsProdutos.FieldByName("UNIDADE").SetAsString("KG");
-    ASSERT_TRUE(db::GravaAlteracoes(dm_->CdsProdutos));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsProdutos));
     db::RowSet rows = Rows("SELECT SINCRONIZADO, UNIDADE FROM PRODUTOS WHERE ID = 2");
     EXPECT_EQ(std::get<std::string>(rows.rows.at(0)[0]), "N");
     EXPECT_EQ(std::get<std::string>(rows.rows.at(0)[1]), "KG");
@@ -164,7 +164,7 @@ TEST_F(RegrasProdutosTest, NewStateRateBelongsToTheCurrentProduct) {
     EXPECT_EQ(a.FieldByName("REDUCAO_BASE").AsFloat(), 0);
     dm_->CdsProduto_Aliquota.FieldByName("UF").SetAsString("RJ");
     dm_->CdsProduto_Aliquota.FieldByName("CST").SetAsString("000");
-    ASSERT_TRUE(db::GravaAlteracoes(dm_->CdsProduto_Aliquota));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsProduto_Aliquota));
     EXPECT_TRUE(dm_->Dados_Produto_Aliquota(6, "RJ"));
     EXPECT_EQ(dm_->CdsProduto_Aliquota.FieldByName("ID").AsInteger(), 13);
 }
@@ -176,7 +176,7 @@ TEST_F(RegrasProdutosTest, NewNcmCodeHasExceptionZero) {
     EXPECT_FALSE(dm_->CdsNCM.FieldByName("EXCECAO").IsNull());
     dm_->CdsNCM.FieldByName("CODIGO").SetAsString("09012100");
     dm_->CdsNCM.FieldByName("DESCRICAO").SetAsString("Café torrado, não descafeinado");
-    ASSERT_TRUE(db::GravaAlteracoes(dm_->CdsNCM));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsNCM));
     EXPECT_TRUE(dm_->Dados_NCM("09012100", 0));
     EXPECT_EQ(dm_->CdsNCM.FieldByName("DESCRICAO").AsString(), "Café torrado, não descafeinado");
 }
@@ -184,7 +184,7 @@ TEST_F(RegrasProdutosTest, NewNcmCodeHasExceptionZero) {
 TEST_F(RegrasProdutosTest, FieldFormatsFollowTheTerminalsMask) {
     settings::TFuncoesPAF pafecf;
     pafecf.gMascaraDec = "###,###,###,##0.000";
-    records::TDmProdutos dm(&pafecf);
+    records::TDmProdutos dm(ctx_, &pafecf);
     for (const char* field : {"PRECO_COMPRA", "PRECO_VENDA"}) {
         EXPECT_EQ(dm.CdsProdutos.FieldByName(field).DisplayFormat(), "###,###,###,##0.000") << field;
         EXPECT_EQ(dm.CdsProdutos.FieldByName(field).EditFormat(), "###,###,###,##0.000") << field;

@@ -141,7 +141,7 @@ TEST_F(Colunas, ALongTextIsCutToItsColumnWidthWhenAssigned) {
     dm_->CdsPedidos.FieldByName("IDCLIENTE").SetAsInteger(1);
     dm_->CdsPedidos.FieldByName("CLIENTE").SetAsString(std::string(50, 'A') + "0123456789");
     dm_->CdsPedidos.FieldByName("UF_END_ENTREGA").SetAsString("SPX");
-    ASSERT_TRUE(db::GravaAlteracoes(dm_->CdsPedidos));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsPedidos));
     EXPECT_EQ(db::ValueToText(Consulta("select cliente from pedido where id = ?", {id})),
               std::string(50, 'A'));
     EXPECT_EQ(db::ValueToText(Consulta("select uf_end_entrega from pedido where id = ?", {id})), "SP");

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "data/recordset/GravaAlteracoes.h"
-#include "data/recordset/LibraryState.h"
 #include "tests/records/zarvell/DigestoManual.h"
 #include "tests/records/zarvell/ZarvellFixture.h"
 
@@ -48,7 +47,7 @@ TEST_F(Empresa, StartUpOpensTheDocumentControlEmptyAndTheTechnicalDataAndSetsThe
 
     // The formats follow the terminal's mask as it was when the module was made.
     pafecf_->gMascaraDec = "###,###,###,##0.00";
-    records::TDmZarvell dm(*pafecf_);
+    records::TDmZarvell dm(ctx_, *pafecf_);
     const auto& pedidos = dm.CdsPedidos;
     EXPECT_EQ(pedidos.FieldByName("DATA_PEDIDO").DisplayFormat(), "dd/mm/yyyy");
     EXPECT_EQ(pedidos.FieldByName("DATA_PEDIDO").EditMask(), "!99/99/0000;1; ");
@@ -91,13 +90,13 @@ TEST_F(Empresa, ANewCompanyBecomesCurrentAndAConfigurationWithoutACompanyTakesTh
     dm_->CdsEmpresa.Append();
     const auto id = dm_->CdsEmpresa.FieldByName("ID").AsInteger();
     EXPECT_GT(id, 0);
-    EXPECT_EQ(db::gIDEmpresa, id);
+    EXPECT_EQ(ctx_.idEmpresa, id);
     EXPECT_EQ(dm_->CdsEmpresa.FieldByName("COD_ASSIN").AsInteger(), 0);
     EXPECT_EQ(dm_->CdsEmpresa.FieldByName("CRT").AsInteger(), 0);
     EXPECT_EQ(dm_->CdsEmpresa.FieldByName("PERFIL_PAFECF").AsString(), "N");
     dm_->CdsEmpresa.Cancel();
 
-    db::gIDEmpresa = 9;
+    ctx_.idEmpresa = 9;
     dm_->Dados_Config(0);
     dm_->CdsConfig.Append();
     EXPECT_EQ(dm_->CdsConfig.FieldByName("ID_EMPRESA").AsInteger(), 9);
@@ -105,7 +104,7 @@ TEST_F(Empresa, ANewCompanyBecomesCurrentAndAConfigurationWithoutACompanyTakesTh
     EXPECT_EQ(dm_->CdsConfig.FieldByName("ATUALIZAR_PRECO").AsString(), "S");
     EXPECT_EQ(dm_->CdsConfig.FieldByName("PED_EDITAR_CLI").AsString(), "S");
     EXPECT_EQ(dm_->CdsConfig.FieldByName("COMISSAO_INTEGRAL_DOM").AsString(), "F");
-    ASSERT_TRUE(db::GravaAlteracoes(dm_->CdsConfig));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsConfig));
     EXPECT_EQ(db::ValueToText(Consulta("select cadastrar_cheques from config where id_empresa = 9")), "N");
 
     // On a company row, the configuration takes that company.
@@ -126,11 +125,11 @@ TEST_F(Empresa, TechnicalDataAndDocumentControlRowsAreNumberedFilledAndDigested)
         dm_->CdsDadosTecnicos.FieldByName(n).SetAsString(std::string("V") + n);
     dm_->CdsDadosTecnicos.FieldByName("UF").SetAsString("SP");
     dm_->CdsDadosTecnicos.FieldByName("DATA_ESTOQUE").SetAsDateTime(rtl::EncodeDate(2026, 12, 1));
-    ASSERT_TRUE(db::GravaAlteracoes(dm_->CdsDadosTecnicos));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsDadosTecnicos));
     EXPECT_EQ(db::ValueToText(Consulta("select md5registro from dados_tecnicos where id = ?", {tecnico})),
               DigestoManual(*connection_, "DADOS_TECNICOS", static_cast<int>(tecnico)));
 
-    db::gIDEmpresa = 2;
+    ctx_.idEmpresa = 2;
     dm_->CdsControleDoc.Append();
     const auto doc = dm_->CdsControleDoc.FieldByName("ID").AsInteger();
     EXPECT_GT(doc, 0);
@@ -143,7 +142,7 @@ TEST_F(Empresa, TechnicalDataAndDocumentControlRowsAreNumberedFilledAndDigested)
     dm_->CdsControleDoc.FieldByName("SIGLA").SetAsString("RG");
     dm_->CdsControleDoc.FieldByName("DATA").SetAsDateTime(rtl::EncodeDate(2026, 12, 13));
     dm_->CdsControleDoc.FieldByName("HORA").SetAsDateTime(rtl::EncodeTime(9, 30, 5));
-    ASSERT_TRUE(db::GravaAlteracoes(dm_->CdsControleDoc));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsControleDoc));
     EXPECT_EQ(db::ValueToText(Consulta("select md5registro from controledocecf where id = ?", {doc})),
               DigestoManual(*connection_, "CONTROLEDOCECF", static_cast<int>(doc)));
     EXPECT_TRUE(boxes_.Calls().empty());

@@ -35,7 +35,7 @@ TEST_F(Pagamento, ARowTakesItsDefaultsAndOnSaveTheHeadersCountersAndIsStoredAsFi
     dm_->CdsPedidos.FieldByName("CCF").SetAsInteger(7);
     dm_->CdsPedidos.FieldByName("GNF").SetAsInteger(3);
     dm_->CdsPedidos.FieldByName("NUMSERIEECF").SetAsString("BE0101SC55500000123");
-    ASSERT_TRUE(db::GravaAlteracoes(dm_->CdsPedidos));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsPedidos));
     const auto pedido = dm_->CdsPedidos.FieldByName("ID").AsInteger();
 
     dm_->CdsPedidoFP.Append();
@@ -54,7 +54,7 @@ TEST_F(Pagamento, ARowTakesItsDefaultsAndOnSaveTheHeadersCountersAndIsStoredAsFi
     Pag("VALOR").SetAsFloat(50);
     Pag("TROCO").SetAsFloat(7.5);
     Pag("DESCRICAO").SetAsString("DINHEIRO EM ESPECIE NO CAIXA");
-    ASSERT_TRUE(db::GravaAlteracoes(dm_->CdsPedidoFP));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsPedidoFP));
     EXPECT_TRUE(boxes_.Calls().empty());
     EXPECT_EQ(db::ValueToText(Gravado("DESCRICAO", id)), "DINHEIRO EM ESPECIE ");
     EXPECT_EQ(db::ValueToDouble(Gravado("VALOR", id)), 50.0);
@@ -69,10 +69,10 @@ TEST_F(Pagamento, ARowTakesItsDefaultsAndOnSaveTheHeadersCountersAndIsStoredAsFi
     // A later change of the header's counters reaches the row at its next save only.
     dm_->CdsPedidos.Edit();
     dm_->CdsPedidos.FieldByName("COO").SetAsInteger(13);
-    ASSERT_TRUE(db::GravaAlteracoes(dm_->CdsPedidos));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsPedidos));
     EXPECT_EQ(db::ValueToInt(Gravado("COO", id)), 12);
     dm_->CdsPedidoFP.Edit();
-    ASSERT_TRUE(db::GravaAlteracoes(dm_->CdsPedidoFP));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsPedidoFP));
     EXPECT_EQ(db::ValueToInt(Gravado("COO", id)), 13);
 }
 
@@ -80,7 +80,7 @@ TEST_F(Pagamento, ARowAppendedWithoutAHeaderBelongsToSaleZero) {
     dm_->CdsPedidoFP.Append();
     Pag("ID_FORMAPAG_CUPOM").SetAsInteger(1);
     const auto id = Pag("ID").AsInteger();
-    ASSERT_TRUE(db::GravaAlteracoes(dm_->CdsPedidoFP));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsPedidoFP));
     EXPECT_EQ(db::ValueToInt(Gravado("IDPEDIDO", id)), 0);
     EXPECT_EQ(db::ValueToInt(Gravado("COO", id)), 0);
 }
@@ -102,7 +102,7 @@ TEST_F(Pagamento, RequiredColumnsAreCheckedAfterTheRulesNullAndEmptyAlike) {
         const auto id = Pag("ID").AsInteger();
         Pag("ID_FORMAPAG_CUPOM").SetAsInteger(1);
         Pag(c.coluna).SetValue(c.valor);
-        EXPECT_FALSE(db::GravaAlteracoes(dm_->CdsPedidoFP));
+        EXPECT_FALSE(db::GravaAlteracoes(ctx_, dm_->CdsPedidoFP));
         // The rules ran first: the digest was stamped before the check refused the row.
         EXPECT_FALSE(Pag("MD5REGISTRO").IsNull());
         const auto mensagens = boxes_.Texts(Kind::Message);

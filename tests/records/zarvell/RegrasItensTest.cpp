@@ -58,7 +58,7 @@ class RegrasItens : public ZarvellTest {
     }
     void SetUp() override {
         ZarvellTest::SetUp();
-        produtos_ = std::make_unique<records::TDmProdutos>(pafecf_.get());
+        produtos_ = std::make_unique<records::TDmProdutos>(ctx_, pafecf_.get());
         dm_->LigaProdutos(*produtos_);
         dm_->NUMPED_SEQ = "S";
         dm_->ESTOQUE_NEGATICO = "N";
@@ -99,7 +99,7 @@ class RegrasItens : public ZarvellTest {
         dm_->CdsPedidos.FieldByName("UF_END_ENTREGA").SetAsString(uf);
         dm_->CdsPedidos.FieldByName("COO").SetAsInteger(321);
         dm_->CdsPedidos.FieldByName("NUMSERIEECF").SetAsString("ECF1");
-        ASSERT_TRUE(db::GravaAlteracoes(dm_->CdsPedidos));
+        ASSERT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsPedidos));
         dm_->Dados_PedidoItens(0);
     }
 
@@ -270,7 +270,7 @@ TEST_F(RegrasItens, TheWorkedCasesOfTheItemRules) {
         itens.FieldByName("VALOR").SetAsFloat(c.valor);
         itens.FieldByName("DESCONTO").SetAsFloat(c.desconto);
         for (const auto& [coluna, valor] : c.enviados) itens.FieldByName(coluna).SetValue(valor);
-        const bool gravou = db::GravaAlteracoes(itens);
+        const bool gravou = db::GravaAlteracoes(ctx_, itens);
         const auto gravado = [id](const std::string& coluna) {
             return Consulta("select " + coluna + " from pedido_itens where id = ?", {id});
         };
@@ -312,7 +312,7 @@ TEST_F(RegrasItens, ItemsAreNumberedLinkedStampedAndTheHeaderTotalsFollowEachSav
         itens.FieldByName("IDPRODUTO").SetAsInteger(produto);
         itens.FieldByName("QUANTIDADE").SetAsFloat(1);
         itens.FieldByName("VALOR").SetAsFloat(10.99);
-        ASSERT_TRUE(db::GravaAlteracoes(itens));
+        ASSERT_TRUE(db::GravaAlteracoes(ctx_, itens));
         EXPECT_EQ(db::ValueToInt(Consulta("select coo from pedido_itens where id = ?", {id})), 321);
         EXPECT_EQ(db::ValueToText(Consulta("select numserieecf from pedido_itens where id = ?", {id})),
                   "ECF1");
@@ -320,7 +320,7 @@ TEST_F(RegrasItens, ItemsAreNumberedLinkedStampedAndTheHeaderTotalsFollowEachSav
                   DigestoManual(*connection_, "PEDIDO_ITENS", static_cast<int>(id)));
         // The header is saved again after each item and takes the stored items' totals.
         dm_->CdsPedidos.Edit();
-        ASSERT_TRUE(db::GravaAlteracoes(dm_->CdsPedidos));
+        ASSERT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsPedidos));
         esperado += 1.97;
         EXPECT_NEAR(totalICMS(), esperado, 1e-9);
     }
@@ -330,7 +330,7 @@ TEST_F(RegrasItens, ItemsAreNumberedLinkedStampedAndTheHeaderTotalsFollowEachSav
     EXPECT_EQ(dm_->CdsPedidoItens.FieldByName("COO_1").AsInteger(), 321);
     dm_->CdsPedidoItens.Edit();
     dm_->CdsPedidoItens.FieldByName("COO_1").SetAsInteger(999);
-    ASSERT_TRUE(db::GravaAlteracoes(dm_->CdsPedidoItens));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsPedidoItens));
     EXPECT_EQ(db::ValueToInt(Consulta("select coo from pedido where id = ?", {pedido})), 321);
 
     // A new header restarts the numbering.
@@ -347,7 +347,7 @@ TEST_F(RegrasItens, AMissingProductIsRefusedWhenTheStockIsNotChecked) {
     dm_->CdsPedidoItens.FieldByName("IDPRODUTO").SetAsInteger(0);
     dm_->CdsPedidoItens.FieldByName("QUANTIDADE").SetAsFloat(1);
     dm_->CdsPedidoItens.FieldByName("VALOR").SetAsFloat(1);
-    EXPECT_FALSE(db::GravaAlteracoes(dm_->CdsPedidoItens));
+    EXPECT_FALSE(db::GravaAlteracoes(ctx_, dm_->CdsPedidoItens));
     EXPECT_EQ(Avisos(), std::vector<std::string>{"É necessário selecionar o produto!!!"});
     dm_->CdsPedidoItens.Cancel();
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "data/recordset/GravaAlteracoes.h"
-#include "data/recordset/LibraryState.h"
 #include "data/util/Library.h"
 #include "platform/core/NumberFormat.h"
 #include "tests/records/zarvell/DigestoManual.h"
@@ -70,7 +69,7 @@ TEST_F(RegrasPedido, ANewHeaderTakesItsDefaultsAndIsNumberedFromItsId) {
     EXPECT_EQ(dm_->sNumItem, 0);
     EXPECT_TRUE(boxes_.Calls().empty());  // no prompt for the number
 
-    ASSERT_TRUE(db::GravaAlteracoes(Pedidos()));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, Pedidos()));
     EXPECT_EQ(Texto("PEDIDO_NUM", id), util::CompletaZeros(std::to_string(id), 10));
     EXPECT_EQ(Texto("NATOP", id), "VENDA A CONSUMIDOR");
     EXPECT_EQ(Texto("MODELO", id), "59 ");
@@ -79,7 +78,7 @@ TEST_F(RegrasPedido, ANewHeaderTakesItsDefaultsAndIsNumberedFromItsId) {
 }
 
 TEST_F(RegrasPedido, AClosedMonthRefusesANewHeaderAndLeavesNoRow) {
-    db::gIDEmpresa = 7;  // a company of its own, so the closing touches no other test
+    ctx_.idEmpresa = 7;  // a company of its own, so the closing touches no other test
     Executa("insert into fechamento_est (id, mes, ano, idempresa) values (1, ?, ?, 7)",
             {rtl::FormatDateTime("mm", Agora()), rtl::FormatDateTime("yyyy", Agora())});
     EXPECT_THROW(Pedidos().Append(), db::EAbort);
@@ -87,7 +86,7 @@ TEST_F(RegrasPedido, AClosedMonthRefusesANewHeaderAndLeavesNoRow) {
               std::vector<std::string>{"Não é permitido movimentação de pedidos para o mes fechado!!!"});
     EXPECT_EQ(Pedidos().State(), db::TDataSetState::dsBrowse);
     EXPECT_EQ(Pedidos().RecordCount(), 0);
-    EXPECT_TRUE(db::GravaAlteracoes(Pedidos()));
+    EXPECT_TRUE(db::GravaAlteracoes(ctx_, Pedidos()));
     EXPECT_EQ(db::ValueToInt(Consulta("select count(*) from pedido where idempresa = 7")), 0);
     Executa("delete from fechamento_est");
 }
@@ -122,7 +121,7 @@ TEST_F(RegrasPedido, TheSaveRefusesNegativeValuesAMissingCustomerAndADavForTheDe
         const int id = Id();
         Campo("ID_CLASSIFICACAO").SetAsInteger(c.classificacao);
         Campo(c.coluna).SetValue(c.valor);
-        const bool gravou = db::GravaAlteracoes(Pedidos());
+        const bool gravou = db::GravaAlteracoes(ctx_, Pedidos());
         if (c.aviso) {
             EXPECT_FALSE(gravou);
             EXPECT_EQ(Avisos(), std::vector<std::string>{c.aviso});
@@ -142,7 +141,7 @@ TEST_F(RegrasPedido, TheClassificationIsCopiedAndAMissingOneFallsBackToPlainSale
     Pedidos().Append();
     const int devolucao = Id();
     Campo("ID_CLASSIFICACAO").SetAsInteger(50);
-    ASSERT_TRUE(db::GravaAlteracoes(Pedidos()));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, Pedidos()));
     EXPECT_EQ(Texto("NATOP", devolucao), "DEVOLUCAO DE VENDA");
     EXPECT_EQ(Texto("MODELO", devolucao), "55 ");
     EXPECT_EQ(Texto("DEVOLUCAO", devolucao), "S");
@@ -153,7 +152,7 @@ TEST_F(RegrasPedido, TheClassificationIsCopiedAndAMissingOneFallsBackToPlainSale
     Campo("MODELO").SetAsString("65");
     Campo("TIPO_PEDIDO").SetAsInteger(6);
     Campo("NATOP").SetAsString("IMPORTADA");
-    ASSERT_TRUE(db::GravaAlteracoes(Pedidos()));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, Pedidos()));
     EXPECT_EQ(Texto("NATOP", semClasse), "VENDA DE MERCADORIAS");
     EXPECT_EQ(Texto("MODELO", semClasse), "65 ");
     EXPECT_EQ(db::ValueToInt(Gravado("TIPO_PEDIDO", semClasse)), 6);
@@ -169,10 +168,10 @@ TEST_F(RegrasPedido, PreSaleAndDavNumbersAreDrawnOnceAndDroppedOnReclassificatio
     const int id = Id();
     Campo("ID_CLASSIFICACAO").SetAsInteger(20);
     const auto numPV = util::CompletaZeros(std::to_string(proximo("NUMPV_ID")), 10);
-    ASSERT_TRUE(db::GravaAlteracoes(Pedidos()));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, Pedidos()));
     EXPECT_EQ(Texto("NUMPV", id), numPV);
     Pedidos().Edit();
-    ASSERT_TRUE(db::GravaAlteracoes(Pedidos()));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, Pedidos()));
     EXPECT_EQ(Texto("NUMPV", id), numPV);
     EXPECT_EQ(util::CompletaZeros(std::to_string(proximo("NUMPV_ID") - 1), 10), numPV);  // drawn once
 
@@ -180,13 +179,13 @@ TEST_F(RegrasPedido, PreSaleAndDavNumbersAreDrawnOnceAndDroppedOnReclassificatio
     Pedidos().Edit();
     Campo("CONFIRMADA").SetAsString("S");
     Campo("ID_CLASSIFICACAO").SetAsInteger(10);
-    ASSERT_TRUE(db::GravaAlteracoes(Pedidos()));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, Pedidos()));
     EXPECT_EQ(Texto("NUMPV", id), numPV);
 
     // Open again and re-classified as a plain sale: the number goes.
     Pedidos().Edit();
     Campo("CONFIRMADA").SetAsString("N");
-    ASSERT_TRUE(db::GravaAlteracoes(Pedidos()));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, Pedidos()));
     EXPECT_EQ(Aparado(Texto("NUMPV", id)), "");
 
     // A DAV of type 3 (other customer) takes a DAV number once; a plain sale drops it.
@@ -194,16 +193,16 @@ TEST_F(RegrasPedido, PreSaleAndDavNumbersAreDrawnOnceAndDroppedOnReclassificatio
     Campo("ID_CLASSIFICACAO").SetAsInteger(30);
     Campo("IDCLIENTE").SetAsInteger(8);
     const auto numDAV = util::CompletaZeros(std::to_string(proximo("NUMDAV_ID")), 10);
-    ASSERT_TRUE(db::GravaAlteracoes(Pedidos()));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, Pedidos()));
     EXPECT_EQ(Texto("DAV", id), "S");
     EXPECT_EQ(Texto("NUMDAV", id), numDAV);
     Pedidos().Edit();
     Campo("ID_CLASSIFICACAO").SetAsInteger(40);
-    ASSERT_TRUE(db::GravaAlteracoes(Pedidos()));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, Pedidos()));
     EXPECT_EQ(Texto("NUMDAV", id), numDAV);
     Pedidos().Edit();
     Campo("ID_CLASSIFICACAO").SetAsInteger(10);
-    ASSERT_TRUE(db::GravaAlteracoes(Pedidos()));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, Pedidos()));
     EXPECT_EQ(Texto("DAV", id), "N");
     EXPECT_EQ(Aparado(Texto("NUMDAV", id)), "");
 }
@@ -214,13 +213,13 @@ TEST_F(RegrasPedido, EverySaveMarksTheHeaderUnsynchronisedAndStampsItsDigest) {
     Campo("CLIENTE").SetAsString("CLIENTE DE TESTE");
     Campo("VALOR").SetAsFloat(18.5);
     Campo("HORA_PEDIDO").SetAsDateTime(rtl::EncodeTime(14, 3, 22));
-    ASSERT_TRUE(db::GravaAlteracoes(Pedidos()));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, Pedidos()));
     EXPECT_EQ(Texto("MD5REGISTRO", id), DigestoManual(*connection_, "PEDIDO", id));
 
     Executa("update pedido set sincronizado = 'S' where id = ?", {std::int64_t{id}});
     ASSERT_TRUE(dm_->Dados_Pedido(id, 0));
     Pedidos().Edit();
-    ASSERT_TRUE(db::GravaAlteracoes(Pedidos()));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, Pedidos()));
     EXPECT_EQ(Texto("SINCRONIZADO", id), "N");
     EXPECT_EQ(Texto("MD5REGISTRO", id), DigestoManual(*connection_, "PEDIDO", id));
 }
@@ -240,7 +239,7 @@ TEST_F(RegrasPedido, TheOperatorNumbersTheHeaderWhenNumbersAreNotAutomatic) {
     EXPECT_EQ(calls[0].title, "Número do Pedido");
     EXPECT_EQ(calls[0].text, "Informe o Numero do Pedido");
     const int id = Id();
-    ASSERT_TRUE(db::GravaAlteracoes(Pedidos()));  // the typed number is saved with the header
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, Pedidos()));  // the typed number is saved with the header
     EXPECT_EQ(Texto("PEDIDO_NUM", id), "000043");
 
     // Cancelled without a number: one warning, and the header is created all the same.

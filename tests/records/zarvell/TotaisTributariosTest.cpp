@@ -51,18 +51,18 @@ TEST_F(TotaisTributarios, TheHeaderTakesTheTotalsOfTheItemsStoredWhenItIsSaved) 
     dm_->Dados_Pedido(0, 0);
     dm_->CdsPedidos.Append();
     const int id = static_cast<int>(dm_->CdsPedidos.FieldByName("ID").AsInteger());
-    ASSERT_TRUE(db::GravaAlteracoes(dm_->CdsPedidos));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsPedidos));
     const auto icms = [id] {
         return db::ValueToDouble(Consulta("select valor_icms from pedido where id = ?", {std::int64_t{id}}));
     };
     EXPECT_EQ(icms(), 0.0);
     Item(601, id, 1.97, 0.0);
     dm_->CdsPedidos.Edit();
-    ASSERT_TRUE(db::GravaAlteracoes(dm_->CdsPedidos));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsPedidos));
     EXPECT_DOUBLE_EQ(icms(), 1.97);
     Item(602, id, 3.0, 0.0);
     dm_->CdsPedidos.Edit();
-    ASSERT_TRUE(db::GravaAlteracoes(dm_->CdsPedidos));
+    ASSERT_TRUE(db::GravaAlteracoes(ctx_, dm_->CdsPedidos));
     EXPECT_DOUBLE_EQ(icms(), 4.97);
     EXPECT_DOUBLE_EQ(
         db::ValueToDouble(Consulta("select base_iss from pedido where id = ?", {std::int64_t{id}})), 4.0);

@@ -1,6 +1,5 @@
 #include "tests/records/zarvell/ZarvellFixture.h"
 
-#include "data/recordset/LibraryState.h"
 #include "tests/support/TestDatabase.h"
 
 std::unique_ptr<TestDatabase> ZarvellTest::database_;
@@ -10,29 +9,25 @@ void ZarvellTest::SetUpTestSuite() {
     database_ = std::make_unique<TestDatabase>();
     connection_ = std::make_unique<db::Connection>();
     connection_->Open({database_->Path(), "SYSDBA", TestDatabase::ServerPassword()});
-    db::gConexao = connection_.get();
 }
 
 void ZarvellTest::TearDownTestSuite() {
-    db::gConexao = nullptr;
     connection_.reset();
     database_.reset();
 }
 
 void ZarvellTest::SetUp() {
-    db::gIDEmpresa = 1;
-    installed_ = std::make_unique<ui::ScopedUserInterface>(boxes_);
+    ctx_.conexao = connection_.get();
+    ctx_.idEmpresa = 1;
+    ctx_.relogio = &ZarvellTest::Agora;
     pafecf_ = std::make_unique<settings::TFuncoesPAF>();
     pafecf_->gCaixa = "001";
-    dm_ = std::make_unique<records::TDmZarvell>(*pafecf_);
-    dm_->Relogio = &ZarvellTest::Agora;
+    dm_ = std::make_unique<records::TDmZarvell>(ctx_, *pafecf_);
 }
 
 void ZarvellTest::TearDown() {
     dm_.reset();
     pafecf_.reset();
-    installed_.reset();
-    db::gIDEmpresa = 0;
 }
 
 void ZarvellTest::Executa(const std::string& sql, const std::vector<db::Value>& valores) {

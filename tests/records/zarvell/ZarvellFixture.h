@@ -1,6 +1,6 @@
 #pragma once
-// A fresh database from the schema per suite, the connection published as
-// db::gConexao, the boxes recorded, and a new TDmZarvell per test. The suite's
+// A fresh database from the schema per suite, a context per test on its
+// connection (company 1, a fixed clock, the boxes recorded), and a new TDmZarvell per test. The suite's
 // rows are written by the tests themselves with bound parameters.
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/recordset/Connection.h"
+#include "data/recordset/Contexto.h"
 #include "data/settings/FuncoesPAF.h"
 #include "data/ui/ScriptedUserInterface.h"
 #include "records/zarvell/DmZarvell.h"
@@ -42,7 +43,7 @@ class ZarvellTest : public ::testing::Test {
     static std::unique_ptr<TestDatabase> database_;
     static std::unique_ptr<db::Connection> connection_;
     ui::ScriptedUserInterface boxes_;
-    std::unique_ptr<ui::ScopedUserInterface> installed_;
+    db::Contexto ctx_{boxes_};
     std::unique_ptr<settings::TFuncoesPAF> pafecf_;
     std::unique_ptr<records::TDmZarvell> dm_;
 };
