@@ -5,8 +5,8 @@
 // them all; anything else (Desfaz, an exception, the end of the scope) stores
 // none of them. The connection must outlive it.
 
+#include "data/firebird/TransactionDesc.h"
 #include "data/recordset/Connection.h"
-#include "data/recordset/Contexto.h"
 
 namespace db {
 
