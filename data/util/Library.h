@@ -12,7 +12,7 @@ class UserInterface;
 }
 
 // The free routines of the suite's utility unit that need no database (the
-// database routines live in data/modules, the unit-wide state in data/recordset). Texts are UTF-8;
+// database routines live in data/modules, the context in data/recordset). Texts are UTF-8;
 // "character" means one Unicode code point, as one character of the Windows
 // programs that share the files and the digests.
 namespace util {
