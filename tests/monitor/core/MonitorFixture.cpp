@@ -53,14 +53,10 @@ void MonitorTest::SetUp() {
     ui_.ClearCalls();
     visor_.aoEvento = nullptr;
     database_ = std::make_unique<TestDatabase>(true);
-    pasta_ = database_->Folder() / "programa";
-    fs::create_directories(pasta_ / "txt");
+    pasta_ = PreparaPrograma(*database_, "001");
     // Appended to, never truncated: every receipt of the test stays to be counted.
     impressora_ = pasta_ / "impressora.prn";
     emulador_ = pasta_ / "emulador.ini";
-    Grava(pasta_ / "config.ini", "[DADOS]\r\nPATH=" + database_->Path() + "\r\nUSUARIO=SYSDBA\r\nSENHA=" +
-                                     TestDatabase::ServerPassword() + "\r\n");
-    Grava(pasta_ / "ArqVerifica.ini", "[PAFECF]\r\nCAIXA=001\r\n[GERAL]\r\nDECIMAIS=2\r\n");
 
     // The kit activated for the demo shop (normal regime) and linked to its software house.
     const db::Value assinatura =
@@ -70,7 +66,6 @@ void MonitorTest::SetUp() {
                          "CNPJSoftwareHouse=16574231000149\r\nsignAC=" +
                          db::ValueToText(assinatura) + "\r\n");
     setenv("SAT_EMULADOR_INI", emulador_.c_str(), 1);
-    Executa("update config set nome_dll_sat = ? where id_empresa = 1", {std::string(SAT_EMULADOR_LIB)});
 }
 
 void MonitorTest::TearDown() {
@@ -102,12 +97,47 @@ bool MonitorTest::FormShow() {
     return pronto;
 }
 
-fs::path MonitorTest::Venda(const std::string& nome, const std::string& numDav, const std::string& caixa) {
+fs::path PreparaPrograma(const TestDatabase& database, const std::string& caixa) {
+    const fs::path pasta = database.Folder() / "programa";
+    fs::create_directories(pasta / "txt");
+    Grava(pasta / "config.ini", "[DADOS]\r\nPATH=" + database.Path() +
+                                    "\r\nUSUARIO=SYSDBA\r\nSENHA=" + TestDatabase::ServerPassword() + "\r\n");
+    Grava(pasta / "ArqVerifica.ini", "[PAFECF]\r\nCAIXA=" + caixa + "\r\n[GERAL]\r\nDECIMAIS=2\r\n");
+    ExecutaNoBanco(database, "update config set nome_dll_sat = ? where id_empresa = 1",
+                   {std::string(SAT_EMULADOR_LIB)});
+    return pasta;
+}
+
+fs::path EscreveVenda(const fs::path& pasta, const std::string& nome, const std::string& numDav,
+                      const std::string& caixa) {
     const std::string texto = teste::LinhaN({{3, caixa}, {4, numDav}}) + "\r\n" + teste::LinhaI() + "\r\n" +
                               teste::LinhaP() + "\r\n";
-    const fs::path arquivo = pasta_ / "txt" / nome;
+    const fs::path arquivo = pasta / "txt" / nome;
     Grava(arquivo, platform::FromUtf8(texto, platform::CodePage::Cp1252));
     return arquivo;
+}
+
+std::string LeRetorno(const fs::path& pasta, const std::string& numDav) {
+    const fs::path arquivo = pasta / "Retorno" / ("47351928000184_" + numDav + ".txt");
+    return fs::exists(arquivo) ? LeArquivo(arquivo) : std::string();
+}
+
+db::RowSet ConsultaNoBanco(const TestDatabase& database, const std::string& sql,
+                           const std::vector<db::Value>& valores) {
+    db::Connection leitor;
+    leitor.Open({database.Path(), "SYSDBA", TestDatabase::ServerPassword()});
+    return leitor.Select(sql, valores);
+}
+
+void ExecutaNoBanco(const TestDatabase& database, const std::string& sql,
+                    const std::vector<db::Value>& valores) {
+    db::Connection escritor;
+    escritor.Open({database.Path(), "SYSDBA", TestDatabase::ServerPassword()});
+    escritor.Execute(sql, valores);
+}
+
+fs::path MonitorTest::Venda(const std::string& nome, const std::string& numDav, const std::string& caixa) {
+    return EscreveVenda(pasta_, nome, numDav, caixa);
 }
 
 void MonitorTest::Emulador(const std::string& linhas) {
@@ -115,18 +145,13 @@ void MonitorTest::Emulador(const std::string& linhas) {
 }
 
 db::RowSet MonitorTest::Consulta(const std::string& sql, const std::vector<db::Value>& valores) {
-    db::Connection leitor;
-    leitor.Open({database_->Path(), "SYSDBA", TestDatabase::ServerPassword()});
-    return leitor.Select(sql, valores);
+    return ConsultaNoBanco(*database_, sql, valores);
 }
 
 void MonitorTest::Executa(const std::string& sql, const std::vector<db::Value>& valores) {
-    db::Connection escritor;
-    escritor.Open({database_->Path(), "SYSDBA", TestDatabase::ServerPassword()});
-    escritor.Execute(sql, valores);
+    ExecutaNoBanco(*database_, sql, valores);
 }
 
 std::string MonitorTest::Retorno(const std::string& numDav) const {
-    const fs::path arquivo = pasta_ / "Retorno" / ("47351928000184_" + numDav + ".txt");
-    return fs::exists(arquivo) ? LeArquivo(arquivo) : std::string();
+    return LeRetorno(pasta_, numDav);
 }

@@ -92,3 +92,18 @@ class MonitorTest : public ::testing::Test {
 };
 
 std::string LeArquivo(const std::filesystem::path& arquivo);
+
+// A program folder on the demo `database`, as the installer lays it out: txt, config.ini naming
+// the database, ArqVerifica.ini of terminal `caixa`, and CONFIG naming the emulator as the SAT
+// library.
+std::filesystem::path PreparaPrograma(const TestDatabase& database, const std::string& caixa);
+// A hand-off file txt/<nome> in the program folder: one item of product 1 and one cash payment.
+std::filesystem::path EscreveVenda(const std::filesystem::path& pasta, const std::string& nome,
+                                   const std::string& numDav, const std::string& caixa);
+// The return file of sale `numDav` in the program folder ("" when missing).
+std::string LeRetorno(const std::filesystem::path& pasta, const std::string& numDav);
+// Through a connection of its own, committed.
+db::RowSet ConsultaNoBanco(const TestDatabase& database, const std::string& sql,
+                           const std::vector<db::Value>& valores = {});
+void ExecutaNoBanco(const TestDatabase& database, const std::string& sql,
+                    const std::vector<db::Value>& valores = {});
