@@ -10,7 +10,6 @@
 // linked to, are not owned and must outlive it.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "data/recordset/ClientDataSet.h"
