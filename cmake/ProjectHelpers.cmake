@@ -55,7 +55,11 @@ endfunction()
 # (ICU, iconv, plugin manager) until the process ends, which the sanitizer reports as leaks at exit.
 # A test that links the client (directly or through its libraries) is found on its own; FIREBIRD
 # marks one that loads it otherwise (a child process, dlopen). NO_LEAK_CHECK turns the check off
-# for a suite whose leaks are checked elsewhere, where the sanitizer's exit-time check itself fails.
+# for a suite whose leaks are checked elsewhere, where the sanitizer's exit-time check itself fails:
+# on the CI machines LeakSanitizer's stop-the-world tracer died (signal 11, at the same address run
+# after run, after the tests had passed) in processes that had loaded the SAT emulator with dlopen,
+# first in the emulator's own suite, then in the device binding's. Every suite that loads the
+# emulator takes it; the emulator's leaks are checked by its fuzzer, whose runs keep the check on.
 function(add_project_test name)
   cmake_parse_arguments(ARG "FIREBIRD;NO_LEAK_CHECK" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
