@@ -54,22 +54,21 @@ endfunction()
 # LeakSanitizer checks every test, except where the Firebird client is loaded: it keeps its caches
 # (ICU, iconv, plugin manager) until the process ends, which the sanitizer reports as leaks at exit.
 # A test that links the client (directly or through its libraries) is found on its own; FIREBIRD
-# marks one that loads it otherwise (a child process, dlopen). NO_LEAK_CHECK turns the check off
-# for a suite whose leaks are checked elsewhere, where the sanitizer's exit-time check itself fails:
-# on the CI machines LeakSanitizer's stop-the-world tracer died (signal 11, at the same address run
-# after run, after the tests had passed) in processes that had loaded the SAT emulator with dlopen,
-# first in the emulator's own suite, then in the device binding's. Every suite that loads the
-# emulator takes it; the emulator's leaks are checked by its fuzzer, whose runs keep the check on.
+# marks one that loads it otherwise (a child process, dlopen).
+# The sanitizer does not follow __tls_get_addr (intercept_tls_get_addr=0): clang 14's runtime takes
+# a dynamic TLS block that happens to start 16 bytes into a page for a glibc 2.19 block and reads its
+# bounds from the header it expects before it. For a library loaded with dlopen (the SAT emulator
+# keeps each thread's last answer in its TLS) it then recorded a range starting near address 0, and
+# the leak check at exit died scanning it ("Tracer caught signal 11"). The leak check stays on.
 function(add_project_test name)
-  cmake_parse_arguments(ARG "FIREBIRD;NO_LEAK_CHECK" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "FIREBIRD" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  set_target_properties(${name} PROPERTIES PROJECT_TEST_FIREBIRD "${ARG_FIREBIRD}"
-                                           PROJECT_TEST_NO_LEAK_CHECK "${ARG_NO_LEAK_CHECK}")
+  set_target_properties(${name} PROPERTIES PROJECT_TEST_FIREBIRD "${ARG_FIREBIRD}")
   set(env "QT_QPA_PLATFORM=offscreen" "PROJECT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
           "PROJECT_BINARY_DIR=${PROJECT_BINARY_DIR}" ${ARG_ENV})
   set(properties TIMEOUT ${ARG_TIMEOUT})
@@ -94,14 +93,13 @@ endfunction()
 
 function(_project_test_register name env properties)
   get_target_property(firebird ${name} PROJECT_TEST_FIREBIRD)
-  get_target_property(no_leak_check ${name} PROJECT_TEST_NO_LEAK_CHECK)
   if(NOT firebird)
     _project_links_firebird(${name} firebird)
   endif()
-  if(firebird OR no_leak_check)
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
+  if(firebird)
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0")
   else()
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=1")
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0")
   endif()
   # gtest_discover_tests keeps only the first entry of an ENVIRONMENT list, so
   # the environment is set by running each test through "cmake -E env".

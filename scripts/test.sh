@@ -30,11 +30,8 @@ bash scripts/bench.sh --check >build/release/bench-check.log 2>&1 || { status=1;
 # LeakSanitizer is on; each suite that loads the Firebird client turns it off for itself
 # (add_project_test in cmake/ProjectHelpers.cmake).
 bash scripts/build.sh asan
-# LeakSanitizer's stop-the-world tracer now and then dies at exit (signal 11) after a suite has
-# passed; a test that fails is run once more so that crash alone does not fail the run. A real
-# failure fails twice.
 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/asan --output-on-failure -j 2 --timeout "$test_timeout" --repeat until-pass:2 || status=1
+  ctest --test-dir build/asan --output-on-failure -j 2 --timeout "$test_timeout" || status=1
 
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}" || status=1
 
