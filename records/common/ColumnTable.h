@@ -5,8 +5,13 @@
 // type, width or flags.
 
 #include <span>
+#include <string>
+#include <vector>
 
 #include "data/recordset/ClientDataSet.h"
+#include "data/recordset/Contexto.h"
+#include "data/recordset/DataSetProvider.h"
+#include "data/recordset/SQLQuery.h"
 
 namespace records {
 
@@ -26,5 +31,13 @@ struct Column {
 // Declares one field per column, in order, on a closed record set that has
 // no fields yet.
 void DeclareFields(db::TClientDataSet& dataSet, std::span<const Column> columns);
+
+// Query, provider and record set of one table, bound as a module's designer
+// binds them: the query on ctx's connection with `sql`, the provider naming the
+// table it writes and never taking SQL from the record set, the record set
+// declaring its fields from the table's columns.
+void Liga(const db::Contexto& ctx, db::TSQLQuery& query, db::TDataSetProvider& provider,
+          db::TClientDataSet& dataSet, const char* table, std::span<const Column> columns,
+          const std::vector<std::string>& sql);
 
 }  // namespace records

@@ -2,26 +2,10 @@
 
 #include "data/modules/FieldFormats.h"
 #include "data/settings/FuncoesPAF.h"
+#include "records/common/ColumnTable.h"
 #include "records/produtos/ColunasProdutos.h"
 
 namespace records {
-
-namespace {
-
-// Query, provider and record set of one table, bound as the module's designer
-// binds them: the provider names the table it writes and never takes SQL
-// from the record set; the record set declares its fields from the table's columns.
-void Liga(const db::Contexto& ctx, db::TSQLQuery& query, db::TDataSetProvider& provider,
-          db::TClientDataSet& dataSet, const char* table, std::span<const Column> columns,
-          std::vector<std::string> sql) {
-    query.SetConnection(ctx.conexao);
-    query.SetSQL(sql);
-    provider.OnGetTableName = [table] { return std::string(table); };
-    dataSet.SetProvider(&provider);
-    DeclareFields(dataSet, columns);
-}
-
-}  // namespace
 
 TDmProdutos::TDmProdutos(db::Contexto& contexto, const settings::TFuncoesPAF* pafecf)
     : ctx(contexto),
