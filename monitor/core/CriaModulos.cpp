@@ -11,7 +11,6 @@ namespace {
 // The modules after the connection's, on the connection just published in the context.
 std::unique_ptr<ModulosMonitor> CompletaModulos(db::Contexto& ctx, std::unique_ptr<db::DataModules> dados) {
     auto modulos = std::make_unique<ModulosMonitor>();
-    modulos->contexto = &ctx;
     modulos->dados = std::move(dados);
     if (!modulos->dados->PAFECF) modulos->pafecfVazio = std::make_unique<settings::TFuncoesPAF>();
 

@@ -18,8 +18,6 @@
 namespace monitor {
 
 struct ModulosMonitor {
-    // The context the modules were made in (the program's): their connection, company, boxes.
-    db::Contexto* contexto = nullptr;
     std::unique_ptr<db::DataModules> dados;  // TDmConexao and the terminal settings
     // Stands in for the terminal settings when their start-up step failed (the
     // error was shown); the modules below always have settings to read.
@@ -33,7 +31,8 @@ struct ModulosMonitor {
     // The current company's settings, loaded at every showing (CarregaDadosEmpresa).
     issuing::TConfigEmpresa config;
 
-    db::Contexto& Ctx() const { return *contexto; }
+    // The context the modules were made in (the program's): their connection, company, boxes.
+    db::Contexto& Ctx() const { return zarvell->ctx; }
     settings::TFuncoesPAF& PAFECF() { return dados && dados->PAFECF ? *dados->PAFECF : *pafecfVazio; }
 };
 
